@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Korvix (demo mode when no instrument is attached).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ -x "$root/build/app/korvix" ]; then
+    exec "$root/build/app/korvix" "$@"
+fi
+echo "Built. The korvix program arrives with the waveform window; korvix-cli is in build/tools."
