@@ -1,0 +1,13 @@
+// The display options of a project: colours, show flags, zoom levels and time-base mode.
+#include "document/DisplaySettings.h"
+
+#include <algorithm>
+
+int DisplaySettings::SetZoom(int z) {
+    z = std::clamp(z, kMinZoom, kMaxZoom);
+    if (timeBaseMode == kTimeBaseTime)
+        zoomTime = z;
+    else
+        zoomSample = z;
+    return z;
+}
