@@ -1,0 +1,81 @@
+// lan.set: the language choice kept between runs.
+#include "shell/LanguageChoiceFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace shell {
+
+namespace {
+
+constexpr const char* kSaveFailedFormat = "Cann't save file: %s";
+
+std::string SaveFailedMessage(const std::string& reason) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, kSaveFailedFormat, reason.c_str());
+    return buffer;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> LanguageChoiceFile::Parse(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < kFileBytes) return std::nullopt;
+    const std::size_t length = std::strlen(kHeaderText);
+    for (std::size_t i = 0; i < length; ++i)
+        if (bytes[2 * i] != static_cast<std::uint8_t>(kHeaderText[i]) || bytes[2 * i + 1] != 0) return std::nullopt;
+    const auto* p = bytes.data() + kHeaderBytes;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                     static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::optional<std::int32_t> LanguageChoiceFile::Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::uint8_t bytes[kFileBytes];
+    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    if (in.gcount() != static_cast<std::streamsize>(sizeof bytes)) return std::nullopt;
+    return Parse(bytes);
+}
+
+std::vector<std::uint8_t> LanguageChoiceFile::Encode(std::int32_t index) {
+    std::vector<std::uint8_t> bytes(kFileBytes, 0);
+    const std::size_t length = std::strlen(kHeaderText);
+    for (std::size_t i = 0; i < length; ++i) bytes[2 * i] = static_cast<std::uint8_t>(kHeaderText[i]);
+    const auto value = static_cast<std::uint32_t>(index);
+    for (int k = 0; k < 4; ++k) bytes[kHeaderBytes + k] = static_cast<std::uint8_t>(value >> (8 * k));
+    return bytes;
+}
+
+bool LanguageChoiceFile::Write(const std::string& path, std::int32_t index, std::string& message) {
+    const std::string temp = path + ".tmp";
+    const auto bytes = Encode(index);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            message = SaveFailedMessage(std::strerror(errno));
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            message = SaveFailedMessage(std::strerror(errno ? errno : EIO));
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temp, path, error);
+    if (error) {
+        message = SaveFailedMessage(error.message());
+        std::filesystem::remove(temp, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace shell

@@ -1,0 +1,72 @@
+// Tests of lan.set reading and writing.
+#include "shell/LanguageChoiceFile.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+
+using shell::LanguageChoiceFile;
+
+namespace {
+
+TEST(LanguageChoiceFile, WriteThenReadKeepsTheIndex) {
+    TempFolder folder;
+    std::string message;
+    for (int index : {-1, 0, 5, 70000}) {
+        ASSERT_TRUE(LanguageChoiceFile::Write(folder.File("lan.set"), index, message));
+        EXPECT_EQ(LanguageChoiceFile::Read(folder.File("lan.set")), index);
+    }
+    EXPECT_EQ(std::filesystem::file_size(folder.File("lan.set")), 104u);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("lan.set.tmp")));
+}
+
+TEST(LanguageChoiceFile, Layout) {
+    const auto bytes = LanguageChoiceFile::Encode(-2);
+    ASSERT_EQ(bytes.size(), 104u);
+    EXPECT_EQ(bytes[0], 'V');
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(bytes[22], 'C');
+    EXPECT_EQ(bytes[24], 0);
+    EXPECT_EQ(bytes[99], 0);
+    EXPECT_EQ(bytes[100], 0xFE);
+    EXPECT_EQ(bytes[103], 0xFF);
+}
+
+TEST(LanguageChoiceFile, RefusesForeignOrShortFiles) {
+    auto lower = LanguageChoiceFile::Encode(1);
+    for (int i = 0; i < 12; ++i)
+        if (lower[2 * i] >= 'A' && lower[2 * i] <= 'Z') lower[2 * i] += 'a' - 'A';
+    EXPECT_EQ(LanguageChoiceFile::Parse(lower), std::nullopt);  // case-sensitive
+
+    auto shortened = LanguageChoiceFile::Encode(1);
+    shortened.pop_back();
+    EXPECT_EQ(LanguageChoiceFile::Parse(shortened), std::nullopt);
+
+    EXPECT_EQ(LanguageChoiceFile::Parse(std::vector<std::uint8_t>(200, 0)), std::nullopt);
+
+    auto trailing = LanguageChoiceFile::Encode(3);
+    trailing.push_back(0x55);
+    EXPECT_EQ(LanguageChoiceFile::Parse(trailing), 3);
+
+    TempFolder folder;
+    EXPECT_EQ(LanguageChoiceFile::Read(folder.File("missing")), std::nullopt);
+}
+
+TEST(LanguageChoiceFile, WriteFailureNamesTheReason) {
+    TempFolder folder;
+    std::string message;
+    EXPECT_FALSE(LanguageChoiceFile::Write(folder.File("no/such/dir/lan.set"), 0, message));
+    EXPECT_EQ(message.rfind("Cann't save file: ", 0), 0u) << message;
+    EXPECT_GT(message.size(), std::string("Cann't save file: ").size());
+}
+
+TEST(LanguageChoiceFile, FailedWriteKeepsThePreviousFile) {
+    TempFolder folder;
+    std::string message;
+    ASSERT_TRUE(LanguageChoiceFile::Write(folder.File("lan.set"), 4, message));
+    std::filesystem::create_directory(folder.File("lan.set.tmp"));  // the temporary file cannot be made
+    EXPECT_FALSE(LanguageChoiceFile::Write(folder.File("lan.set"), 9, message));
+    EXPECT_EQ(LanguageChoiceFile::Read(folder.File("lan.set")), 4);
+}
+
+}  // namespace
