@@ -1,0 +1,185 @@
+// The byte layout of project files: offsets, round trips, length and count checks, names.
+#include "document/ProjectRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "document/NameField.h"
+
+namespace {
+
+uint32_t U32At(const std::vector<uint8_t>& b, size_t off) {
+    return b[off] | (b[off + 1] << 8) | (b[off + 2] << 16) | (static_cast<uint32_t>(b[off + 3]) << 24);
+}
+
+ProjectRecord Sample() {
+    ProjectRecord p;
+    for (size_t i = 0; i < p.words.size(); ++i) p.words[i] = 0x0102030405060708ull * (i + 1);
+    p.waveBackColour = 0x00112233;
+    p.newRowColour = 0x00445566;
+    p.showGrid = 1;
+    p.showMark = 1;
+    p.cursor = -7;
+    p.compressed = 1;
+    p.buses = {{0x3FFFFFFFFull, "AllBus", 1, 0, 1}, {4, "A0", 0, 1, 2}};
+    for (int i = 0; i < kSignalCount; ++i) p.signalNames[i] = DefaultSignalName(i);
+    p.items = {{0, 1, 3, 69, 1, 0x00FFFF00}, {0, 0xFF, 0, 23, 0, 0x12345678}};
+    p.externalClock = 1;
+    p.externalSource = 1;
+    p.rateIndex = 17;
+    p.levelIndex[0] = 3;
+    p.levelVolts[0] = 1.75f;
+    p.levelIndex[1] = 10;
+    p.levelVolts[1] = -2.5f;
+    p.runMode = 2;
+    p.marks = {{1004, 0x00FFFF00, "M1"}, {-5, 0x000000FF, "Ünïcødé"}, {7, 1, "M3"}};
+    p.measurements = {{2, -1, 0, 0}, {0, 1, 3, 33}};
+    p.triggerType = 6;
+    p.preTriggerPercent = 100;
+    p.combination = 3;
+    p.trigger[0] = {1, 8, 1, 1, 0, 0x2A, 0x10, 3, 1, -1, 1234567, 2, 1, 1, 0x2A, 2};
+    p.trigger[1] = {0, 33, 3, 0, 0xFF, ~0ull, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0};
+    return p;
+}
+
+}  // namespace
+
+TEST(ProjectRecord, DefaultShapeIs17359Bytes) {
+    EXPECT_EQ(ProjectLengthFor(1, 1, 2, 2), 17359u);
+}
+
+TEST(ProjectRecord, FixedOffsets) {
+    ProjectRecord p = Sample();
+    const std::vector<uint8_t> b = EncodeProjectRecord(p);
+    ASSERT_EQ(b.size(), ProjectLengthFor(2, 2, 3, 2));
+    EXPECT_EQ(b[0], 0x4B);
+    EXPECT_EQ(b[1], 0x00);
+    EXPECT_EQ(b[2], 0x6F);
+    EXPECT_EQ(b[3], 0x00);
+    EXPECT_EQ(U32At(b, 4), b.size());
+    EXPECT_EQ(U32At(b, 8), 0x05060708u);  // word 0, low half first
+    EXPECT_EQ(U32At(b, 16392), 0x00112233u);
+    EXPECT_EQ(U32At(b, 16396), 0x00445566u);
+    EXPECT_EQ(b[16400], 1);
+    EXPECT_EQ(b[16401], 0);
+    EXPECT_EQ(U32At(b, 16404), static_cast<uint32_t>(-7));
+    EXPECT_EQ(b[16408], 1);
+    EXPECT_EQ(b[16409], 2);
+    // First bus name field right after its mask.
+    EXPECT_EQ(b[16410 + 8], 'A');
+    EXPECT_EQ(b[16410 + 9], 0);
+    // Signal names start after the bus records.
+    EXPECT_EQ(b[16410 + 62], 'A');
+    EXPECT_EQ(b[16410 + 62 + 2], 'C');
+    // Item count right after the 34 names.
+    EXPECT_EQ(b[16410 + 62 + 680], 2);
+    // The two trigger records end the file: unit B's data bus at byte 4, relative bus at 41.
+    EXPECT_EQ(b[b.size() - 51 + 4], 0xFF);
+    EXPECT_EQ(b[b.size() - 51 + 41], 0xFF);
+    EXPECT_EQ(b[b.size() - 51 - 51 + 41], 1);
+}
+
+TEST(ProjectRecord, RoundTripKeepsEveryField) {
+    const ProjectRecord p = Sample();
+    const std::vector<uint8_t> b = EncodeProjectRecord(p);
+    ProjectRecord q;
+    ASSERT_EQ(DecodeProjectRecord(b.data(), b.size(), q), ProjectDecodeError::kNone);
+    EXPECT_EQ(q.words, p.words);
+    EXPECT_EQ(q.cursor, -7);
+    ASSERT_EQ(q.buses.size(), 2u);
+    EXPECT_EQ(q.buses[0].mask, 0x3FFFFFFFFull);
+    EXPECT_EQ(q.buses[0].name, "AllBus");
+    EXPECT_EQ(q.buses[0].order, 1);
+    EXPECT_EQ(q.buses[0].format, 1);
+    EXPECT_EQ(q.signalNames[33], "B15");
+    ASSERT_EQ(q.items.size(), 2u);
+    EXPECT_EQ(q.items[0].height, 69);
+    EXPECT_EQ(q.items[0].channel, 3);
+    EXPECT_EQ(q.items[1].busPosition, 0xFF);
+    EXPECT_EQ(q.items[1].colour, 0x12345678u);
+    EXPECT_EQ(q.rateIndex, 17u);
+    EXPECT_EQ(q.levelVolts[1], -2.5f);
+    EXPECT_EQ(q.runMode, 2u);
+    ASSERT_EQ(q.marks.size(), 3u);
+    EXPECT_EQ(q.marks[1].name, "Ünïcødé");
+    EXPECT_EQ(q.marks[1].position, -5);
+    ASSERT_EQ(q.measurements.size(), 2u);
+    EXPECT_EQ(q.measurements[0].fromMark, 2);
+    EXPECT_EQ(q.measurements[0].toMark, -1);
+    EXPECT_EQ(q.measurements[1].signal, 33);
+    EXPECT_EQ(q.triggerType, 6);
+    EXPECT_EQ(q.preTriggerPercent, 100);
+    EXPECT_EQ(q.combination, 3);
+    EXPECT_EQ(q.trigger[0].relativeValue, 0x2Au);
+    EXPECT_EQ(q.trigger[0].durationLimitMax, -1);
+    EXPECT_EQ(q.trigger[0].durationLimitMin, 1234567);
+    EXPECT_EQ(q.trigger[0].relativePosition, 2);
+    EXPECT_EQ(q.trigger[1].dataMax, ~0ull);
+    EXPECT_EQ(q.trigger[1].dataBusPosition, 0xFF);
+    EXPECT_EQ(EncodeProjectRecord(q), b);
+}
+
+TEST(ProjectRecord, LengthMustMatchFileSize) {
+    const std::vector<uint8_t> b = EncodeProjectRecord(Sample());
+    ProjectRecord q;
+    EXPECT_EQ(DecodeProjectRecord(b.data(), b.size() - 1, q), ProjectDecodeError::kLengthMismatch);
+    std::vector<uint8_t> longer = b;
+    longer.push_back(0);
+    EXPECT_EQ(DecodeProjectRecord(longer.data(), longer.size(), q), ProjectDecodeError::kLengthMismatch);
+    EXPECT_EQ(DecodeProjectRecord(b.data(), 3, q), ProjectDecodeError::kLengthMismatch);
+    EXPECT_EQ(DecodeProjectRecord(b.data(), 0, q), ProjectDecodeError::kLengthMismatch);
+}
+
+TEST(ProjectRecord, CountsThatDoNotFitTheLengthAreRefused) {
+    const std::vector<uint8_t> good = EncodeProjectRecord(Sample());
+    const size_t busCount = 16409;
+    const size_t itemCount = 16410 + 2 * 31 + 680;
+    struct { size_t offset; uint8_t value; } cases[] = {
+        {busCount, 3}, {busCount, 255}, {busCount, 1}, {itemCount, 200}, {itemCount, 0}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> b = good;
+        b[c.offset] = c.value;
+        ProjectRecord q;
+        EXPECT_EQ(DecodeProjectRecord(b.data(), b.size(), q), ProjectDecodeError::kCountsMismatch)
+            << c.offset << "=" << int(c.value);
+    }
+    // A length field that matches a tiny file.
+    std::vector<uint8_t> tiny(good.begin(), good.begin() + 100);
+    tiny[4] = 100;
+    tiny[5] = tiny[6] = tiny[7] = 0;
+    ProjectRecord q;
+    EXPECT_EQ(DecodeProjectRecord(tiny.data(), tiny.size(), q), ProjectDecodeError::kCountsMismatch);
+}
+
+TEST(NameField, CutsAtNineUnitsWithoutSplittingPairs) {
+    const struct { const char* in; const char* out; bool cut; } cases[] = {
+        {"", "", false},
+        {"ABCDEFGHI", "ABCDEFGHI", false},
+        {"ABCDEFGHIJ", "ABCDEFGHI", true},
+        {"ABCDEFGH\xF0\x9F\x98\x80", "ABCDEFGH", true},            // a pair does not fit at unit 9
+        {"ABCDEFG\xF0\x9F\x98\x80", "ABCDEFG\xF0\x9F\x98\x80", false},
+        {"\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87", false},
+        {"A\xFF" "B", "A\xEF\xBF\xBD" "B", false},                 // a bad byte becomes U+FFFD
+    };
+    for (const auto& c : cases) {
+        uint8_t f[kNameFieldBytes];
+        std::memset(f, 0xAA, sizeof f);
+        EXPECT_EQ(EncodeNameField(c.in, f), c.cut) << c.in;
+        EXPECT_EQ(DecodeNameField(f), c.out) << c.in;
+        const size_t units = Utf16Length(c.out);
+        for (size_t i = 2 * units; i < kNameFieldBytes; ++i) EXPECT_EQ(f[i], 0) << c.in << " byte " << i;
+    }
+}
+
+TEST(NameField, DamagedFieldsDecodeSafely) {
+    uint8_t f[kNameFieldBytes];
+    for (size_t i = 0; i < kNameFieldUnits; ++i) {  // no terminator: all ten units
+        f[2 * i] = static_cast<uint8_t>('a' + i);
+        f[2 * i + 1] = 0;
+    }
+    EXPECT_EQ(DecodeNameField(f), "abcdefghij");
+    f[0] = 0x00;
+    f[1] = 0xD8;  // lone high surrogate
+    EXPECT_EQ(DecodeNameField(f).substr(0, 3), "\xEF\xBF\xBD");
+}
