@@ -1,0 +1,183 @@
+// The session's settings, their defaults, level and time conversions, and demo captures.
+#include "acquisition/HardwareSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "acquisition/UserPrompts.h"
+
+namespace {
+
+constexpr const char* kRateNames[kRateCount] = {
+    "500 MS/s", "250 MS/s", "200 MS/s", "100 MS/s", "50 MS/s", "25 MS/s",
+    "12 MS/s",  "6 MS/s",   "3 MS/s",   "1.5 MS/s", "800 KS/s", "400 KS/s",
+    "200 KS/s", "100 KS/s", "50 KS/s",  "25 KS/s",  "12 KS/s",  "6 KS/s"};
+
+constexpr float kFirstPeriods[3] = {2e-9f, 4e-9f, 5e-9f};
+constexpr float kLevelPresets[kLevelPresetCount] = {2.50f, 2.60f, 1.65f, 1.75f, 0.98f,
+                                                    1.17f, 1.70f, 1.65f, 2.00f, -1.00f};
+constexpr float kIdealCalibration[4] = {1.7f, 0.7f, 1.7f, 0.7f};
+constexpr float kDefaultReference = 2.7f;
+constexpr int kCalibrationPoint1 = 1;
+constexpr int kCalibrationPoint2 = 2;
+
+constexpr int kDefaultRateIndex = 10;
+constexpr int kDefaultPreTrigger = 25;
+constexpr float kDefaultLevelVolts = 1.5f;
+
+constexpr int kDemoPhases = 100;
+constexpr double kDemoStep = 0.01;
+constexpr double kDemoTwoPi = 6.2831852;
+constexpr double kDemoAmplitude = 8589934591.0;  // 2^33 - 1
+constexpr int kDemoPauseMs = 100;
+
+constexpr float kNsPerSecond = 1e9f;
+
+const char* const kStatusTexts[STATUS_COUNT] = {
+    "Configure", "Connect", "Searching for hardware", "Demo",
+    "Waiting for trigger", "New Acquisition Completed", "New Acquisition Start"};
+
+// The default trigger unit: a rising edge on ACLK.
+TriggerSetting DefaultTrigger() {
+    TriggerSetting t{};
+    t.edgeEnable = 1;
+    return t;
+}
+
+}  // namespace
+
+HardwareSession::HardwareSession() {
+    for (int i = 0; i < kRateCount; ++i) rateNames[i] = kRateNames[i];
+    std::copy(std::begin(kIdealCalibration), std::end(kIdealCalibration), calibration.begin());
+    calibrationReference = kDefaultReference;
+    calibrationPoints = {kCalibrationPoint1, kCalibrationPoint2};
+    Reset();
+}
+
+HardwareSession::~HardwareSession() = default;
+
+void HardwareSession::Reset() {
+    {
+        std::lock_guard lock(settingsMutex);
+        triggerA = DefaultTrigger();
+        triggerB = DefaultTrigger();
+        dataBusId = {};
+        relativeBusId = {};
+        durationUnit = {};
+        durationLimitMax = {};
+        durationLimitMin = {};
+        triggerType = 0;
+    }
+    stopRequested = 0;
+    deviceIndex = 0;
+    demo = 0;
+    rateIndex = kDefaultRateIndex;
+    for (int i = 0; i < kRateCount; ++i)
+        samplePeriods[i] = i < 3 ? kFirstPeriods[i] : samplePeriods[i - 1] * 2.0f;
+    externalClock = 0;
+    externalSource = 0;
+    preTriggerPercent = kDefaultPreTrigger;
+    presetTriggerSample = 0;
+    combination = 0;
+    std::copy(std::begin(kLevelPresets), std::end(kLevelPresets), levelPresets.begin());
+    for (int l = 0; l < kLevelCount; ++l) {
+        levelIndex[l] = kLevelUserIndex;
+        levelVolts[l] = kDefaultLevelVolts;
+    }
+    status = STATUS_SEARCHING;
+    forceUnit = 0;
+    runMode = RUN_MODE_AUTO;
+    idle = 1;
+    busy = 0;
+    liveLevels = 0;
+    std::lock_guard lock(capture.mutex);
+    capture.Reset();
+}
+
+void HardwareSession::SetLevel(int level, int index, float volts) {
+    if (level < 0 || level >= kLevelCount) return;
+    index = std::clamp(index, 0, kLevelUserIndex);
+    levelIndex[level] = index;
+    if (index < kLevelPresetCount)
+        levelVolts[level] = levelPresets[index];
+    else
+        levelVolts[level] = std::clamp(volts, kLevelMinVolts, kLevelMaxVolts);
+}
+
+std::pair<int, float> HardwareSession::GetLevel(int level) const {
+    if (level < 0 || level >= kLevelCount) return {kLevelUserIndex, 0.0f};
+    return {levelIndex[level].load(), levelVolts[level].load()};
+}
+
+float HardwareSession::SamplePeriod() const {
+    return samplePeriods[std::clamp(rateIndex.load(), 0, kRateCount - 1)];
+}
+
+// The period is turned into nanoseconds in single precision (80 ns at "12 MS/s", not the
+// 79.99… that its float holds), then the count is scaled in double precision.
+int64_t HardwareSession::NsToSamples(double ns) const {
+    const double periodNs = SamplePeriod() * kNsPerSecond;
+    return static_cast<int64_t>(std::trunc(ns / periodNs));
+}
+
+int64_t HardwareSession::SamplesToNs(int64_t n) const {
+    const double periodNs = SamplePeriod() * kNsPerSecond;
+    return static_cast<int64_t>(std::trunc(periodNs * static_cast<double>(n)));
+}
+
+const char* HardwareSession::StatusText(int code) {
+    return code >= 0 && code < STATUS_COUNT ? kStatusTexts[code] : "";
+}
+
+void HardwareSession::MakeDemoCapture() {
+    {
+        std::lock_guard lock(capture.mutex);
+        for (int i = 0; i < kCaptureWords; ++i) {
+            const int k = (demoPhase_ + i) % kDemoPhases;
+            const double v = (std::sin(k * kDemoStep * kDemoTwoPi) + 1.0) * kDemoAmplitude;
+            capture.words[i] = static_cast<uint64_t>(std::floor(v));
+        }
+    }
+    demoPhase_ = (demoPhase_ + 1) % kDemoPhases;
+    Pause(kDemoPauseMs);
+}
+
+void HardwareSession::NotifyDocument() {
+    if (documentHook_) documentHook_();
+}
+
+CaptureBuffer HardwareSession::SnapshotCapture() const {
+    std::lock_guard lock(capture.mutex);
+    return capture;
+}
+
+void HardwareSession::RequestExit() {
+    {
+        std::lock_guard lock(pauseMutex_);
+        exitRequested_ = 1;
+    }
+    pauseWake_.notify_all();
+}
+
+void HardwareSession::Pause(int ms) {
+    if (ms <= 0) return;
+    std::unique_lock lock(pauseMutex_);
+    pauseWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return StopOrExit(); });
+}
+
+void HardwareSession::ShowText(int textId) {
+    std::string text;
+    if (textSource_) text = textSource_(textId);
+    if (text.empty()) {
+        switch (textId) {
+        case TEXT_NO_HARDWARE: text = "Can't find hardware!"; break;
+        case TEXT_DEMO_MODE: text = "Run in demo mode!"; break;
+        case TEXT_RATE_ERROR: text = "Set Sample Rate Error!"; break;
+        case TEXT_LEVEL_ERROR: text = "Set Trigger Voltage Error!"; break;
+        case TEXT_TRIGGER_ERROR: text = "Set Trigger Error!"; break;
+        default: break;
+        }
+    }
+    if (prompts_) prompts_->ShowMessage(text);
+}

@@ -1,0 +1,156 @@
+// The program's side of the instrument: every setting, the calibration, the acquisition
+// state, and the operations that turn them into ProbeLink calls and fill the capture.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ProbeLink.h"
+#include "acquisition/AcquisitionCodes.h"
+#include "document/CaptureBuffer.h"
+#include "document/SignalTable.h"
+
+class UserPrompts;
+
+constexpr int kRateCount = 18;
+constexpr int kLevelCount = 2;          // level 0 = A, 1 = B
+constexpr int kLevelPresetCount = 10;   // presets 0 … 9 of the level lists
+constexpr int kLevelUserIndex = 10;     // levelIndex for a typed voltage
+constexpr float kLevelMinVolts = -6.0f;
+constexpr float kLevelMaxVolts = 6.0f;
+constexpr int kMaxInstruments = 16;
+
+// Threads: the user-interface thread writes settings, the acquisition thread reads them and
+// writes the state. Every scalar field is an atomic; `triggerA`, `triggerB` and the trigger
+// dialog selections are edited under `settingsMutex` while a command may run; the capture
+// is written under the buffer's own mutex. ProbeLink is reached from one thread at a time.
+class HardwareSession {
+public:
+    HardwareSession();
+    virtual ~HardwareSession();
+    HardwareSession(const HardwareSession&) = delete;
+    HardwareSession& operator=(const HardwareSession&) = delete;
+
+    // ---- settings and state, in the order of the session's record ----
+    std::array<std::string, kRateCount> rateNames;
+    TriggerSetting triggerA{};
+    TriggerSetting triggerB{};
+    // Trigger dialog selections, per unit (0 = A, 1 = B).
+    std::array<int32_t, 2> dataBusId{};
+    std::array<int32_t, 2> relativeBusId{};
+    std::array<int32_t, 2> durationUnit{};      // 0 samples, 1 ns
+    std::array<int32_t, 2> durationLimitMax{};
+    std::array<int32_t, 2> durationLimitMin{};
+    int32_t triggerType = 0;
+    std::atomic<int32_t> stopRequested{0};
+    std::atomic<int32_t> deviceIndex{0};
+    std::atomic<int32_t> demo{0};
+    std::atomic<int32_t> rateIndex{10};
+    std::array<float, kRateCount> samplePeriods{};  // seconds
+    std::atomic<int32_t> externalClock{0};
+    std::atomic<int32_t> externalSource{0};          // 0 ACLK, 1 BCLK
+    std::atomic<int32_t> preTriggerPercent{25};
+    std::atomic<int32_t> presetTriggerSample{0};
+    std::atomic<int32_t> combination{0};
+    std::array<float, kLevelPresetCount> levelPresets{};
+    std::array<std::atomic<int32_t>, kLevelCount> levelIndex{};
+    std::array<std::atomic<float>, kLevelCount> levelVolts{};
+    std::atomic<int32_t> status{STATUS_SEARCHING};
+    std::atomic<int32_t> forceUnit{0};
+    std::atomic<int32_t> runMode{RUN_MODE_AUTO};
+    std::atomic<int32_t> idle{1};
+    std::atomic<int32_t> busy{0};
+    int32_t calibrated = 0;
+    std::array<float, 4> calibration{};   // volts: A at 1 V, A at 2 V, B at 1 V, B at 2 V
+    float calibrationReference = 2.7f;
+    std::array<int32_t, 2> calibrationPoints{};
+    std::atomic<uint64_t> liveLevels{0};
+
+    CaptureBuffer capture;
+
+    // Guards triggerA, triggerB and the dialog selections against the acquisition thread.
+    mutable std::mutex settingsMutex;
+
+    // ---- wiring by the owner ----
+    void SetPrompts(UserPrompts* prompts) { prompts_ = prompts; }
+    // Text of a language-table id; without one the built-in English texts are used.
+    void SetTextSource(std::function<std::string(int)> source) { textSource_ = std::move(source); }
+    // Called on the acquisition thread after every capture stored in `capture`.
+    void SetDocumentHook(std::function<void()> hook) { documentHook_ = std::move(hook); }
+
+    // ---- settings ----
+    void Reset();
+    void SetLevel(int level, int index, float volts);
+    std::pair<int, float> GetLevel(int level) const;
+    float SamplePeriod() const;
+    int64_t NsToSamples(double ns) const;
+    int64_t SamplesToNs(int64_t n) const;
+    static const char* StatusText(int code);
+
+    // ---- instrument ----
+    int SearchInstrument();
+    int ReadCalibration();
+    int WriteCalibration();
+    float ThresholdCorrection(int level) const;
+    float RawThreshold(int level) const;  // the raw setting sent for a level
+    // The calibration dialog's direct threshold call with uncorrected raw settings.
+    int SendRawThresholds(float rawA, float rawB);
+    int Configure(int part);
+    int ConfigureAll();
+
+    // ---- captures ----
+    void MakeDemoCapture();
+    void NotifyDocument();
+    void Execute(int command);
+    int Run();
+    int CaptureForced();
+    int CaptureTriggered();
+    int CheckInstrument();
+    void RequestStop();
+    void AutoSet();
+    int RefineTriggerSample(int sample) const;
+
+    // Program exit: ends every wait of the acquisition (capture, lost instrument, pauses).
+    void RequestExit();
+    bool ExitRequested() const { return exitRequested_.load() != 0; }
+
+    // Copy of the capture taken under its lock, for painting and exports on another thread.
+    CaptureBuffer SnapshotCapture() const;
+
+private:
+    void ShowText(int textId);
+    // Sleeps ms milliseconds, or less when a stop is requested or the program exits.
+    void Pause(int ms);
+    bool StopOrExit() const { return stopRequested.load() != 0 || ExitRequested(); }
+    // Arms, polls and reads one capture; false when stopped or the instrument was lost.
+    enum class PollResult { Complete, Stopped, Lost };
+    PollResult PollUntilDone();
+    bool ReadCaptureIntoBuffer(bool refineTrigger);
+    int EnterDemoAfterRefusal(int textId);
+    int MaxTransitions() const;
+    int TryAutoSetRate(int m);
+
+    UserPrompts* prompts_ = nullptr;
+    std::function<std::string(int)> textSource_;
+    std::function<void()> documentHook_;
+
+    // One caller at a time into ProbeLink.
+    mutable std::mutex deviceMutex_;
+    // Makes the run's start and end and a stop request one step each, so that a stop
+    // never lands after the run has ended.
+    std::mutex runStateMutex_;
+    std::atomic<int32_t> autoSetActive_{0};
+
+    std::atomic<int32_t> exitRequested_{0};
+    std::mutex pauseMutex_;
+    std::condition_variable pauseWake_;
+
+    int demoPhase_ = 0;  // lives for the whole run of the program
+};

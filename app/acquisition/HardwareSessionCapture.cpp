@@ -1,0 +1,332 @@
+// The session's acquisition: the command dispatcher, the run modes, one capture's arm, poll
+// and read, the lost-instrument wait, the trigger refinement and the automatic setup.
+#include <algorithm>
+#include <array>
+
+#include "acquisition/HardwareSession.h"
+#include "trigger/TriggerModel.h"
+
+namespace {
+
+constexpr int kPollSleepMs = 10;
+constexpr int kDemoCaptureSleepMs = 10;
+constexpr int kPausePerRateMs = 10;  // pause between captures: (rateIndex + 1) × 10 ms
+constexpr int kReadLogicShortReply = 2;
+constexpr int kFirstScannedSample = 2;  // the refinement looks at pairs (j − 1, j), j ≥ 2
+
+constexpr int kAutoSetQuiet = 10;   // fewer transitions: go to a slower rate
+constexpr int kAutoSetBusy = 50;    // more: go to a faster rate
+constexpr int kAutoSetMaxTries = 18;  // tries continue while the count is ≤ this
+constexpr int kAutoSetLevelPreset = 0;  // "CMOS (2.50V)"
+
+using Block = std::array<uint64_t, kCaptureWords>;
+
+int SampleBit(const Block& words, int j, int signal) {
+    if (j < 0 || j >= kCaptureWords || signal < 0 || signal >= kSignalCount) return 0;
+    return static_cast<int>((words[j] >> signal) & 1u);
+}
+
+// The sample j at or below t where the unit's edge happened, or t when none is found.
+int FindEdge(const Block& words, const TriggerSetting& unit, int t) {
+    if (unit.edgeType != kEdgeRising && unit.edgeType != kEdgeFalling && unit.edgeType != kEdgeRisingOrFalling)
+        return t;  // edge type 3, none: the instrument's position stands
+    for (int j = t; j >= kFirstScannedSample; --j) {
+        const int before = SampleBit(words, j - 1, unit.edgeSignal);
+        const int after = SampleBit(words, j, unit.edgeSignal);
+        const bool match = unit.edgeType == kEdgeRising    ? (before == 0 && after == 1)
+                           : unit.edgeType == kEdgeFalling ? (before == 1 && after == 0)
+                                                           : before != after;
+        if (match) return j;
+    }
+    return t;
+}
+
+int Refine(const Block& words, const TriggerSetting& a, const TriggerSetting& b, int comb, int t) {
+    int ea = t, eb = t;
+    if (comb != kOnlyB && a.edgeEnable) ea = FindEdge(words, a, t);
+    if (comb != kOnlyA && b.edgeEnable) eb = FindEdge(words, b, t);
+    switch (comb) {
+    case kOnlyA: return ea;
+    case kOnlyB: return eb;
+    case kEitherAOrB: return std::min(ea, eb);
+    default: return t;
+    }
+}
+
+}  // namespace
+
+void HardwareSession::Execute(int command) {
+    busy = 1;
+    switch (command) {
+    case CMD_SET_RATE:
+    case CMD_SET_PRETRIGGER:
+    case CMD_SET_LEVELS:
+    case CMD_SET_TRIGGER: Configure(command); break;
+    case CMD_CONFIGURE_ALL: ConfigureAll(); break;
+    case CMD_RUN: Run(); break;
+    case CMD_CHECK: CheckInstrument(); break;
+    case CMD_AUTOSET: AutoSet(); break;
+    default: break;
+    }
+    busy = 0;
+}
+
+int HardwareSession::Run() {
+    bool stopped;
+    {
+        std::lock_guard lock(runStateMutex_);
+        idle = 0;
+        stopped = stopRequested != 0;
+    }
+    int result = 0;
+    if (!stopped && !ExitRequested()) {
+        capture.hasData = 1;
+        const int pause = (std::clamp(rateIndex.load(), 0, kRateCount - 1) + 1) * kPausePerRateMs;
+        switch (runMode) {
+        case RUN_MODE_AUTO:
+            while (!StopOrExit()) {
+                CaptureForced();
+                Pause(pause);
+            }
+            break;
+        case RUN_MODE_NORMAL:
+            for (;;) {
+                CaptureTriggered();
+                if (StopOrExit()) break;
+                Pause(pause);
+            }
+            break;
+        case RUN_MODE_SINGLE: CaptureTriggered(); break;
+        case RUN_MODE_FORCE: CaptureForced(); break;
+        default: break;
+        }
+        status = STATUS_CONNECT;
+        result = 1;
+    }
+    std::lock_guard lock(runStateMutex_);
+    stopRequested = 0;
+    idle = 1;
+    return result;
+}
+
+void HardwareSession::RequestStop() {
+    {
+        std::lock_guard lock(runStateMutex_);
+        if (!idle || autoSetActive_) stopRequested = 1;
+    }
+    std::lock_guard lock(pauseMutex_);
+    pauseWake_.notify_all();
+}
+
+HardwareSession::PollResult HardwareSession::PollUntilDone() {
+    for (;;) {
+        if (StopOrExit()) return PollResult::Stopped;
+        uint64_t value = 0;
+        int32_t done = 0;
+        int result;
+        {
+            std::lock_guard lock(deviceMutex_);
+            if (!LACheck(deviceIndex)) return PollResult::Lost;
+            status = STATUS_WAITING;
+            result = LAReadLogic(deviceIndex, &value, &done);
+        }
+        if (result == 1) liveLevels = value;
+        if (result == kReadLogicShortReply) return PollResult::Complete;
+        Pause(kPollSleepMs);
+        if (done) return PollResult::Complete;
+    }
+}
+
+// Reads the memory, stores it and tells the document; false when the instrument could not
+// be opened for the read, in which case the buffer keeps the previous capture.
+bool HardwareSession::ReadCaptureIntoBuffer(bool refineTrigger) {
+    status = STATUS_COMPLETED;
+    Block block{};
+    int ok;
+    {
+        std::lock_guard lock(deviceMutex_);
+        ok = LATrigLast(deviceIndex, block.data());
+    }
+    if (!ok) return false;
+    const int preset = presetTriggerSample;
+    TriggerSetting a, b;
+    {
+        std::lock_guard lock(settingsMutex);
+        a = triggerA;
+        b = triggerB;
+    }
+    const int comb = combination;
+    {
+        std::lock_guard lock(capture.mutex);
+        capture.words = block;
+        if (capture.compressed) {
+            capture.RecountSamples();
+        } else if (refineTrigger) {
+            capture.triggerSample = Refine(block, a, b, comb, preset);
+        }
+        if (!refineTrigger) capture.triggerSample = preset;
+    }
+    NotifyDocument();
+    capture.hasData = 1;
+    return true;
+}
+
+int HardwareSession::CaptureForced() {
+    if (demo) {
+        MakeDemoCapture();
+        NotifyDocument();
+        Pause(kDemoCaptureSleepMs);
+        capture.hasData = 1;
+        return 1;
+    }
+    status = STATUS_START;
+    {
+        std::lock_guard lock(deviceMutex_);
+        LATrigPre(deviceIndex, forceUnit, 0, 0, static_cast<uint32_t>(SamplesToNs(1)), preTriggerPercent);
+    }
+    switch (PollUntilDone()) {
+    case PollResult::Stopped: return 0;
+    case PollResult::Lost: CheckInstrument(); return 1;
+    case PollResult::Complete: break;
+    }
+    if (!ReadCaptureIntoBuffer(false)) CheckInstrument();
+    return 1;
+}
+
+int HardwareSession::CaptureTriggered() {
+    if (demo) {
+        MakeDemoCapture();
+        NotifyDocument();
+        Pause(kDemoCaptureSleepMs);
+        capture.hasData = 1;
+        return 1;
+    }
+    if (runMode == RUN_MODE_SINGLE) capture.hasData = 0;
+    status = STATUS_START;
+    int compressed;
+    {
+        std::lock_guard lock(capture.mutex);
+        compressed = capture.compressed;
+    }
+    {
+        std::lock_guard lock(deviceMutex_);
+        LATrigPre(deviceIndex, forceUnit, 1, compressed, static_cast<uint32_t>(SamplesToNs(1)), preTriggerPercent);
+    }
+    switch (PollUntilDone()) {
+    case PollResult::Stopped: return 0;
+    case PollResult::Lost: CheckInstrument(); return 0;
+    case PollResult::Complete: break;
+    }
+    if (!ReadCaptureIntoBuffer(true)) {
+        CheckInstrument();
+        return 0;
+    }
+    return 1;
+}
+
+int HardwareSession::RefineTriggerSample(int sample) const {
+    TriggerSetting a, b;
+    {
+        std::lock_guard lock(settingsMutex);
+        a = triggerA;
+        b = triggerB;
+    }
+    std::lock_guard lock(capture.mutex);
+    return Refine(capture.words, a, b, combination, sample);
+}
+
+int HardwareSession::CheckInstrument() {
+    if (demo) return 1;
+    {
+        std::lock_guard lock(deviceMutex_);
+        if (LACheck(deviceIndex)) {
+            uint64_t value = 0;
+            int32_t done = 0;
+            if (LAReadLogic(deviceIndex, &value, &done) == 1) liveLevels = value;
+            return 1;
+        }
+    }
+    capture.hasData = 0;
+    status = STATUS_SEARCHING;
+    for (;;) {
+        if (ExitRequested()) return 1;
+        {
+            std::lock_guard lock(deviceMutex_);
+            if (LACheck(deviceIndex)) break;
+        }
+        Pause(kPollSleepMs);
+    }
+    {
+        std::lock_guard lock(deviceMutex_);
+        int32_t count = 0;
+        uint32_t locations[kMaxInstruments] = {};
+        SearchLA(&count, locations);
+    }
+    ConfigureAll();
+    capture.hasData = 1;
+    return 1;
+}
+
+int HardwareSession::MaxTransitions() const {
+    std::array<int, kSignalCount> counts{};
+    std::lock_guard lock(capture.mutex);
+    for (int i = 1; i < kCaptureWords; ++i) {
+        uint64_t changed = capture.words[i] ^ capture.words[i - 1];
+        for (int s = 0; s < kSignalCount && changed; ++s, changed >>= 1)
+            if (changed & 1u) ++counts[s];
+    }
+    return *std::max_element(counts.begin(), counts.end());
+}
+
+// One try of the automatic setup: −1 too quiet, 0 good, 1 too busy, 2 stopped.
+int HardwareSession::TryAutoSetRate(int m) {
+    rateIndex = m;
+    Configure(CMD_SET_RATE);
+    CaptureTriggered();
+    if (StopOrExit()) return 2;
+    const int x = MaxTransitions();
+    if (x < kAutoSetQuiet) return -1;
+    if (x > kAutoSetBusy) return 1;
+    return 0;
+}
+
+// A stop request (or the program's exit) ends the automatic setup where it stands: the
+// rate last tried stays selected, as it was sent.
+void HardwareSession::AutoSet() {
+    if (demo) return;
+    {
+        std::lock_guard lock(runStateMutex_);
+        autoSetActive_ = 1;
+    }
+    SetLevel(0, kAutoSetLevelPreset, 0.0f);
+    SetLevel(1, kAutoSetLevelPreset, 0.0f);
+    Configure(CMD_SET_LEVELS);
+    int lo = 0, hi = kRateCount, n = 0;
+    bool finished = false;
+    do {
+        const int m = lo + (hi - lo) / 2;
+        const int verdict = TryAutoSetRate(m);
+        if (verdict == 2) {
+            finished = true;
+            break;
+        }
+        if (verdict == 0) {
+            rateIndex = m;
+            Configure(CMD_SET_RATE);
+            finished = true;
+            break;
+        }
+        if (verdict > 0)
+            hi = m;
+        else
+            lo = m;
+        ++n;
+    } while (n <= kAutoSetMaxTries);
+    if (!finished) {
+        rateIndex = 0;
+        Configure(CMD_SET_RATE);
+    }
+    std::lock_guard lock(runStateMutex_);
+    autoSetActive_ = 0;
+    stopRequested = 0;
+}

@@ -1,0 +1,218 @@
+// The session's instrument side: search and selection, calibration, threshold correction
+// and the configuration steps that send the settings to ProbeLink.
+#include <algorithm>
+#include <cmath>
+
+#include "acquisition/HardwareSession.h"
+#include "acquisition/UserPrompts.h"
+
+namespace {
+
+// Calibration words in the USB chip's EEPROM.
+constexpr int kWordPresent = 0;         // 1 = calibration present
+constexpr int kWordFirstValue = 1;      // words 1–4: raw settings in millivolts
+constexpr int kWordReference = 5;       // reference voltage × 10
+constexpr int kWordsCleared[] = {100, 101, 102};
+constexpr uint16_t kCalibrationPresent = 1;
+constexpr uint16_t kCalibrationUnread = 2;  // a failed read leaves this: absent
+constexpr float kMillivolt = 0.001f;
+constexpr float kMillivoltsPerVolt = 1000.0f;
+constexpr float kReferenceScale = 10.0f;
+constexpr uint32_t kLow16Bits = 0xFFFF;
+constexpr float kUncalibrated[4] = {2.0f, 0.0f, 2.0f, 0.0f};
+constexpr float kUncalibratedReference = 2.7f;
+
+constexpr uint64_t kPostMask = 0x3FF;  // pairs recorded after the trigger
+constexpr int kTriggerPairs = 1024;
+
+constexpr int kFastestCompressedRate = 4;  // compression runs at 50 MS/s or slower
+constexpr int kLastUncompressibleRate = 3;
+
+constexpr int kDurationUnitNs = 1;
+
+}  // namespace
+
+int HardwareSession::SearchInstrument() {
+    int32_t count = 0;
+    uint32_t locations[kMaxInstruments] = {};
+    {
+        std::lock_guard lock(deviceMutex_);
+        SearchLA(&count, locations);
+    }
+    count = std::clamp(count, 0, kMaxInstruments);
+    if (count == 0) {
+        demo = 1;
+        status = STATUS_DEMO;
+        ShowText(TEXT_NO_HARDWARE);
+        return 0;
+    }
+    demo = 0;
+    int chosen = 0;
+    if (count > 1) {
+        chosen = prompts_ ? prompts_->ChooseInstrument(std::vector<uint32_t>(locations, locations + count)) : 0;
+        if (chosen < 0 || chosen >= count) {
+            demo = 1;
+            status = STATUS_DEMO;
+            ShowText(TEXT_DEMO_MODE);
+            return 0;
+        }
+    }
+    deviceIndex = chosen;
+    ReadCalibration();
+    return 1;
+}
+
+int HardwareSession::ReadCalibration() {
+    std::lock_guard lock(deviceMutex_);
+    const int device = deviceIndex;
+    uint16_t present = kCalibrationUnread;
+    LAReadEE(device, kWordPresent, &present);
+    if (present == kCalibrationPresent) {
+        calibrated = 1;
+        for (int k = 0; k < 4; ++k) {
+            uint16_t word = 0;
+            LAReadEE(device, kWordFirstValue + k, &word);
+            calibration[k] = static_cast<float>(word) * kMillivolt;
+        }
+        return 1;
+    }
+    calibrated = 0;
+    calibrationReference = kUncalibratedReference;
+    std::copy(std::begin(kUncalibrated), std::end(kUncalibrated), calibration.begin());
+    return 0;
+}
+
+int HardwareSession::WriteCalibration() {
+    std::lock_guard lock(deviceMutex_);
+    const int device = deviceIndex;
+    LAEraseEE(device);
+    LAWriteEE(device, kWordPresent, kCalibrationPresent);
+    for (int k = 0; k < 4; ++k) {
+        const float millivolts = calibration[k] * kMillivoltsPerVolt;
+        LAWriteEE(device, kWordFirstValue + k, static_cast<int32_t>(static_cast<int64_t>(millivolts) & kLow16Bits));
+    }
+    LAWriteEE(device, kWordReference, static_cast<int32_t>(calibrationReference * kReferenceScale));
+    for (int w : kWordsCleared) LAWriteEE(device, w, 0);
+    return 1;
+}
+
+// Correction + V is the straight line through (m, P1) and (l, P2).
+float HardwareSession::ThresholdCorrection(int level) const {
+    level = std::clamp(level, 0, kLevelCount - 1);
+    const float v = levelVolts[level];
+    const float r = calibrationReference;
+    const float p1 = static_cast<float>(calibrationPoints[0]);
+    const float p2 = static_cast<float>(calibrationPoints[1]);
+    const float m = r - calibration[2 * level];
+    const float l = r - calibration[2 * level + 1];
+    const float b = p1 - m;
+    if (l == m) return b;
+    return b + ((p2 - l) - b) / (l - m) * (v - m);
+}
+
+float HardwareSession::RawThreshold(int level) const {
+    level = std::clamp(level, 0, kLevelCount - 1);
+    return calibrationReference - (ThresholdCorrection(level) + levelVolts[level].load());
+}
+
+int HardwareSession::SendRawThresholds(float rawA, float rawB) {
+    std::lock_guard lock(deviceMutex_);
+    return LASetThresholdVolt(deviceIndex, rawA, rawB);
+}
+
+int HardwareSession::EnterDemoAfterRefusal(int textId) {
+    ShowText(textId);
+    demo = 1;
+    status = STATUS_DEMO;
+    return 0;
+}
+
+int HardwareSession::Configure(int part) {
+    if (demo) return 0;
+    if (part < 0 || part > 3) return 0;
+    status = STATUS_CONFIGURE;
+    const int device = deviceIndex;
+    switch (part) {
+    case 0: {
+        int compressed = 0;
+        {
+            std::lock_guard lock(capture.mutex);
+            if (capture.compressed && rateIndex <= kLastUncompressibleRate) rateIndex = kFastestCompressedRate;
+            if (externalClock && capture.compressed) {
+                capture.compressed = 0;
+                capture.RecountSamples();
+            }
+            compressed = capture.compressed;
+        }
+        int ok;
+        {
+            std::lock_guard lock(deviceMutex_);
+            ok = externalClock ? LASetSampleRate(device, externalSource, 0, 1)
+                               : LASetSampleRate(device, rateIndex, compressed, 0);
+        }
+        if (!ok) return EnterDemoAfterRefusal(TEXT_RATE_ERROR);
+        break;
+    }
+    case 1: {
+        uint64_t reg;
+        {
+            std::lock_guard lock(deviceMutex_);
+            reg = LASetPreTrigger(device, preTriggerPercent);
+        }
+        presetTriggerSample = (kTriggerPairs - static_cast<int>(reg & kPostMask)) * 2;
+        break;
+    }
+    case 2: {
+        const float rawA = RawThreshold(0);
+        const float rawB = RawThreshold(1);
+        int ok;
+        {
+            std::lock_guard lock(deviceMutex_);
+            ok = LASetThresholdVolt(device, rawA, rawB);
+        }
+        if (!ok) return EnterDemoAfterRefusal(TEXT_LEVEL_ERROR);
+        break;
+    }
+    case 3: {
+        uint64_t reg;
+        {
+            std::lock_guard lock(deviceMutex_);
+            reg = LASetPreTrigger(device, preTriggerPercent);
+        }
+        {
+            std::lock_guard lock(capture.mutex);
+            capture.triggerSample = (kTriggerPairs - static_cast<int>(reg & kPostMask)) * 2;
+        }
+        const int comb = combination;
+        forceUnit = comb == 1 ? 1 : 0;
+        TriggerSetting a, b;
+        {
+            std::lock_guard lock(settingsMutex);
+            TriggerSetting* units[2] = {&triggerA, &triggerB};
+            for (int u = 0; u < 2; ++u) {
+                const bool ns = durationUnit[u] == kDurationUnitNs;
+                units[u]->durationMax = ns ? NsToSamples(durationLimitMax[u]) : durationLimitMax[u];
+                units[u]->durationMin = ns ? NsToSamples(durationLimitMin[u]) : durationLimitMin[u];
+            }
+            a = triggerA;
+            b = triggerB;
+        }
+        int ok;
+        {
+            std::lock_guard lock(deviceMutex_);
+            ok = LASetTrigger(device, comb, &a, &b, rateIndex);
+        }
+        if (!ok) return EnterDemoAfterRefusal(TEXT_TRIGGER_ERROR);
+        break;
+    }
+    default: break;
+    }
+    status = STATUS_CONNECT;
+    return 1;
+}
+
+int HardwareSession::ConfigureAll() {
+    for (int part = 0; part <= 3; ++part)
+        if (!Configure(part)) return 0;
+    return 1;
+}
