@@ -1,0 +1,13 @@
+// Defaults of the I2C decoder settings.
+#include "decode/CI2CDecoder.h"
+
+#include "document/SignalTable.h"
+
+void CI2CDecoder::ResetDefaults() {
+    name = "I2C";
+    sclSignal = 0;  // ACLK
+    sdaSignal = 2;  // A0
+    colour = kDecoderGreen;
+    format = kFormatHex;
+    enabled = 0;
+}

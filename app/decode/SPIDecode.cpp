@@ -1,0 +1,116 @@
+// SPI decoding: clock transitions counted inside each active CS stretch, data sampled after
+// the mode's transition of every clock period.
+#include "decode/SPIDecode.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "decode/EntryLevels.h"
+
+namespace {
+
+constexpr int kBitsPerValue = 32;  // the frame accumulator
+constexpr int kTransitionsPerPeriod = 2;
+
+std::string HexText(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
+    return text;
+}
+
+// Transition of each clock period after which the data is read: the first for modes 0 and
+// 2, the second for modes 1 and 3. Both directions count, so the polarity does not matter.
+int TargetTransition(int mode) { return mode == 1 || mode == 3 ? 2 : 1; }
+
+struct LevelRun {
+    int value = 0;
+    int firstEntry = 0;
+    int lastEntry = 0;
+};
+
+// Runs of constant level in entry order; the run holding the last entry is never closed.
+int BuildLevelRuns(const EntryLevels& levels, std::array<LevelRun, kCaptureWords>& runs) {
+    const int n = levels.Count();
+    int count = 0;
+    LevelRun current{levels.At(0), 0, 0};
+    for (int e = 1; e < n; ++e) {
+        const int v = levels.At(e);
+        if (v != current.value || e == n - 1) {
+            current.lastEntry = e - 1;
+            runs[static_cast<std::size_t>(count++)] = current;
+            current = LevelRun{v, e, e};
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDecoder& settings, int channel) {
+    const int count = EntryLevels::EntryCount(capture);
+    AnnotationList items;
+    if (channel < 0 || channel >= kSpiChannels) return items;
+
+    const EntryLevels clock(capture, settings.clockSignal);
+    const EntryLevels data(capture, settings.dataSignal[static_cast<std::size_t>(channel)]);
+    const int active = settings.csActiveLow ? 0 : 1;
+    const int target = TargetTransition(settings.mode);
+
+    std::array<LevelRun, kCaptureWords> runs;
+    const int runCount = BuildLevelRuns(EntryLevels(capture, settings.csSignal), runs);
+
+    items.reserve(static_cast<std::size_t>(runCount) + 1);
+    int edgeCount = 0;  // carried from one stretch to the next
+    int prevEnd = 0;
+    for (int r = 0; r < runCount; ++r) {
+        const LevelRun& run = runs[static_cast<std::size_t>(r)];
+        if (run.value != active) continue;
+        const int f = run.firstEntry;
+        const int end = run.lastEntry + 1;
+        items.push_back({prevEnd, f, {}, AnnotationKind::Idle});
+
+        std::uint32_t value = 0;
+        int bitCount = 0;
+        bool sampled = false;
+        for (int s = f; s < end; ++s) {
+            if (clock.At(s) != clock.At(s + 1)) ++edgeCount;
+            if (edgeCount == target && !sampled) {
+                const std::uint32_t d = static_cast<std::uint32_t>(data.At(s + 1));
+                if (!settings.lsbFirst)
+                    value = (value | d) << 1;
+                else if (bitCount < kBitsPerValue)  // bits beyond the accumulator drop out
+                    value |= d << bitCount;
+                ++bitCount;
+                sampled = true;
+            }
+            if (edgeCount == kTransitionsPerPeriod) {
+                edgeCount = 0;
+                sampled = false;
+            }
+        }
+        if (bitCount == settings.frameLength) {
+            if (!settings.lsbFirst) value >>= 1;
+            items.push_back({f, end, HexText(value), AnnotationKind::Box});
+        } else {
+            items.push_back({f, end, {}, AnnotationKind::Idle});
+        }
+        prevEnd = end;
+    }
+    items.push_back({prevEnd, count, {}, AnnotationKind::Idle});
+    return items;
+}
+
+std::vector<AnnotationSpan> PlaceSPIAnnotations(const AnnotationList& items, const DecoderGeometry& geometry) {
+    std::vector<AnnotationSpan> spans;
+    spans.reserve(items.size());
+    double x = geometry.x0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
+        const bool closing = i + 1 == items.size();
+        const double xEnd = closing ? geometry.x0 + geometry.entryDistance(0, item.endEntry)
+                                    : x + geometry.entryDistance(item.firstEntry, item.endEntry);
+        spans.push_back({x, xEnd});
+        x = xEnd;
+    }
+    return spans;
+}

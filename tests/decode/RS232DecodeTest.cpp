@@ -1,0 +1,162 @@
+// RS232 decoding of generated line captures (read inverted: idle 0, start bit 1).
+#include <gtest/gtest.h>
+
+#include "AnnotationPrint.h"
+#include "CaptureFixture.h"
+#include "decode/RS232Decode.h"
+
+using fixture::CaptureFixture;
+using fixture::WriteRS232Frame;
+
+namespace {
+
+constexpr int kLine = 0;  // ACLK
+
+// A sample period that gives `samples` samples per bit at 9600 baud.
+double PeriodFor(int samples) { return 1.0 / ((samples + 0.5) * 9600.0); }
+
+CRS232Decoder Settings(int dataBitsIndex = 3, int parity = kParityOdd, int stopBitsIndex = 0, int msbFirst = 0) {
+    CRS232Decoder d;
+    d.dataBitsIndex = dataBitsIndex;
+    d.parity = parity;
+    d.stopBitsIndex = stopBitsIndex;
+    d.msbFirst = msbFirst;
+    return d;
+}
+
+struct BitCase {
+    double period;
+    int baud;
+    std::int64_t samplesPerBit;
+};
+
+TEST(RS232Decode, SamplesPerBit) {
+    const BitCase cases[] = {
+        {1e-6, 9600, 104},   {2e-9, 9600, 52083}, {1e-6, 256000, 3},
+        {1e-3, 9600, 0},     // baud above the sample rate
+        {0.0, 9600, kRS232NoFrameFits},
+        {static_cast<float>(1.28e-6), 115200, 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RS232SamplesPerBit(c.period, c.baud), c.samplesPerBit) << c.period << " s, " << c.baud << " baud";
+}
+
+TEST(RS232Decode, FrameWithOddParityGivesFourBoxes) {
+    CaptureFixture f;
+    WriteRS232Frame(f, kLine, 200, 100, "10000010", "1", 1);  // 0x41 LSB first, two ones
+    const AnnotationList expected = {IdleItem(0, 200),           BoxItem(200, 300, "S"),
+                                     BoxItem(300, 1100, "0x41"), BoxItem(1100, 1200, "V"),
+                                     BoxItem(1200, 1300, "P"),   IdleItem(1300, 2048)};
+    EXPECT_EQ(DecodeRS232Annotations(f.buffer, Settings(), PeriodFor(100)), expected);
+}
+
+struct FrameCase {
+    const char* name;
+    CRS232Decoder settings;
+    std::string data;
+    std::string parityBit;
+    int stopBits;
+    std::vector<std::string> boxes;
+};
+
+class FrameCases : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameCases, Boxes) {
+    const FrameCase& c = GetParam();
+    CaptureFixture f;
+    WriteRS232Frame(f, kLine, 100, 100, c.data, c.parityBit, c.stopBits);
+    EXPECT_EQ(BoxTexts(DecodeRS232Annotations(f.buffer, c.settings, PeriodFor(100))), c.boxes);
+}
+
+const FrameCase kFrameCases[] = {
+    {"LsbFirst", Settings(3, kParityNone), "10000000", "", 1, {"S", "0x1", "P"}},
+    {"MsbFirst", Settings(3, kParityNone, 0, 1), "10000000", "", 1, {"S", "0x80", "P"}},
+    {"MsbFirstKeepsAllEightBits", Settings(3, kParityNone, 0, 1), "11000001", "", 1, {"S", "0xC1", "P"}},
+    {"OddParityWrongNotDrawn", Settings(3, kParityOdd), "00000000", "0", 1, {}},
+    {"EvenParityRight", Settings(3, kParityEven), "00000000", "0", 1, {"S", "0x0", "V", "P"}},
+    {"EvenParityWrongNotDrawn", Settings(3, kParityEven), "00000000", "1", 1, {}},
+    // The frame at 100 fails its check; the scan goes on one sample later and takes the rise
+    // after the first data bit for a start, reading a frame shifted by two bits.
+    {"SkippedFrameDataTakenForANewStart", Settings(3, kParityEven), "10000000", "0", 1, {"S", "0x80", "V", "P"}},
+    {"NoParityDrawsEveryFrame", Settings(3, kParityNone), "11111111", "", 1, {"S", "0xFF", "P"}},
+    {"FiveBitsTwoStopBits", Settings(0, kParityNone, 1), "10110", "", 2, {"S", "0xD", "P"}},
+    {"SevenBitsEvenParity", Settings(2, kParityEven), "1010000", "0", 1, {"S", "0x5", "V", "P"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(RS232, FrameCases, ::testing::ValuesIn(kFrameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RS232Decode, TwoStopBitsWidenTheStopBox) {
+    CaptureFixture f;
+    WriteRS232Frame(f, kLine, 100, 100, "10110", "", 2);
+    const AnnotationList items = DecodeRS232Annotations(f.buffer, Settings(0, kParityNone, 1), PeriodFor(100));
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[3], BoxItem(700, 900, "P"));
+}
+
+TEST(RS232Decode, TwoFramesEachShowTheirOwnValue) {
+    CaptureFixture f;
+    WriteRS232Frame(f, kLine, 100, 50, "11111111", "1", 1);
+    WriteRS232Frame(f, kLine, 700, 50, "10000000", "0", 1);
+    EXPECT_EQ(BoxTexts(DecodeRS232Annotations(f.buffer, Settings(), PeriodFor(50))),
+              (std::vector<std::string>{"S", "0xFF", "V", "P", "S", "0x1", "V", "P"}));
+}
+
+TEST(RS232Decode, NoFrameFitsAtTwoNanoseconds) {
+    CaptureFixture f;
+    WriteRS232Frame(f, kLine, 100, 100, "10000000", "0", 1);
+    EXPECT_EQ(DecodeRS232Annotations(f.buffer, Settings(), 2e-9), (AnnotationList{IdleItem(0, 2048)}));
+}
+
+TEST(RS232Decode, FrameThatRunsPastTheEndIsSkipped) {
+    CaptureFixture f;
+    WriteRS232Frame(f, kLine, 1000, 100, "10000000", "0", 1);  // needs samples up to 2100
+    EXPECT_EQ(DecodeRS232Annotations(f.buffer, Settings(), PeriodFor(100)), (AnnotationList{IdleItem(0, 2048)}));
+}
+
+TEST(RS232Decode, LastFittingFrameMayEndAfterTheCapture) {
+    // i + F·S = 2048 exactly: the frame's boxes start at i + 1 and end at 2049.
+    CaptureFixture f;
+    WriteRS232Frame(f, kLine, 949, 100, "10000000", "0", 1);
+    const AnnotationList items = DecodeRS232Annotations(f.buffer, Settings(), PeriodFor(100));
+    EXPECT_EQ(BoxTexts(items), (std::vector<std::string>{"S", "0x1", "V", "P"}));
+    EXPECT_EQ(items[items.size() - 2], BoxItem(1949, 2049, "P"));
+    EXPECT_EQ(items.back(), IdleItem(2049, 2048));
+}
+
+TEST(RS232Decode, CompressedCaptureGivesNothing) {
+    CaptureFixture f;
+    WriteRS232Frame(f, kLine, 100, 100, "10000000", "0", 1);
+    f.buffer.compressed = 1;
+    f.buffer.RecountSamples();
+    EXPECT_TRUE(DecodeRS232Annotations(f.buffer, Settings(), PeriodFor(100)).empty());
+}
+
+TEST(RS232Decode, PlacementAddsWidthsAsTheScanDoes) {
+    const AnnotationList items = {IdleItem(0, 3),       BoxItem(3, 5, "S"),  BoxItem(5, 9, "0x1"),
+                                  BoxItem(9, 11, "V"),  BoxItem(11, 15, "P"), IdleItem(15, 20),
+                                  IdleItem(20, 2048)};
+    DecoderGeometry g;
+    g.x0 = 7.0;
+    g.sampleWidth = 0.3;
+    const auto spans = PlaceRS232Annotations(items, g, 2);
+    ASSERT_EQ(spans.size(), items.size());
+    double x = 7.0;
+    for (int i = 0; i < 3; ++i) x += 0.3;
+    EXPECT_EQ(spans[0].xEnd, x);
+    x += 2 * 0.3;
+    EXPECT_EQ(spans[1].xEnd, x);
+    x += 2 * 0.3;
+    x += 2 * 0.3;
+    EXPECT_EQ(spans[2].xEnd, x);
+    x += 2 * 0.3;
+    EXPECT_EQ(spans[3].xEnd, x);
+    x += 4 * 0.3;
+    EXPECT_EQ(spans[4].xEnd, x);
+    for (int i = 15; i < 20; ++i) x += 0.3;
+    EXPECT_EQ(spans[5].xEnd, x);
+    EXPECT_EQ(spans[6].xStart, x);
+    EXPECT_EQ(spans[6].xEnd, 7.0 + 2048 * 0.3);
+}
+
+}  // namespace
