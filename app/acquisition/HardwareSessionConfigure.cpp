@@ -16,8 +16,8 @@ constexpr int kWordsCleared[] = {100, 101, 102};
 constexpr uint16_t kCalibrationPresent = 1;
 constexpr uint16_t kCalibrationUnread = 2;  // a failed read leaves this: absent
 constexpr float kMillivolt = 0.001f;
-constexpr float kMillivoltsPerVolt = 1000.0f;
-constexpr float kReferenceScale = 10.0f;
+constexpr double kMillivoltsPerVolt = 1000.0;
+constexpr double kReferenceScale = 10.0;
 constexpr uint32_t kLow16Bits = 0xFFFF;
 constexpr float kUncalibrated[4] = {2.0f, 0.0f, 2.0f, 0.0f};
 constexpr float kUncalibratedReference = 2.7f;
@@ -88,10 +88,11 @@ int HardwareSession::WriteCalibration() {
     LAEraseEE(device);
     LAWriteEE(device, kWordPresent, kCalibrationPresent);
     for (int k = 0; k < 4; ++k) {
-        const float millivolts = calibration[k] * kMillivoltsPerVolt;
+        // In double precision: 0.7 as a float lies just below 0.7 and gives 699.
+        const double millivolts = static_cast<double>(calibration[k]) * kMillivoltsPerVolt;
         LAWriteEE(device, kWordFirstValue + k, static_cast<int32_t>(static_cast<int64_t>(millivolts) & kLow16Bits));
     }
-    LAWriteEE(device, kWordReference, static_cast<int32_t>(calibrationReference * kReferenceScale));
+    LAWriteEE(device, kWordReference, static_cast<int32_t>(static_cast<double>(calibrationReference) * kReferenceScale));
     for (int w : kWordsCleared) LAWriteEE(device, w, 0);
     return 1;
 }
