@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "decode/AnnotationDrawing.h"
 #include "decode/EntryLevels.h"
 #include "document/SignalTable.h"
 
@@ -180,4 +181,10 @@ std::vector<AnnotationSpan> PlaceI2CAnnotations(const AnnotationList& items, con
         x = xEnd;
     }
     return spans;
+}
+
+void DecodeI2C(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
+               const CI2CDecoder& settings, const DecoderGeometry& geometry) {
+    const AnnotationList items = DecodeI2CAnnotations(capture, settings);
+    DrawAnnotations(canvas, cell, items, PlaceI2CAnnotations(items, geometry), settings.colour, geometry.sampleWidth);
 }

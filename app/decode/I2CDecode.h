@@ -6,6 +6,7 @@
 #include "decode/CI2CDecoder.h"
 #include "decode/DecoderAnnotation.h"
 #include "decode/DecoderGeometry.h"
+#include "display/Canvas.h"
 #include "document/CaptureBuffer.h"
 
 // The row's items in drawing order, boxes and idle stretches, each starting where the
@@ -15,3 +16,7 @@ AnnotationList DecodeI2CAnnotations(const CaptureBuffer& capture, const CI2CDeco
 
 // Each item reaches from the previous item's end to it plus the entry distance of its span.
 std::vector<AnnotationSpan> PlaceI2CAnnotations(const AnnotationList& items, const DecoderGeometry& geometry);
+
+// The whole row of an I2C decoded row in its cell, in the decoder's colour.
+void DecodeI2C(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
+               const CI2CDecoder& settings, const DecoderGeometry& geometry);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "decode/AnnotationDrawing.h"
 #include "decode/EntryLevels.h"
 
 namespace {
@@ -115,4 +116,12 @@ std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items, c
         spans.push_back({xStart, x});
     }
     return spans;
+}
+
+void DecodeRS232(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
+                 const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry) {
+    const AnnotationList items = DecodeRS232Annotations(capture, settings, samplePeriod);
+    if (items.empty()) return;  // compressed: the row keeps its background only
+    const auto spans = PlaceRS232Annotations(items, geometry, RS232SamplesPerBit(samplePeriod, settings.Baud()));
+    DrawAnnotations(canvas, cell, items, spans, settings.colour, geometry.sampleWidth);
 }

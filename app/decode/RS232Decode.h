@@ -7,6 +7,7 @@
 #include "decode/CRS232Decoder.h"
 #include "decode/DecoderAnnotation.h"
 #include "decode/DecoderGeometry.h"
+#include "display/Canvas.h"
 #include "document/CaptureBuffer.h"
 
 // trunc(1 / (period × baud)). A product that gives no finite positive quotient within
@@ -29,3 +30,7 @@ AnnotationList DecodeRS232Annotations(const CaptureBuffer& capture, const CRS232
 // idle stretch ends at x0 + 2048 sample widths.
 std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items, const DecoderGeometry& geometry,
                                                   std::int64_t samplesPerBit);
+
+// The whole RS232 row in its cell, in the decoder's colour; nothing for a compressed capture.
+void DecodeRS232(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
+                 const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry);

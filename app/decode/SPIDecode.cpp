@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "decode/AnnotationDrawing.h"
 #include "decode/EntryLevels.h"
+#include "display/ValueRun.h"
 
 namespace {
 
@@ -22,28 +24,6 @@ std::string HexText(std::uint32_t value) {
 // 2, the second for modes 1 and 3. Both directions count, so the polarity does not matter.
 int TargetTransition(int mode) { return mode == 1 || mode == 3 ? 2 : 1; }
 
-struct LevelRun {
-    int value = 0;
-    int firstEntry = 0;
-    int lastEntry = 0;
-};
-
-// Runs of constant level in entry order; the run holding the last entry is never closed.
-int BuildLevelRuns(const EntryLevels& levels, std::array<LevelRun, kCaptureWords>& runs) {
-    const int n = levels.Count();
-    int count = 0;
-    LevelRun current{levels.At(0), 0, 0};
-    for (int e = 1; e < n; ++e) {
-        const int v = levels.At(e);
-        if (v != current.value || e == n - 1) {
-            current.lastEntry = e - 1;
-            runs[static_cast<std::size_t>(count++)] = current;
-            current = LevelRun{v, e, e};
-        }
-    }
-    return count;
-}
-
 }  // namespace
 
 AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDecoder& settings, int channel) {
@@ -53,17 +33,18 @@ AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDeco
 
     const EntryLevels clock(capture, settings.clockSignal);
     const EntryLevels data(capture, settings.dataSignal[static_cast<std::size_t>(channel)]);
-    const int active = settings.csActiveLow ? 0 : 1;
+    const std::uint64_t active = settings.csActiveLow ? 0 : 1;
     const int target = TargetTransition(settings.mode);
 
-    std::array<LevelRun, kCaptureWords> runs;
-    const int runCount = BuildLevelRuns(EntryLevels(capture, settings.csSignal), runs);
+    display::ValueRunBuffer runs;  // room for the most runs a capture can give
+    int runCount = 0;
+    display::BuildValueRuns(capture, 0, 0, settings.csSignal, false, runs, runCount);
 
     items.reserve(static_cast<std::size_t>(runCount) + 1);
     int edgeCount = 0;  // carried from one stretch to the next
     int prevEnd = 0;
     for (int r = 0; r < runCount; ++r) {
-        const LevelRun& run = runs[static_cast<std::size_t>(r)];
+        const display::ValueRun& run = runs[static_cast<std::size_t>(r)];
         if (run.value != active) continue;
         const int f = run.firstEntry;
         const int end = run.lastEntry + 1;
@@ -113,4 +94,12 @@ std::vector<AnnotationSpan> PlaceSPIAnnotations(const AnnotationList& items, con
         x = xEnd;
     }
     return spans;
+}
+
+void DecodeSPI(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
+               const CSPIDecoder& settings, int channel, const DecoderGeometry& geometry) {
+    if (channel < 0 || channel >= kSpiChannels) return;
+    const AnnotationList items = DecodeSPIAnnotations(capture, settings, channel);
+    DrawAnnotations(canvas, cell, items, PlaceSPIAnnotations(items, geometry),
+                    settings.channelColour[static_cast<std::size_t>(channel)], geometry.sampleWidth);
 }
