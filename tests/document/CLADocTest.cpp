@@ -1,0 +1,170 @@
+// The document's defaults, the trigger model on its session, and the File-menu lifecycle.
+#include "document/CLADoc.h"
+
+#include <gtest/gtest.h>
+
+#include "RecordingPrompts.h"
+#include "document/ProjectFile.h"
+
+TEST(CLADoc, ResetAndNewDocumentDefaults) {
+    CLADoc doc;
+    EXPECT_EQ(doc.projectPath, "No Name");
+    EXPECT_EQ(doc.untitled, 1);
+    ASSERT_EQ(doc.signalTable.buses.size(), 1u);
+    EXPECT_EQ(doc.signalTable.buses[0].name, "Bus0");
+    ASSERT_EQ(doc.rows.Count(), 1);
+    EXPECT_EQ(doc.rows.items[0].colour, Rgb(0, 255, 255));
+    EXPECT_EQ(doc.marks.marks.size(), 2u);
+
+    doc.NewDocumentDefaults();
+    ASSERT_EQ(doc.signalTable.buses.size(), 1u);
+    const BusEntry& b = doc.signalTable.buses[0];
+    EXPECT_EQ(b.name, "NewBus1");
+    EXPECT_EQ(b.id, 0);
+    EXPECT_EQ(b.mask, 0x3FFFFFFFFull);
+    EXPECT_EQ(b.style, kStyleAnalog);
+    ASSERT_EQ(doc.rows.Count(), 1);
+    EXPECT_EQ(doc.rows.items[0].id, 0);
+    EXPECT_EQ(doc.rows.items[0].height, 69);
+    EXPECT_EQ(doc.rows.items[0].colour, Rgb(255, 255, 0));
+}
+
+TEST(CLADoc, CompressionClearsPreTrigger) {
+    CLADoc doc;
+    doc.SetCompressed(1);
+    EXPECT_EQ(doc.hardware.preTriggerPercent.load(), 0);
+    EXPECT_EQ(doc.Capture().triggerSample, 0);
+    EXPECT_EQ(doc.Capture().SampleCount(), 1024);
+}
+
+TEST(TriggerModel, TypesWriteUnitA) {
+    CLADoc doc;
+    TriggerSetting before = doc.hardware.triggerB;
+    TriggerPageValues<TriggerSetting> page;
+    page.edgeSignal = 8;
+    page.preTriggerPercent = 60;
+    doc.hardware.combination = kBothAAndB;
+    doc.hardware.triggerA.dataEnable = 1;
+    doc.ApplyTriggerType(kTriggerFallingEdge, page);
+    const TriggerSetting& a = doc.hardware.triggerA;
+    EXPECT_EQ(a.edgeEnable, 1);
+    EXPECT_EQ(a.edgeSignal, 8);
+    EXPECT_EQ(a.edgeType, kEdgeFalling);
+    EXPECT_EQ(a.dataEnable, 0);
+    EXPECT_EQ(a.durationEnable, 0);
+    EXPECT_EQ(a.relativeEnable, 0);
+    EXPECT_EQ(doc.hardware.combination.load(), 0);
+    EXPECT_EQ(doc.hardware.triggerType, kTriggerFallingEdge);
+    EXPECT_EQ(doc.hardware.preTriggerPercent.load(), 60);
+    EXPECT_EQ(doc.hardware.triggerB.edgeType, before.edgeType);  // unit B untouched
+    EXPECT_EQ(doc.hardware.triggerB.edgeSignal, before.edgeSignal);
+    EXPECT_EQ(doc.hardware.triggerB.edgeEnable, before.edgeEnable);
+
+    page.busId = 0;
+    page.value = 0x55;
+    page.duration = 500;
+    page.durationUnit = kDurationNs;
+    doc.hardware.triggerA.durationCompare = kCompareInRange;
+    doc.ApplyTriggerType(kTriggerDataDelay, page);
+    EXPECT_EQ(a.edgeEnable, 0);
+    EXPECT_EQ(a.edgeType, kEdgeNone);
+    EXPECT_EQ(a.dataEnable, 1);
+    EXPECT_EQ(a.dataMax, 0x55u);
+    EXPECT_EQ(a.dataCompare, kCompareEqualMax);
+    EXPECT_EQ(a.durationEnable, 1);
+    EXPECT_EQ(a.durationCompare, kCompareInRange);  // type 4 keeps it
+    EXPECT_EQ(doc.hardware.durationLimitMax[0], 500);
+    EXPECT_EQ(doc.hardware.durationUnit[0], kDurationNs);
+
+    page.edgeType = kEdgeRisingOrFalling;
+    page.edgeSignal = 3;
+    doc.ApplyTriggerType(kTriggerDataAndEdge, page);
+    EXPECT_EQ(a.edgeEnable, 1);
+    EXPECT_EQ(a.edgeType, kEdgeRisingOrFalling);
+    EXPECT_EQ(a.edgeSignal, 3);
+    EXPECT_EQ(a.durationEnable, 0);
+
+    page.advanced[1].edgeSignal = 33;
+    page.advancedSelection[1].dataBusId = 7;
+    page.combination = kEitherAOrB;
+    doc.ApplyTriggerType(kTriggerAdvance, page);
+    EXPECT_EQ(doc.hardware.triggerB.edgeSignal, 33);
+    EXPECT_EQ(doc.hardware.dataBusId[1], 7);
+    EXPECT_EQ(doc.hardware.combination.load(), kEitherAOrB);
+
+    doc.ApplyTriggerType(9, page);  // no such type: nothing changes
+    EXPECT_EQ(doc.hardware.triggerType, kTriggerAdvance);
+}
+
+TEST(TriggerModel, ResolveUsesFirstBusOrSwitchesOff) {
+    CLADoc doc;
+    SignalTable::AddBus(doc.signalTable.buses, 0xF0, 0, 1, 2);
+    doc.hardware.triggerA.dataEnable = 1;
+    doc.hardware.triggerA.relativeEnable = 1;
+    doc.hardware.dataBusId[0] = 1;
+    doc.hardware.relativeBusId[0] = 42;  // deleted since
+    doc.ResolveTriggerBuses(kTriggerUnitA);
+    EXPECT_EQ(doc.hardware.triggerA.dataMask, 0xF0u);
+    EXPECT_EQ(doc.hardware.relativeBusId[0], 0);
+    EXPECT_EQ(doc.hardware.triggerA.relativeMask, doc.signalTable.buses[0].mask);
+    doc.signalTable.ClearBuses();
+    doc.ResolveTriggerBuses(kTriggerUnitA);
+    EXPECT_EQ(doc.hardware.triggerA.dataEnable, 0);
+    EXPECT_EQ(doc.hardware.triggerA.dataMask, 0u);
+    EXPECT_EQ(doc.hardware.triggerA.relativeEnable, 0);
+}
+
+TEST(CLADoc, LifecycleAsksOnlyWhileUntitled) {
+    TempFolder dir;
+    RecordingPrompts prompts;
+    CLADoc doc;
+    doc.prompts = &prompts;
+    int stops = 0;
+    doc.stopAcquisition = [&] { ++stops; };
+
+    // Cancel at the question: nothing changes.
+    prompts.answer = DocumentPrompts::Answer::kCancel;
+    doc.signalTable.buses[0].SetBusName("Mine");
+    EXPECT_FALSE(doc.NewProject());
+    EXPECT_EQ(doc.signalTable.buses[0].name, "Mine");
+    EXPECT_EQ(stops, 0);
+
+    // Yes saves (a dialog since untitled), then resets.
+    prompts.answer = DocumentPrompts::Answer::kYes;
+    prompts.files.push_back(dir.File("saved.kvx"));
+    EXPECT_TRUE(doc.NewProject());
+    EXPECT_EQ(doc.signalTable.buses[0].name, "Bus0");
+    EXPECT_EQ(doc.untitled, 1);  // reset
+    EXPECT_EQ(prompts.titles, std::vector<std::string>{"Save File"});
+    EXPECT_EQ(prompts.questions, (std::vector<std::string>{"Do you want to save the project?",
+                                                           "Do you want to save the project?"}));
+
+    // Load: No at the question, then the file.
+    prompts.answer = DocumentPrompts::Answer::kNo;
+    prompts.files.push_back(dir.File("saved.kvx"));
+    EXPECT_TRUE(doc.LoadProject());
+    EXPECT_EQ(doc.untitled, 0);
+    EXPECT_EQ(doc.signalTable.buses[0].name, "Mine");
+
+    // After a load, New Project asks nothing.
+    const size_t asked = prompts.questions.size();
+    EXPECT_TRUE(doc.NewProject());
+    EXPECT_EQ(prompts.questions.size(), asked);
+
+    // A failed load keeps untitled; a cancelled dialog changes nothing.
+    prompts.files.push_back(dir.File("missing.kvx"));
+    EXPECT_FALSE(doc.LoadProject());
+    EXPECT_EQ(doc.untitled, 1);
+    EXPECT_EQ(doc.projectPath, dir.File("missing.kvx"));
+    EXPECT_FALSE(doc.LoadProject());  // no file chosen
+
+    // Save after a save uses the path without a dialog and takes the measurement bar state.
+    doc.measurementBarShown = [] { return false; };
+    prompts.files.push_back(dir.File("again.kvx"));
+    EXPECT_TRUE(doc.SaveProject());
+    const size_t dialogs = prompts.titles.size();
+    EXPECT_TRUE(doc.SaveProject());
+    EXPECT_EQ(prompts.titles.size(), dialogs);
+    EXPECT_EQ(doc.display.showMeasurement, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("again.kvx")));
+}

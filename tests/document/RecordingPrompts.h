@@ -1,0 +1,62 @@
+// A DocumentPrompts that records what it was asked and answers from a script.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/DocumentPrompts.h"
+
+class RecordingPrompts : public DocumentPrompts {
+public:
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    int ChooseInstrument(const std::vector<std::uint32_t>&) override { return -1; }
+    Answer AskYesNoCancel(const std::string& text) override {
+        questions.push_back(text);
+        return answer;
+    }
+    std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string&,
+                                              const std::string&) override {
+        titles.push_back(title);
+        return Next();
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string&,
+                                              const std::string&) override {
+        titles.push_back(title);
+        return Next();
+    }
+
+    Answer answer = Answer::kNo;
+    std::deque<std::optional<std::string>> files;  // answers of the file dialogs
+    std::vector<std::string> messages, questions, titles;
+
+private:
+    std::optional<std::string> Next() {
+        if (files.empty()) return std::nullopt;
+        auto f = files.front();
+        files.pop_front();
+        return f;
+    }
+};
+
+// A fresh folder removed with the object.
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("korvix-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
