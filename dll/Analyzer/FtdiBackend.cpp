@@ -1,9 +1,19 @@
-// The libftdi1 backend.
+// The libftdi1 backend: FTDI devices listed through libusb, opened with libftdi1 by location.
 #include "FtdiBackend.h"
+
+#include <libusb.h>
+
+#include <chrono>
+#include <map>
+
+#include <ftdi.h>
 
 namespace probelink {
 
 namespace {
+
+constexpr int kFtdiVendor = 0x0403;
+constexpr int kMaxPortPath = 7;  // USB 3 allows up to seven tiers below the root
 
 constexpr int kBusShift = 24;
 constexpr int kPortBits = 4;
@@ -13,26 +23,155 @@ constexpr std::uint32_t kPathMask = (std::uint32_t{1} << kBusShift) - 1;
 constexpr std::uint32_t kFnvOffset = 2166136261u;
 constexpr std::uint32_t kFnvPrime = 16777619u;
 
+// Location of a libusb device, or 0 when it is not an FTDI device.
+std::uint32_t FtdiLocation(libusb_device* device) {
+    libusb_device_descriptor descriptor{};
+    if (libusb_get_device_descriptor(device, &descriptor) != 0) return 0;
+    if (descriptor.idVendor != kFtdiVendor) return 0;
+    std::uint8_t ports[kMaxPortPath] = {};
+    const int depth = libusb_get_port_numbers(device, ports, kMaxPortPath);
+    if (depth < 0) return 0;
+    return LocationFromPortPath(libusb_get_bus_number(device), std::vector<std::uint8_t>(ports, ports + depth));
+}
+
+struct OpenDevice {
+    ftdi_context* context = nullptr;
+    std::uint32_t readTimeoutMs = 0;
+};
+
 class FtdiBackend : public UsbBackend {
 public:
-    UsbStatus ListLocations(std::uint32_t*, int, int* count) override {
+    FtdiBackend() = default;
+    ~FtdiBackend() override {
+        for (auto& [handle, device] : open_) Release(device.context);
+        if (listContext_) libusb_exit(listContext_);
+    }
+    FtdiBackend(const FtdiBackend&) = delete;
+    FtdiBackend& operator=(const FtdiBackend&) = delete;
+
+    UsbStatus ListLocations(std::uint32_t* locations, int capacity, int* count) override {
         *count = 0;
+        if (!listContext_ && libusb_init(&listContext_) != 0) {
+            listContext_ = nullptr;
+            return UsbStatus::OtherError;
+        }
+        libusb_device** list = nullptr;
+        const ssize_t n = libusb_get_device_list(listContext_, &list);
+        if (n < 0) return UsbStatus::IoError;
+        int found = 0;
+        for (ssize_t i = 0; i < n; ++i) {
+            const std::uint32_t location = FtdiLocation(list[i]);
+            if (location == 0) continue;
+            if (found < capacity) locations[found] = location;
+            ++found;
+        }
+        libusb_free_device_list(list, 1);
+        *count = found;
         return UsbStatus::Ok;
     }
-    UsbStatus OpenByLocation(std::uint32_t, UsbHandle*) override { return UsbStatus::DeviceNotFound; }
-    UsbStatus SetTimeouts(UsbHandle, std::uint32_t, std::uint32_t) override { return UsbStatus::InvalidHandle; }
-    UsbStatus Read(UsbHandle, std::uint8_t*, std::uint32_t, std::uint32_t* received) override {
+
+    UsbStatus OpenByLocation(std::uint32_t location, UsbHandle* handle) override {
+        ftdi_context* context = ftdi_new();
+        if (!context) return UsbStatus::OtherError;
+        libusb_device** list = nullptr;
+        const ssize_t n = libusb_get_device_list(context->usb_ctx, &list);
+        UsbStatus status = UsbStatus::DeviceNotFound;
+        for (ssize_t i = 0; n > 0 && i < n; ++i) {
+            if (FtdiLocation(list[i]) != location) continue;
+            status = ftdi_usb_open_dev(context, list[i]) == 0 ? UsbStatus::Ok : UsbStatus::DeviceNotOpened;
+            break;
+        }
+        if (n >= 0) libusb_free_device_list(list, 1);
+        if (status != UsbStatus::Ok) {
+            ftdi_free(context);
+            return status;
+        }
+        *handle = nextHandle_++;
+        open_[*handle] = OpenDevice{context, static_cast<std::uint32_t>(context->usb_read_timeout)};
+        return UsbStatus::Ok;
+    }
+
+    UsbStatus SetTimeouts(UsbHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override {
+        OpenDevice* device = Find(handle);
+        if (!device) return UsbStatus::InvalidHandle;
+        device->context->usb_read_timeout = static_cast<int>(readMs);
+        device->context->usb_write_timeout = static_cast<int>(writeMs);  // 0: no limit
+        device->readTimeoutMs = readMs;
+        return UsbStatus::Ok;
+    }
+
+    // Reads until `count` bytes arrived or the read timeout passed since the call began.
+    UsbStatus Read(UsbHandle handle, std::uint8_t* buffer, std::uint32_t count, std::uint32_t* received) override {
         *received = 0;
-        return UsbStatus::InvalidHandle;
+        OpenDevice* device = Find(handle);
+        if (!device) return UsbStatus::InvalidHandle;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(device->readTimeoutMs);
+        while (*received < count) {
+            const int n = ftdi_read_data(device->context, buffer + *received, static_cast<int>(count - *received));
+            if (n < 0) return UsbStatus::IoError;
+            *received += static_cast<std::uint32_t>(n);
+            if (*received < count && std::chrono::steady_clock::now() >= deadline) break;
+        }
+        return UsbStatus::Ok;
     }
-    UsbStatus Write(UsbHandle, const std::uint8_t*, std::uint32_t, std::uint32_t* written) override {
+
+    UsbStatus Write(UsbHandle handle, const std::uint8_t* data, std::uint32_t count, std::uint32_t* written) override {
         *written = 0;
-        return UsbStatus::InvalidHandle;
+        OpenDevice* device = Find(handle);
+        if (!device) return UsbStatus::InvalidHandle;
+        const int n = ftdi_write_data(device->context, data, static_cast<int>(count));
+        if (n < 0) return UsbStatus::IoError;
+        *written = static_cast<std::uint32_t>(n);
+        return UsbStatus::Ok;
     }
-    UsbStatus Close(UsbHandle) override { return UsbStatus::InvalidHandle; }
-    UsbStatus ReadEE(UsbHandle, std::uint32_t, std::uint16_t*) override { return UsbStatus::InvalidHandle; }
-    UsbStatus WriteEE(UsbHandle, std::uint32_t, std::uint16_t) override { return UsbStatus::InvalidHandle; }
-    UsbStatus EraseEE(UsbHandle) override { return UsbStatus::InvalidHandle; }
+
+    UsbStatus Close(UsbHandle handle) override {
+        auto it = open_.find(handle);
+        if (it == open_.end()) return UsbStatus::InvalidHandle;
+        Release(it->second.context);
+        open_.erase(it);
+        return UsbStatus::Ok;
+    }
+
+    UsbStatus ReadEE(UsbHandle handle, std::uint32_t word, std::uint16_t* value) override {
+        OpenDevice* device = Find(handle);
+        if (!device) return UsbStatus::InvalidHandle;
+        unsigned short read = 0;
+        if (ftdi_read_eeprom_location(device->context, static_cast<int>(word), &read) != 0) {
+            return UsbStatus::EepromFailed;
+        }
+        *value = read;
+        return UsbStatus::Ok;
+    }
+
+    UsbStatus WriteEE(UsbHandle handle, std::uint32_t word, std::uint16_t value) override {
+        OpenDevice* device = Find(handle);
+        if (!device) return UsbStatus::InvalidHandle;
+        return ftdi_write_eeprom_location(device->context, static_cast<int>(word), value) == 0
+                   ? UsbStatus::Ok
+                   : UsbStatus::EepromFailed;
+    }
+
+    UsbStatus EraseEE(UsbHandle handle) override {
+        OpenDevice* device = Find(handle);
+        if (!device) return UsbStatus::InvalidHandle;
+        return ftdi_erase_eeprom(device->context) == 0 ? UsbStatus::Ok : UsbStatus::EepromFailed;
+    }
+
+private:
+    OpenDevice* Find(UsbHandle handle) {
+        auto it = open_.find(handle);
+        return it == open_.end() ? nullptr : &it->second;
+    }
+
+    static void Release(ftdi_context* context) {
+        ftdi_usb_close(context);
+        ftdi_free(context);
+    }
+
+    libusb_context* listContext_ = nullptr;
+    std::map<UsbHandle, OpenDevice> open_;
+    UsbHandle nextHandle_ = 1;
 };
 
 }  // namespace
