@@ -1,0 +1,216 @@
+// The CSV/TXT sample table of a capture.
+#include "document/ExportSamples.h"
+
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "document/CaptureBuffer.h"
+#include "document/DisplayList.h"
+#include "document/SignalTable.h"
+#include "shell/LanguageTable.h"
+
+namespace {
+
+constexpr const char* kHeaderLine = "Sample Period,Trigger Sample,CompressData\r\n";
+constexpr const char* kFirstColumn = "Sample Number";
+constexpr const char* kLineEnd = "\r\n";
+constexpr int kSaveFailedTextId = 10508;
+constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr int kMaxDecimalDigits = 20;
+
+// Collects output and hands it to the sink in large blocks.
+class BlockWriter {
+public:
+    explicit BlockWriter(ExportSink& s) : sink(s) { buffer.resize(kBufferBytes); }
+    ~BlockWriter() { Flush(); }
+
+    void Write(const char* data, std::size_t size) {
+        if (size > buffer.size() - used) {
+            Flush();
+            if (size > buffer.size()) {
+                sink.Write(data, size);
+                return;
+            }
+        }
+        std::memcpy(buffer.data() + used, data, size);
+        used += size;
+    }
+    void Write(const std::string& s) { Write(s.data(), s.size()); }
+    void Flush() {
+        if (used) sink.Write(buffer.data(), used);
+        used = 0;
+    }
+
+private:
+    ExportSink& sink;
+    std::vector<char> buffer;
+    std::size_t used = 0;
+};
+
+void AppendDecimal(std::string& out, int64_t v) {
+    char digits[kMaxDecimalDigits + 1];
+    const bool negative = v < 0;
+    uint64_t u = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative) out += '-';
+    while (n) out += digits[--n];
+}
+
+void AppendHex(std::string& out, uint64_t v) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char digits[16];
+    int n = 0;
+    do {
+        digits[n++] = kDigits[v & 0xF];
+        v >>= 4;
+    } while (v);
+    while (n) out += digits[--n];
+}
+
+// UTF-8 to one byte per character (Latin-1); what a byte cannot hold becomes '?'.
+void AppendName(std::string& out, const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        uint32_t c = lead;
+        std::size_t length = 1;
+        if (lead >= 0xC0 && lead < 0xE0) length = 2, c = lead & 0x1F;
+        else if (lead >= 0xE0 && lead < 0xF0) length = 3, c = lead & 0x0F;
+        else if (lead >= 0xF0 && lead < 0xF8) length = 4, c = lead & 0x07;
+        else if (lead >= 0x80) c = '?';  // a stray continuation byte
+        if (i + length > utf8.size()) length = 1, c = '?';
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto b = static_cast<unsigned char>(utf8[i + k]);
+            if ((b & 0xC0) != 0x80) {
+                length = k;
+                c = '?';
+                break;
+            }
+            c = (c << 6) | (b & 0x3F);
+        }
+        i += length;
+        out += c < 0x20 || c == 0x7F || c > 0xFF ? '?' : static_cast<char>(c);
+    }
+}
+
+struct ExportedBus {
+    uint64_t mask = 0;
+    int order = 0;
+    std::vector<int> members;  // ascending signal index
+};
+
+std::vector<ExportedBus> CollectBuses(const SignalTable& signals, const DisplayList& rows, std::string& columns) {
+    std::vector<ExportedBus> buses;
+    for (const DisplayItem& item : rows.items) {
+        if (item.kind != kItemBus) continue;
+        const BusEntry* bus = signals.FindBus(item.id);
+        if (!bus) continue;
+        ExportedBus b{bus->mask, bus->order, {}};
+        columns += ',';
+        AppendName(columns, bus->name);
+        for (int s = 0; s < kSignalCount; ++s)
+            if (SignalTable::TestMaskBit(bus->mask, s)) {
+                b.members.push_back(s);
+                columns += ',';
+                AppendName(columns, signals.GetSignalName(s));
+            }
+        buses.push_back(std::move(b));
+    }
+    return buses;
+}
+
+// The sample number as decimal text, counted up in place.
+class DecimalCounter {
+public:
+    explicit DecimalCounter(int64_t start) {
+        std::string s;
+        AppendDecimal(s, start);
+        first = kWidth - static_cast<int>(s.size());
+        std::memcpy(text + first, s.data(), s.size());
+    }
+    const char* Data() const { return text + first; }
+    std::size_t Size() const { return static_cast<std::size_t>(kWidth - first); }
+    void Increment() {
+        int i = kWidth - 1;
+        while (i >= first && text[i] == '9') text[i--] = '0';
+        if (i >= first) {
+            ++text[i];
+        } else {
+            text[--first] = '1';
+        }
+    }
+
+private:
+    static constexpr int kWidth = kMaxDecimalDigits;
+    char text[kWidth];
+    int first = kWidth;
+};
+
+}  // namespace
+
+void WriteSampleTable(ExportSink& sink, const CaptureBuffer& capture, const SignalTable& signals,
+                      const DisplayList& rows, const std::string& rateName) {
+    BlockWriter out(sink);
+    out.Write(kHeaderLine, std::strlen(kHeaderLine));
+
+    std::string line;
+    AppendName(line, rateName);
+    line += ',';
+    AppendDecimal(line, capture.triggerSample);
+    line += capture.compressed ? ",True" : ",False";
+    line += kLineEnd;
+    out.Write(line);
+
+    line = kFirstColumn;
+    const std::vector<ExportedBus> buses = CollectBuses(signals, rows, line);
+    line += kLineEnd;
+    out.Write(line);
+
+    const int64_t count = capture.SampleCount();
+    if (count <= 0) return;
+    DecimalCounter sample(0);
+    std::string values;
+    for (int k = 0; k < capture.RunCount(); ++k) {
+        const CaptureRun run = capture.RunAt(k);
+        values.clear();
+        for (const ExportedBus& bus : buses) {
+            values += ",0x";
+            AppendHex(values, capture.BusValue(run.position, bus.mask, bus.order));
+            for (int s : bus.members) {
+                values += ',';
+                values += capture.TestSignal(run.position, s) ? '1' : '0';
+            }
+        }
+        values += kLineEnd;
+        for (int64_t n = 0; n < run.length; ++n) {
+            out.Write(sample.Data(), sample.Size());
+            out.Write(values);
+            sample.Increment();
+        }
+    }
+}
+
+bool ExportSamples(const std::string& path, const SampleTableSource& source, std::string& error) {
+    if (!source.capture || !source.signals || !source.rows) {
+        error = std::strerror(EINVAL);
+        return false;
+    }
+    CaptureBuffer capture;
+    {
+        std::lock_guard<std::mutex> lock(source.capture->mutex);
+        capture = *source.capture;
+    }
+    ExportFile file(path);
+    if (!file.Open(error)) return false;
+    WriteSampleTable(file, capture, *source.signals, *source.rows, source.rateName);
+    return file.Commit(error);
+}
+
+std::string SaveFailedMessage(const shell::LanguageTable& languages, const std::string& reason) {
+    return languages.GetText(kSaveFailedTextId) + " " + reason;
+}

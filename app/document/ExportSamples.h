@@ -1,0 +1,38 @@
+// The CSV/TXT sample table of a capture: header, settings line, column line, one line per
+// sample with every bus item's value and member levels.
+#pragma once
+
+#include <string>
+
+#include "document/ExportFile.h"
+
+class CaptureBuffer;
+class SignalTable;
+class DisplayList;
+namespace shell {
+class LanguageTable;
+}
+
+// What a sample table is made from; the rate name is the Sample Rate list's text.
+struct SampleTableSource {
+    const CaptureBuffer* capture = nullptr;
+    const SignalTable* signals = nullptr;
+    const DisplayList* rows = nullptr;
+    std::string rateName;
+};
+
+// Writes the table in one pass over the capture's runs, in constant memory: each run's
+// value columns are formatted once and repeated for its samples. The second field of the
+// settings line is the trigger sample. Names are written one byte per character: characters
+// up to U+00FF as that byte (Latin-1), others and control characters as '?'. A bus item
+// whose bus is gone contributes no columns. Reads the capture without its lock.
+void WriteSampleTable(ExportSink& sink, const CaptureBuffer& capture, const SignalTable& signals,
+                      const DisplayList& rows, const std::string& rateName);
+
+// Writes the table to path through a temporary file in its folder. The capture is copied
+// under its lock first, so call it without holding that lock. On failure returns false,
+// leaves an existing file at path as it was and sets `error` to the system's description.
+bool ExportSamples(const std::string& path, const SampleTableSource& source, std::string& error);
+
+// The message of a file that cannot be written: text 10508 and the reason, "%s %s".
+std::string SaveFailedMessage(const shell::LanguageTable& languages, const std::string& reason);

@@ -1,0 +1,88 @@
+// Helpers for the export tests: a capture with its signal table and rows, a string sink,
+// a private folder.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/CaptureBuffer.h"
+#include "document/DisplayList.h"
+#include "document/ExportFile.h"
+#include "document/ExportSamples.h"
+#include "document/SignalTable.h"
+
+class StringSink : public ExportSink {
+public:
+    void Write(const char* data, std::size_t size) override { text.append(data, size); }
+    std::string text;
+};
+
+struct ExportFixture {
+    CaptureBuffer capture;
+    SignalTable signals;
+    DisplayList rows;
+    ExportFixture() { rows.Reset(); }
+
+    // Replaces the buses by one bus per mask, each with one row.
+    void SetBuses(const std::vector<uint64_t>& masks, uint8_t order = kLsbOnTop) {
+        signals.ClearBuses();
+        rows.Clear();
+        for (uint64_t m : masks) {
+            SignalTable::AddBus(signals.buses, m, order, kStyleDigital, kFormatHex);
+            rows.Insert(kItemBus, signals.buses.back().id, -1, kDefaultRowHeight, 0, 0, 1);
+        }
+    }
+    std::string Table(const std::string& rate = "800 KS/s") const {
+        StringSink sink;
+        WriteSampleTable(sink, capture, signals, rows, rate);
+        return sink.text;
+    }
+    SampleTableSource Source() const { return {&capture, &signals, &rows, "800 KS/s"}; }
+};
+
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start) + "<no CR LF>");
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvix-export-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string File(const std::string& name) const { return (path / name).string(); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::filesystem::path path;
+};
