@@ -50,8 +50,7 @@ std::unique_ptr<UsbBackend> CreateBackend(const std::string& name, std::string* 
     if (name.empty() || name == kFtdiName) return CreateFtdiBackend();
     const std::string head = name.substr(0, name.find(kOptionSeparator));
     if (head == kEmulatorName) {
-        const std::string options =
-            head.size() < name.size() ? name.substr(head.size() + 1) : std::string();
+        const std::string options = head.size() < name.size() ? name.substr(head.size() + 1) : std::string();
         std::string why;
         auto backend = CreateEmulatorBackend(options, &why);
         if (!backend && error) *error = "emulator options \"" + options + "\": " + why;
@@ -69,8 +68,8 @@ UsbBackend* ActiveBackend() {
         std::string error;
         slot.backend = WithTrace(CreateBackend(Environment(kBackendVariable), &error));
         if (!slot.backend) {
-            std::fprintf(stderr, "ProbeLink: %s=%s: %s; no instrument can be opened\n",
-                         kBackendVariable, Environment(kBackendVariable).c_str(), error.c_str());
+            std::fprintf(stderr, "ProbeLink: %s=%s: %s; no instrument can be opened\n", kBackendVariable,
+                         Environment(kBackendVariable).c_str(), error.c_str());
         }
     }
     return slot.backend.get();

@@ -21,9 +21,13 @@ std::int64_t TruncateToInt64(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-int ForceByteAddress(int unit) { return kForceByteAddressStride * unit + kForceByteAddressBase; }
+int ForceByteAddress(int unit) {
+    return kForceByteAddressStride * unit + kForceByteAddressBase;
+}
 
-int ForceRegister(int unit) { return kUnitRegisterStride * unit + kUnitDataMax; }
+int ForceRegister(int unit) {
+    return kUnitRegisterStride * unit + kUnitDataMax;
+}
 
 void WriteRunBit(WireProtocol& wire, RegisterImage& image, bool on) {
     image.SetField(kRegControl, kRunBit, on ? 1 : 0);
@@ -133,7 +137,8 @@ int Poll(WireProtocol& wire, std::uint64_t* value, std::int32_t* done) {
     return reply[kStatusEcho] == OP_READ_STATUS ? 1 : 0;
 }
 
-void UnpackBlock(const std::uint8_t* block, int interleaveOrder, std::uint64_t* first, std::uint64_t* second) {
+void UnpackBlock(const std::uint8_t* block, int interleaveOrder, std::uint64_t* first,
+                 std::uint64_t* second) {
     std::uint64_t even = 0;
     std::uint64_t odd = 0;
     for (int i = kRegisterBytes - 1; i >= 0; --i) {

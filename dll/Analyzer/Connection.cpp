@@ -16,7 +16,9 @@ Connection::Connection(std::int32_t index) {
     Open();
 }
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+    Close();
+}
 
 bool Connection::Open() {
     UsbHandle handle = 0;
@@ -62,6 +64,8 @@ bool Connection::WriteEE(std::uint32_t word, std::uint16_t value) {
     return open_ && backend_->WriteEE(handle_, word, value) == UsbStatus::Ok;
 }
 
-bool Connection::EraseEE() { return open_ && backend_->EraseEE(handle_) == UsbStatus::Ok; }
+bool Connection::EraseEE() {
+    return open_ && backend_->EraseEE(handle_) == UsbStatus::Ok;
+}
 
 }  // namespace probelink

@@ -9,7 +9,7 @@
 namespace probelink {
 
 class Connection {
-public:
+  public:
     // Opens the instrument at `index` of the location table and sets its timeouts. An index
     // outside the table fails without any USB traffic.
     explicit Connection(std::int32_t index);
@@ -30,7 +30,7 @@ public:
     bool WriteEE(std::uint32_t word, std::uint16_t value);
     bool EraseEE();
 
-private:
+  private:
     bool Open();
     void Close();
 

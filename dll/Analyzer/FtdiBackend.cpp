@@ -1,12 +1,11 @@
 // The libftdi1 backend: FTDI devices listed through libusb, opened with libftdi1 by location.
 #include "FtdiBackend.h"
 
+#include <ftdi.h>
 #include <libusb.h>
 
 #include <chrono>
 #include <map>
-
-#include <ftdi.h>
 
 namespace probelink {
 
@@ -31,7 +30,8 @@ std::uint32_t FtdiLocation(libusb_device* device) {
     std::uint8_t ports[kMaxPortPath] = {};
     const int depth = libusb_get_port_numbers(device, ports, kMaxPortPath);
     if (depth < 0) return 0;
-    return LocationFromPortPath(libusb_get_bus_number(device), std::vector<std::uint8_t>(ports, ports + depth));
+    return LocationFromPortPath(libusb_get_bus_number(device),
+                                std::vector<std::uint8_t>(ports, ports + depth));
 }
 
 struct OpenDevice {
@@ -40,7 +40,7 @@ struct OpenDevice {
 };
 
 class FtdiBackend : public UsbBackend {
-public:
+  public:
     FtdiBackend() = default;
     ~FtdiBackend() override {
         for (auto& [handle, device] : open_) Release(device.context);
@@ -101,13 +101,16 @@ public:
     }
 
     // Reads until `count` bytes arrived or the read timeout passed since the call began.
-    UsbStatus Read(UsbHandle handle, std::uint8_t* buffer, std::uint32_t count, std::uint32_t* received) override {
+    UsbStatus Read(UsbHandle handle, std::uint8_t* buffer, std::uint32_t count,
+                   std::uint32_t* received) override {
         *received = 0;
         OpenDevice* device = Find(handle);
         if (!device) return UsbStatus::InvalidHandle;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(device->readTimeoutMs);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(device->readTimeoutMs);
         while (*received < count) {
-            const int n = ftdi_read_data(device->context, buffer + *received, static_cast<int>(count - *received));
+            const int n =
+                ftdi_read_data(device->context, buffer + *received, static_cast<int>(count - *received));
             if (n < 0) return UsbStatus::IoError;
             *received += static_cast<std::uint32_t>(n);
             if (*received < count && std::chrono::steady_clock::now() >= deadline) break;
@@ -115,7 +118,8 @@ public:
         return UsbStatus::Ok;
     }
 
-    UsbStatus Write(UsbHandle handle, const std::uint8_t* data, std::uint32_t count, std::uint32_t* written) override {
+    UsbStatus Write(UsbHandle handle, const std::uint8_t* data, std::uint32_t count,
+                    std::uint32_t* written) override {
         *written = 0;
         OpenDevice* device = Find(handle);
         if (!device) return UsbStatus::InvalidHandle;
@@ -158,7 +162,7 @@ public:
         return ftdi_erase_eeprom(device->context) == 0 ? UsbStatus::Ok : UsbStatus::EepromFailed;
     }
 
-private:
+  private:
     OpenDevice* Find(UsbHandle handle) {
         auto it = open_.find(handle);
         return it == open_.end() ? nullptr : &it->second;
@@ -194,6 +198,8 @@ std::uint32_t LocationFromPortPath(std::uint8_t bus, const std::vector<std::uint
     return (std::uint32_t{bus} << kBusShift) | path;
 }
 
-std::unique_ptr<UsbBackend> CreateFtdiBackend() { return std::make_unique<FtdiBackend>(); }
+std::unique_ptr<UsbBackend> CreateFtdiBackend() {
+    return std::make_unique<FtdiBackend>();
+}
 
 }  // namespace probelink

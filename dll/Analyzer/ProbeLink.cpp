@@ -23,7 +23,9 @@ constexpr std::int32_t kSuccess = 1;
 constexpr std::int32_t kFailure = 0;
 constexpr int kWordBits = 64;
 
-std::int32_t Result(bool ok) { return ok ? kSuccess : kFailure; }
+std::int32_t Result(bool ok) {
+    return ok ? kSuccess : kFailure;
+}
 
 std::int32_t ProbeOpen(std::int32_t index) {
     Connection connection(index);
@@ -44,11 +46,16 @@ std::int32_t SearchLA(std::int32_t* count, std::uint32_t* locations) {
     return kSuccess;
 }
 
-std::int32_t LACheck(std::int32_t index) { return ProbeOpen(index); }
+std::int32_t LACheck(std::int32_t index) {
+    return ProbeOpen(index);
+}
 
-std::int32_t Test(std::int32_t index) { return ProbeOpen(index); }
+std::int32_t Test(std::int32_t index) {
+    return ProbeOpen(index);
+}
 
-std::int32_t LASetSampleRate(std::int32_t index, std::int32_t rate, std::int32_t compress, std::int32_t external) {
+std::int32_t LASetSampleRate(std::int32_t index, std::int32_t rate, std::int32_t compress,
+                             std::int32_t external) {
     const RateSetting setting = ComputeRateSetting(rate, compress, external);
     return Result(RunConfiguration(index, [&](RegisterImage& image) {
         ApplyRateSetting(image, setting);

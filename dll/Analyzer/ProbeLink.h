@@ -49,8 +49,8 @@ PROBELINK_API int32_t LASetThresholdVolt(int32_t index, float voltsA, float volt
 /* On success the new value of register 15 (its low 10 bits: pairs recorded after the
  * trigger); 0 on failure. */
 PROBELINK_API uint64_t LASetPreTrigger(int32_t index, int32_t percent);
-PROBELINK_API int32_t LATrigPre(int32_t index, int32_t forceUnit, int32_t waitForTrigger,
-                                int32_t runAfterArm, uint32_t periodNs, double prePercent);
+PROBELINK_API int32_t LATrigPre(int32_t index, int32_t forceUnit, int32_t waitForTrigger, int32_t runAfterArm,
+                                uint32_t periodNs, double prePercent);
 /* 0 = not opened, 2 = status reply too short (outputs untouched), 1 = echo right, else 0. */
 PROBELINK_API int32_t LAReadLogic(int32_t index, uint64_t* value, int32_t* done);
 PROBELINK_API int32_t LATrigLast(int32_t index, uint64_t* samples); /* 2048 sample words */

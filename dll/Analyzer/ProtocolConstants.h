@@ -75,11 +75,11 @@ constexpr RegisterField kCombine{13, 2};
 constexpr int kRunByteAddress = 76;  // register 15, bits 8..15
 
 // Trigger unit u owns registers 8u + offset.
-constexpr int kUnitRelative = 0;    // relative value; edge signal in bits 34..39
-constexpr int kUnitRelMask = 1;     // relative mask; data and duration comparisons
-constexpr int kUnitDataMax = 2;     // maximum bus value; force and condition-off bits
-constexpr int kUnitDataMin = 3;     // minimum bus value; edge type
-constexpr int kUnitDataMask = 4;    // data mask
+constexpr int kUnitRelative = 0;  // relative value; edge signal in bits 34..39
+constexpr int kUnitRelMask = 1;   // relative mask; data and duration comparisons
+constexpr int kUnitDataMax = 2;   // maximum bus value; force and condition-off bits
+constexpr int kUnitDataMin = 3;   // minimum bus value; edge type
+constexpr int kUnitDataMask = 4;  // data mask
 constexpr int kUnitDurationMax = 5;
 constexpr int kUnitDurationMin = 6;
 

@@ -9,7 +9,7 @@
 namespace probelink {
 
 class RegisterImage {
-public:
+  public:
     // After a search every register differs from its written copy, so the next flush sends all.
     void ResetAfterSearch();
 
@@ -25,7 +25,7 @@ public:
     void MarkWritten(int reg) { written_[reg] = image_[reg]; }
     std::uint64_t Written(int reg) const { return written_[reg]; }
 
-private:
+  private:
     std::array<std::uint64_t, kRegisterCount> image_{};
     std::array<std::uint64_t, kRegisterCount> written_{};
 };

@@ -7,7 +7,9 @@ namespace probelink {
 
 namespace {
 
-const char* Outcome(UsbStatus status) { return status == UsbStatus::Ok ? "ok" : "fail"; }
+const char* Outcome(UsbStatus status) {
+    return status == UsbStatus::Ok ? "ok" : "fail";
+}
 
 std::string Location(std::uint32_t location) {
     char text[16];

@@ -10,7 +10,7 @@
 namespace probelink {
 
 class TracingBackend : public UsbBackend {
-public:
+  public:
     // Appends to `path`; if it cannot be opened the operations pass through untraced.
     TracingBackend(std::unique_ptr<UsbBackend> inner, const std::string& path);
     ~TracingBackend() override;
@@ -29,7 +29,7 @@ public:
     UsbStatus WriteEE(UsbHandle handle, std::uint32_t word, std::uint16_t value) override;
     UsbStatus EraseEE(UsbHandle handle) override;
 
-private:
+  private:
     void Line(const std::string& text);
 
     std::unique_ptr<UsbBackend> inner_;

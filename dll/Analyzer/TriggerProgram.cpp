@@ -28,7 +28,8 @@ std::uint64_t ScaledDuration(std::int64_t samples, float factor) {
 
 void ApplyUnit(RegisterImage& image, int unit, const TriggerSetting& t, float factor) {
     const int r = kUnitRegisterStride * unit;
-    image.SetField(r + kUnitRelative, kEdgeSignal, static_cast<std::uint32_t>(t.edgeSignal) % kEdgeSignalModulus);
+    image.SetField(r + kUnitRelative, kEdgeSignal,
+                   static_cast<std::uint32_t>(t.edgeSignal) % kEdgeSignalModulus);
     image.SetField(r + kUnitDataMin, kEdgeType,
                    t.edgeEnable ? static_cast<std::uint32_t>(t.edgeType) % kEdgeTypeModulus : kEdgeTypeNone);
     if (t.dataEnable) {
@@ -76,11 +77,16 @@ float DurationFactor(int rateIndex) {
 
 TriggerCombination DecodeCombination(int combination) {
     switch (combination & kArgumentByteMask) {
-        case kCombinationOnlyA: return {true, false, false};
-        case kCombinationOnlyB: return {false, true, false};
-        case kCombinationEither: return {true, true, false};
-        case kCombinationBoth: return {true, true, true};
-        default: return {};
+        case kCombinationOnlyA:
+            return {true, false, false};
+        case kCombinationOnlyB:
+            return {false, true, false};
+        case kCombinationEither:
+            return {true, true, false};
+        case kCombinationBoth:
+            return {true, true, true};
+        default:
+            return {};
     }
 }
 

@@ -10,7 +10,7 @@
 namespace probelink {
 
 class WireProtocol {
-public:
+  public:
     explicit WireProtocol(Connection& connection) : connection_(connection) {}
 
     // Sends one frame: opcode, two operands, seven zero bytes.
@@ -33,7 +33,7 @@ public:
     // The status reply and memory dump are read by their callers through the connection.
     Connection& Link() { return connection_; }
 
-private:
+  private:
     Connection& connection_;
 };
 

@@ -9,7 +9,7 @@ namespace probelink::testing {
 namespace {
 
 class BackendChoiceTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         ::unsetenv("PROBELINK_BACKEND");
         InstallBackend(nullptr);

@@ -55,7 +55,8 @@ class XiuZhengTest : public ProbeLinkTest, public ::testing::WithParamInterface<
 
 TEST_P(XiuZhengTest, RawSettingFromTheInstrumentsWords) {
     const XiuZhengCase& c = GetParam();
-    for (std::size_t i = 0; i < c.words.size(); ++i) script->eeprom[static_cast<std::uint32_t>(i)] = c.words[i];
+    for (std::size_t i = 0; i < c.words.size(); ++i)
+        script->eeprom[static_cast<std::uint32_t>(i)] = c.words[i];
     EXPECT_NEAR(LAXiuZheng(0, c.volts, c.level), c.raw, 1e-5f);
     EXPECT_EQ(script->Count("ee-read 0"), 1);
     EXPECT_EQ(script->openHandles, 0);

@@ -31,15 +31,15 @@ TEST_P(SampleRateTest, ProgramsSelectorsModeAndOrderFlag) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SampleRateTest,
-    ::testing::Values(RateCase{0, 0, 0, 0, 0, 1, 1}, RateCase{1, 0, 0, 1, 0, 2, 0}, RateCase{2, 0, 0, 3, 2, 2, 0},
-                      RateCase{17, 0, 0, 18, 17, 2, 0},
-                      RateCase{1, 0, 1, 20, 20, 2, -1},      // external BCLK
-                      RateCase{0, 0, 1, 19, 19, 2, -1},      // external ACLK
-                      RateCase{1, 1, 1, 20, 20, 2, -1},      // external wins over compress
-                      RateCase{5, 1, 0, 5, 5, 0, 1},         // compressed
-                      RateCase{0x103, 0x100, 0x100, 4, 3, 2, 0}));  // only the low 8 bits count
+INSTANTIATE_TEST_SUITE_P(Cases, SampleRateTest,
+                         ::testing::Values(RateCase{0, 0, 0, 0, 0, 1, 1}, RateCase{1, 0, 0, 1, 0, 2, 0},
+                                           RateCase{2, 0, 0, 3, 2, 2, 0}, RateCase{17, 0, 0, 18, 17, 2, 0},
+                                           RateCase{1, 0, 1, 20, 20, 2, -1},  // external BCLK
+                                           RateCase{0, 0, 1, 19, 19, 2, -1},  // external ACLK
+                                           RateCase{1, 1, 1, 20, 20, 2, -1},  // external wins over compress
+                                           RateCase{5, 1, 0, 5, 5, 0, 1},     // compressed
+                                           RateCase{0x103, 0x100, 0x100, 4, 3, 2,
+                                                    0}));  // only the low 8 bits count
 
 TEST_F(CaptureControlTest, RateSendsExactRegisterBytes) {
     FlushEverything();
@@ -105,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Percent, PreTriggerTest,
                                            PreTriggerCase{1, 1013, 22}, PreTriggerCase{100, 0, 2048}));
 
 TEST_F(CaptureControlTest, PreTriggerFailureReturnsZero) {
-    script->responder = [](const Bytes& frame) { return frame[0] == 0xEE ? Bytes{0x01} : EchoAcknowledge(frame); };
+    script->responder = [](const Bytes& frame) {
+        return frame[0] == 0xEE ? Bytes{0x01} : EchoAcknowledge(frame);
+    };
     EXPECT_EQ(LASetPreTrigger(0, 25), 0u);
 }
 
@@ -129,8 +131,16 @@ TEST_P(ArmTest, StartAndArmOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Orders, ArmTest,
     ::testing::Values(
-        ArmCase{"auto_force_a", 0, 0, 0, {"ee ff 00", "aa 4c 10", "dd 00 00", "aa 0e 04", "sleep 11", "f0 00 00"}},
-        ArmCase{"auto_force_b", 1, 0, 1, {"ee ff 00", "aa 4c 10", "dd 00 00", "aa 36 04", "sleep 11", "f0 00 00"}},
+        ArmCase{"auto_force_a",
+                0,
+                0,
+                0,
+                {"ee ff 00", "aa 4c 10", "dd 00 00", "aa 0e 04", "sleep 11", "f0 00 00"}},
+        ArmCase{"auto_force_b",
+                1,
+                0,
+                1,
+                {"ee ff 00", "aa 4c 10", "dd 00 00", "aa 36 04", "sleep 11", "f0 00 00"}},
         ArmCase{"wait_run_first",
                 0,
                 1,
@@ -257,7 +267,9 @@ TEST_P(ReadMemoryTest, ReadsAllBlocksThenClosesTheBracket) {
     ASSERT_EQ(LASetSampleRate(0, GetParam().rate, 0, 0), 1);
     ForgetTraffic();
     const Bytes dump = CountingDump();
-    script->responder = [&dump](const Bytes& frame) { return frame[0] == 0xCC ? dump : EchoAcknowledge(frame); };
+    script->responder = [&dump](const Bytes& frame) {
+        return frame[0] == 0xCC ? dump : EchoAcknowledge(frame);
+    };
     std::vector<std::uint64_t> samples(2048, 0xABCD);
     ASSERT_EQ(LATrigLast(0, samples.data()), 1);
     for (int i = 0; i < 2048; ++i) {
@@ -271,15 +283,16 @@ TEST_P(ReadMemoryTest, ReadsAllBlocksThenClosesTheBracket) {
     EXPECT_EQ(script->openHandles, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, ReadMemoryTest, ::testing::Values(MemoryCase{0, false}, MemoryCase{3, true}));
+INSTANTIATE_TEST_SUITE_P(Orders, ReadMemoryTest,
+                         ::testing::Values(MemoryCase{0, false}, MemoryCase{3, true}));
 
 TEST_F(CaptureControlTest, ShortBlockReadsMissingBytesAsZero) {
     ASSERT_EQ(LASetSampleRate(0, 0, 0, 0), 1);  // flag 1
     ForgetTraffic();
     script->responder = [](const Bytes& frame) { return frame[0] == 0xEE ? Bytes{0xEE} : Bytes{}; };
-    script->QueueReply({0xAA});                  // the run-bit acknowledge
-    script->QueueReply(Bytes(15, 0xFF));         // block 0 whole, block 1 only five bytes
-    script->QueueReply(Bytes(10, 0x22));         // block 2
+    script->QueueReply({0xAA});           // the run-bit acknowledge
+    script->QueueReply(Bytes(15, 0xFF));  // block 0 whole, block 1 only five bytes
+    script->QueueReply(Bytes(10, 0x22));  // block 2
     std::vector<std::uint64_t> samples(2048, 0xABCD);
     ASSERT_EQ(LATrigLast(0, samples.data()), 1);
     EXPECT_EQ(samples[0], 0xFFFFFFFFFFull);

@@ -1,8 +1,19 @@
 /* A C program that knows ProbeLink only through ProbeLink.h: with no instrument attached the
  * search finds none and probing index 0 fails. */
+#include <stddef.h>
 #include <stdio.h>
 
 #include "ProbeLink.h"
+
+/* The record's layout as C sees it; TriggerLayoutTest checks the same offsets in C++. */
+_Static_assert(offsetof(TriggerSetting, dataMask) == 16, "dataMask");
+_Static_assert(offsetof(TriggerSetting, dataCompare) == 40, "dataCompare");
+_Static_assert(offsetof(TriggerSetting, durationEnable) == 44, "durationEnable");
+_Static_assert(offsetof(TriggerSetting, durationMin) == 48, "durationMin");
+_Static_assert(offsetof(TriggerSetting, durationCompare) == 64, "durationCompare");
+_Static_assert(offsetof(TriggerSetting, relativeEnable) == 68, "relativeEnable");
+_Static_assert(offsetof(TriggerSetting, relativePosition) == 88, "relativePosition");
+_Static_assert(sizeof(TriggerSetting) == 96, "size");
 
 int main(void) {
     int32_t count = -1;

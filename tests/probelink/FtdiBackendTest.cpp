@@ -19,7 +19,8 @@ TEST_P(LocationTest, BusAndPortPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LocationTest,
-                         ::testing::Values(LocationCase{1, {}, 0x01000000u}, LocationCase{1, {2}, 0x01200000u},
+                         ::testing::Values(LocationCase{1, {}, 0x01000000u},
+                                           LocationCase{1, {2}, 0x01200000u},
                                            LocationCase{3, {1, 4}, 0x03140000u},
                                            LocationCase{255, {15, 15, 15, 15, 15, 15}, 0xFFFFFFFFu},
                                            LocationCase{2, {1, 2, 3, 4, 5, 6}, 0x02123456u}));

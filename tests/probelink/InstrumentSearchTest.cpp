@@ -9,7 +9,7 @@ namespace probelink::testing {
 namespace {
 
 class InstrumentSearchTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { InstallBackend(nullptr); }
 
     std::int32_t Search() {

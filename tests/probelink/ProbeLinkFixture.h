@@ -16,7 +16,7 @@
 namespace probelink::testing {
 
 class ProbeLinkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         script = InstallScriptedBackend({1});
         script->responder = EchoAcknowledge;

@@ -25,9 +25,9 @@ using Bytes = std::vector<std::uint8_t>;
 // the backend the library owns.
 struct Script {
     // ---- set up by the test
-    std::vector<std::uint32_t> locations;       // what a listing reports
-    int listFailures = 0;                       // this many listings fail first (-1: all)
-    std::set<std::uint32_t> unopenable;         // opens of these locations fail
+    std::vector<std::uint32_t> locations;  // what a listing reports
+    int listFailures = 0;                  // this many listings fail first (-1: all)
+    std::set<std::uint32_t> unopenable;    // opens of these locations fail
     bool failAllOpens = false;
     // Replies in order; one read never crosses from one reply into the next, so a short
     // reply is a short read.
@@ -52,7 +52,7 @@ struct Script {
 };
 
 class ScriptedBackend : public UsbBackend {
-public:
+  public:
     explicit ScriptedBackend(std::shared_ptr<Script> script) : s_(std::move(script)) {}
 
     UsbStatus ListLocations(std::uint32_t* locations, int capacity, int* count) override {
@@ -88,7 +88,8 @@ public:
         *received = n;
         return UsbStatus::Ok;
     }
-    UsbStatus Write(UsbHandle, const std::uint8_t* data, std::uint32_t count, std::uint32_t* written) override {
+    UsbStatus Write(UsbHandle, const std::uint8_t* data, std::uint32_t count,
+                    std::uint32_t* written) override {
         s_->calls.push_back("write");
         Bytes frame(data, data + count);
         s_->writes.push_back(frame);
@@ -128,7 +129,7 @@ public:
     static constexpr UsbHandle kHandle = 1;
     static constexpr std::uint16_t kErased = 0xFFFF;
 
-private:
+  private:
     std::shared_ptr<Script> s_;
 };
 
@@ -140,8 +141,10 @@ inline Bytes EchoAcknowledge(const Bytes& frame) {
         case 0xEE:
         case 0xAA:
         case 0xDD:
-        case 0xF0: return {frame[0]};
-        default: return {};
+        case 0xF0:
+            return {frame[0]};
+        default:
+            return {};
     }
 }
 

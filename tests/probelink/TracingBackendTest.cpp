@@ -1,10 +1,10 @@
 // The PROBELINK_TRACE log: one line per USB operation in the documented format.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "TracingBackend.h"
 #include "probelink/ProbeLinkFixture.h"
@@ -13,7 +13,7 @@ namespace probelink::testing {
 namespace {
 
 class TraceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         path = (std::filesystem::temp_directory_path() /
                 ("probelink-trace-" + std::to_string(::getpid()) + "-" +

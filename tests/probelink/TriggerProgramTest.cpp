@@ -1,6 +1,9 @@
 // LASetTrigger: combination bits, unit fields, Deposit and duration factors.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <type_traits>
+
 #include "TriggerProgram.h"
 #include "probelink/ProbeLinkFixture.h"
 
@@ -9,9 +12,13 @@ namespace {
 
 using TriggerProgramTest = ProbeLinkTest;
 
-std::uint64_t Reg(int r) { return State().image.Get(r); }
+std::uint64_t Reg(int r) {
+    return State().image.Get(r);
+}
 
-std::uint64_t Field(int r, RegisterField f) { return State().image.GetField(r, f); }
+std::uint64_t Field(int r, RegisterField f) {
+    return State().image.GetField(r, f);
+}
 
 TriggerSetting FullSetting() {
     TriggerSetting t{};
@@ -91,10 +98,10 @@ TEST_F(TriggerProgramTest, TriggerSendsOnlyTheChangedRegisters) {
     ASSERT_EQ(LASetTrigger(0, 0, &t, nullptr, 0), 1);
     // Register 0: edge signal 2 in bits 34..39 (byte 4 = 0x08); register 2: the three off bits
     // (byte 4 = 0x38); register 3: edge type 0 leaves it 0; register 7: unit A enabled.
-    EXPECT_EQ(Events(),
-              (std::vector<std::string>{"ee ff 00", "aa 00 00", "aa 01 00", "aa 02 00", "aa 03 00", "aa 04 08",
-                                        "aa 0a 00", "aa 0b 00", "aa 0c 00", "aa 0d 00", "aa 0e 38", "aa 23 00",
-                                        "aa 24 00", "aa 25 00", "aa 26 00", "aa 27 01", "ee 00 00"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"ee ff 00", "aa 00 00", "aa 01 00", "aa 02 00", "aa 03 00",
+                                                  "aa 04 08", "aa 0a 00", "aa 0b 00", "aa 0c 00", "aa 0d 00",
+                                                  "aa 0e 38", "aa 23 00", "aa 24 00", "aa 25 00", "aa 26 00",
+                                                  "aa 27 01", "ee 00 00"}));
 }
 
 TEST_F(TriggerProgramTest, EdgeOffGivesEdgeTypeNone) {
@@ -161,8 +168,8 @@ TEST_P(DepositTest, SpreadsValueOverMask) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DepositTest,
     ::testing::Values(DepositCase{0b101, 0b101100, 0b100100},
-                      DepositCase{0b111, 0b111ull << 31, 0b111ull << 31},          // signals 31..33
-                      DepositCase{0b111, 0b1111ull << 31, 0b111ull << 31},         // bit 34 is no signal
+                      DepositCase{0b111, 0b111ull << 31, 0b111ull << 31},   // signals 31..33
+                      DepositCase{0b111, 0b1111ull << 31, 0b111ull << 31},  // bit 34 is no signal
                       DepositCase{0xFFFF, 0, 0}, DepositCase{0b10, 0b11, 0b10},
                       DepositCase{~0ull, ~0ull, (1ull << 34) - 1}));
 
@@ -191,6 +198,20 @@ INSTANTIATE_TEST_SUITE_P(Rates, DurationTest,
                                            DurationCase{15, 1000, 976}, DurationCase{16, 100, 101},
                                            DurationCase{17, 1000, 1016}, DurationCase{18, 100, 100},
                                            DurationCase{-1, 100, 100}));
+
+// The program and the library share the record; ExportsFromC.c asserts the same offsets in C.
+TEST(TriggerLayoutTest, FieldsInOrderWithNaturalAlignment) {
+    static_assert(std::is_standard_layout_v<TriggerSetting>);
+    EXPECT_EQ(offsetof(TriggerSetting, edgeSignal), 4u);
+    EXPECT_EQ(offsetof(TriggerSetting, dataMask), 16u);
+    EXPECT_EQ(offsetof(TriggerSetting, dataCompare), 40u);
+    EXPECT_EQ(offsetof(TriggerSetting, durationEnable), 44u);
+    EXPECT_EQ(offsetof(TriggerSetting, durationMin), 48u);
+    EXPECT_EQ(offsetof(TriggerSetting, durationCompare), 64u);
+    EXPECT_EQ(offsetof(TriggerSetting, relativeEnable), 68u);
+    EXPECT_EQ(offsetof(TriggerSetting, relativePosition), 88u);
+    EXPECT_EQ(sizeof(TriggerSetting), 96u);
+}
 
 TEST(DurationFactorTest, SinglePrecisionConstants) {
     EXPECT_EQ(DurationFactor(6), 1.042f);
