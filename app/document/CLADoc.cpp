@@ -16,6 +16,7 @@ const shell::LanguageTable& BuiltInTexts() {
 }  // namespace
 
 CLADoc::CLADoc() {
+    decoders.SetSignalTable(&signalTable);
     ResetDocument();
 }
 
@@ -28,6 +29,7 @@ void CLADoc::ResetDocument() {
     rows.Reset();
     marks.SetSources(&Capture(), &signalTable);
     marks.Reset();
+    decoders.ResetDefaults();
     untitled = 1;
 }
 

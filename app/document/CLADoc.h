@@ -7,6 +7,7 @@
 #include <string>
 
 #include "acquisition/HardwareSession.h"
+#include "decode/DecoderSet.h"
 #include "decode/MarkManager.h"
 #include "document/DisplayList.h"
 #include "document/DisplaySettings.h"
@@ -77,6 +78,7 @@ public:
     SignalTable signalTable;
     DisplayList rows;
     MarkManager marks;
+    DecoderSet decoders;  // i2c, rs232, spi
     int32_t visibleSpan = 1;
 
     // Set by the program; tests and the command-line tool may leave them empty.
