@@ -16,24 +16,43 @@ std::size_t ExtensionDot(const std::string& name) {
     return dot;
 }
 
+std::string DefaultExportName(const std::string& programFolder) {
+    const std::string name = ExportOnTriggerSettings::kDefaultFileName;
+    return programFolder.empty() ? name : programFolder + "/" + name;
+}
+
 }  // namespace
 
 ExportOnTriggerSettings::ExportOnTriggerSettings(const std::string& programFolder)
-    : fileName(programFolder.empty() ? std::string(kDefaultFileName) : programFolder + "/" + kDefaultFileName) {}
+    : fileName(DefaultExportName(programFolder)) {}
+
+void ExportOnTriggerSettings::SetProgramFolder(const std::string& programFolder) {
+    std::lock_guard lock(mutex);
+    fileName = DefaultExportName(programFolder);
+}
 
 void ExportOnTriggerSettings::ToggleExportOnTrigger() {
+    std::lock_guard lock(mutex);
     enabled = !enabled;
     exportedCount = 0;
+    ++series;
 }
 
 void ExportOnTriggerSettings::ApplySetup(int32_t newMaxFiles, int32_t newFileType, const std::string& newFileName) {
+    std::lock_guard lock(mutex);
     maxFiles = newMaxFiles;
     fileType = newFileType == kExportTxt ? kExportTxt : kExportCsv;
     fileName = newFileName;
     exportedCount = 0;
+    ++series;
 }
 
 std::string ExportOnTriggerSettings::NextExportPath(const std::tm& now) {
+    std::lock_guard lock(mutex);
+    return NextExportPathLocked(now);
+}
+
+std::string ExportOnTriggerSettings::NextExportPathLocked(const std::tm& now) {
     if (exportedCount == 0) {
         char stamp[64];
         std::snprintf(stamp, sizeof stamp, kStampFormat, now.tm_year + kTmYearBase, now.tm_mon + 1, now.tm_mday,
@@ -48,10 +67,17 @@ std::string ExportOnTriggerSettings::NextExportPath(const std::tm& now) {
 
 bool ExportOnTriggerSettings::ExportAfterCapture(const SampleTableSource& source, const std::tm& now,
                                                  std::string& error) {
-    if (!WantsExport()) return true;
-    const std::string path = NextExportPath(now);
+    std::string path;
+    uint64_t startedSeries = 0;
+    {
+        std::lock_guard lock(mutex);
+        if (!enabled || exportedCount >= maxFiles) return true;
+        path = NextExportPathLocked(now);
+        startedSeries = series;
+    }
     if (!ExportSamples(path, source, error)) return false;
-    ++exportedCount;
+    std::lock_guard lock(mutex);
+    if (series == startedSeries) ++exportedCount;
     return true;
 }
 

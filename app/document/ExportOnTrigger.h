@@ -3,12 +3,16 @@
 
 #include <cstdint>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 #include "document/ExportSamples.h"
 
 enum ExportFileType : int32_t { kExportCsv = 0, kExportTxt = 1 };
 
+// Threads: the user-interface thread changes the settings through ToggleExportOnTrigger and
+// ApplySetup, the acquisition thread runs ExportAfterCapture; both lock `mutex`. The fields
+// only the user interface writes (maxFiles, fileType, fileName) may be read by it directly.
 class ExportOnTriggerSettings {
 public:
     static constexpr int32_t kDefaultMaxFiles = 10;
@@ -16,6 +20,11 @@ public:
 
     // fileName starts as programFolder + "/Korvix.CSV".
     explicit ExportOnTriggerSettings(const std::string& programFolder = std::string());
+    ExportOnTriggerSettings(const ExportOnTriggerSettings&) = delete;
+    ExportOnTriggerSettings& operator=(const ExportOnTriggerSettings&) = delete;
+
+    // fileName := programFolder + "/Korvix.CSV" (the program's folder, known at start-up).
+    void SetProgramFolder(const std::string& programFolder);
 
     // "Enable": switch on or off and start a new series.
     void ToggleExportOnTrigger();
@@ -23,7 +32,10 @@ public:
     void ApplySetup(int32_t newMaxFiles, int32_t newFileType, const std::string& newFileName);
 
     // Whether the next capture writes a file: enabled and fewer than maxFiles written.
-    bool WantsExport() const { return enabled && exportedCount < maxFiles; }
+    bool WantsExport() const {
+        std::lock_guard lock(mutex);
+        return enabled && exportedCount < maxFiles;
+    }
     // The path of the next file of the series; a new series takes its stamp from `now`
     // (local time) as "-YYYYMMDD-hhmmss-". Names the series "<base><stamp><n>.csv|.txt",
     // base being fileName without the extension of its last path component.
@@ -32,7 +44,8 @@ public:
     // Called after every completed capture: writes the next file of the series when
     // WantsExport; the counter advances only when the file was written. Returns false and
     // sets `error` (the system's description) when the file could not be written; true
-    // otherwise, also when nothing was due.
+    // otherwise, also when nothing was due. The file is written without holding the lock; a
+    // series restarted meanwhile is not advanced by it.
     bool ExportAfterCapture(const SampleTableSource& source, const std::tm& now, std::string& error);
 
     // The export-name rule of the setup dialog's radio buttons: the text after the last '.'
@@ -45,6 +58,13 @@ public:
     int32_t exportedCount = 0;
     std::string seriesStamp;
     std::string fileName;
+
+    mutable std::mutex mutex;
+
+private:
+    std::string NextExportPathLocked(const std::tm& now);
+
+    uint64_t series = 0;  // advanced by every restart of the series
 };
 
 // The local time now, for ExportAfterCapture.
