@@ -18,6 +18,7 @@ const shell::LanguageTable& BuiltInTexts() {
 CLADoc::CLADoc() {
     decoders.SetSignalTable(&signalTable);
     ResetDocument();
+    hardware.SetDocumentHook([this] { ExportAfterCapture(); });
 }
 
 void CLADoc::ResetDocument() {

@@ -11,6 +11,7 @@
 #include "decode/MarkManager.h"
 #include "document/DisplayList.h"
 #include "document/DisplaySettings.h"
+#include "document/ExportOnTrigger.h"
 #include "document/SignalTable.h"
 #include "document/DocumentPrompts.h"
 #include "trigger/TriggerModel.h"
@@ -29,6 +30,11 @@ constexpr const char* kProjectExtension = "kvx";
 constexpr const char* kProjectFilter = "Data File(*.kvx)|*.kvx|All Files(*.*)|*.*||";
 constexpr uint32_t kNewProjectRowColour = Rgb(255, 255, 0);
 constexpr int kNewProjectRowHeight = 3 * kDefaultRowHeight;
+
+struct BitmapImage;
+
+// Kinds of the File menu's export commands.
+enum ExportKind : int { kExportKindCsv = 0, kExportKindTxt = 1, kExportKindBmp = 2 };
 
 class CLADoc {
 public:
@@ -65,6 +71,18 @@ public:
     bool LoadProject();
     bool SaveProject();
 
+    // Export (ExportCommands.cpp). ExportSamples writes the CSV/TXT table to path; a file
+    // that cannot be written shows text 10508 and the reason. ExportCommand asks for the
+    // file and writes the table, or for BMP the picture taken of the waveform window.
+    bool ExportSamples(const std::string& path);
+    bool ExportCommand(int kind, const BitmapImage* picture = nullptr, int screenDepth = 32);
+    void ToggleExportOnTrigger() { exportOnTrigger.ToggleExportOnTrigger(); }
+    // After every completed capture, on the acquisition thread (the hardware session's
+    // document hook); its message goes to capturePrompts.
+    bool ExportAfterCapture();
+    // The table's source: the capture, signals, rows and the current rate's name.
+    SampleTableSource ExportSource() const;
+
     // Text by id from the language table (the built-in English one when none is set).
     std::string Text(int id) const;
     void ShowMessage(const std::string& text) const {
@@ -80,10 +98,13 @@ public:
     MarkManager marks;
     DecoderSet decoders;  // i2c, rs232, spi
     int32_t visibleSpan = 1;
+    ExportOnTriggerSettings exportOnTrigger;
 
     // Set by the program; tests and the command-line tool may leave them empty.
     const shell::LanguageTable* language = nullptr;
     DocumentPrompts* prompts = nullptr;
+    // Messages from the acquisition thread (a PromptRelay in the program); none when empty.
+    UserPrompts* capturePrompts = nullptr;
     // Asks the acquisition to stop and waits for it (1000 ms in the program).
     std::function<void()> stopAcquisition;
     // Whether the main frame's measurement bar is shown, read by "Save Project".

@@ -1,0 +1,51 @@
+// The document's export commands: CSV/TXT/BMP from the File menu and the export after
+// every capture.
+#include <algorithm>
+#include <cstdio>
+
+#include "document/BitmapFile.h"
+#include "document/CLADoc.h"
+#include "shell/LanguageTable.h"
+
+namespace {
+
+constexpr int kTextSaveFailed = 10508;
+constexpr const char* kExportExtensions[] = {"CSV", "TXT", "BMP"};
+constexpr const char* kExportFilterFormat = "Data File(*.%s)|*.%s|All Files(*.*)|*.*||";
+
+}  // namespace
+
+SampleTableSource CLADoc::ExportSource() const {
+    const int rate = std::clamp<int>(hardware.rateIndex.load(), 0, kRateCount - 1);
+    return {&Capture(), &signalTable, &rows, hardware.rateNames[rate]};
+}
+
+bool CLADoc::ExportSamples(const std::string& path) {
+    std::string error;
+    if (::ExportSamples(path, ExportSource(), error)) return true;
+    ShowMessage(Text(kTextSaveFailed) + " " + error);
+    return false;
+}
+
+bool CLADoc::ExportCommand(int kind, const BitmapImage* picture, int screenDepth) {
+    if (kind < kExportKindCsv || kind > kExportKindBmp || !prompts) return false;
+    if (kind == kExportKindBmp && !picture) return false;
+    const char* extension = kExportExtensions[kind];
+    char filter[128];
+    std::snprintf(filter, sizeof filter, kExportFilterFormat, extension, extension);
+    const auto path = prompts->ChooseSaveFile(Text(kTextSaveFileTitle), extension, filter);
+    if (!path) return false;
+    if (kind != kExportKindBmp) return ExportSamples(*path);
+    std::string error;
+    if (SaveBitmapFile(*path, *picture, screenDepth, error)) return true;
+    ShowMessage(Text(kTextSaveFailed) + " " + error);
+    return false;
+}
+
+bool CLADoc::ExportAfterCapture() {
+    if (!exportOnTrigger.WantsExport()) return true;
+    std::string error;
+    if (exportOnTrigger.ExportAfterCapture(ExportSource(), LocalTimeNow(), error)) return true;
+    if (capturePrompts) capturePrompts->ShowMessage(Text(kTextSaveFailed) + " " + error);
+    return false;
+}

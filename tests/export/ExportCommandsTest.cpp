@@ -1,0 +1,76 @@
+// Tests of the document's export commands.
+#include <gtest/gtest.h>
+
+#include "ExportFixture.h"
+#include "document/BitmapFile.h"
+#include "document/CLADoc.h"
+
+namespace {
+
+class RecordingPrompts : public DocumentPrompts {
+public:
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    int ChooseInstrument(const std::vector<std::uint32_t>&) override { return -1; }
+    Answer AskYesNoCancel(const std::string&) override { return Answer::kNo; }
+    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& extension,
+                                              const std::string& filter) override {
+        asked.push_back(title + "|" + extension + "|" + filter);
+        return answer;
+    }
+    std::vector<std::string> messages;
+    std::vector<std::string> asked;
+    std::optional<std::string> answer;
+};
+
+TEST(ExportCommands, FreshDemoDocumentTable) {
+    CLADoc doc;
+    doc.NewDocumentDefaults();
+    TempFolder folder;
+    ASSERT_TRUE(doc.ExportSamples(folder.File("a.csv")));
+    const auto lines = Lines(ReadAll(folder.File("a.csv")));
+    ASSERT_EQ(lines.size(), 3u + 2048u);
+    EXPECT_EQ(lines[1], "800 KS/s,1024,False");
+    EXPECT_EQ(lines[2].rfind("Sample Number,NewBus1,ACLK,BCLK,A0,B0,", 0), 0u);
+}
+
+TEST(ExportCommands, AsksForTheFileAndReportsFailure) {
+    CLADoc doc;
+    RecordingPrompts prompts;
+    doc.prompts = &prompts;
+    EXPECT_FALSE(doc.ExportCommand(kExportKindTxt));  // cancelled
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0], "Save File|TXT|Data File(*.TXT)|*.TXT|All Files(*.*)|*.*||");
+    EXPECT_TRUE(prompts.messages.empty());
+
+    TempFolder folder;
+    prompts.answer = folder.File("missing/x.csv");
+    EXPECT_FALSE(doc.ExportCommand(kExportKindCsv));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], "Couldn't save file: No such file or directory");
+
+    prompts.answer = folder.File("x.bmp");
+    const BitmapImage picture{2, 1, {0xFFFFFF, 0}};
+    EXPECT_TRUE(doc.ExportCommand(kExportKindBmp, &picture, 24));
+    EXPECT_EQ(std::filesystem::file_size(folder.File("x.bmp")), 54u + 8u);
+}
+
+TEST(ExportCommands, ExportAfterCaptureWritesTheSeries) {
+    CLADoc doc;
+    TempFolder folder;
+    doc.exportOnTrigger.SetProgramFolder(folder.path.string());
+    EXPECT_TRUE(doc.ExportAfterCapture());
+    EXPECT_TRUE(folder.Names().empty());  // not enabled
+    doc.ToggleExportOnTrigger();
+    EXPECT_TRUE(doc.ExportAfterCapture());
+    EXPECT_TRUE(doc.ExportAfterCapture());
+    const auto names = folder.Names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].rfind("Korvix-", 0), 0u);
+    EXPECT_EQ(names[0].substr(names[0].size() - 6), "-1.csv");
+    EXPECT_EQ(names[1].substr(names[1].size() - 6), "-2.csv");
+}
+
+}  // namespace
