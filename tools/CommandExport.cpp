@@ -1,0 +1,82 @@
+// korvix-cli export: reads a project and writes its CSV/TXT sample table.
+#include <cstdio>
+
+#include "CliCommand.h"
+#include "document/CLADoc.h"
+#include "document/ExportSamples.h"
+#include "document/ProjectFile.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|-\n";
+constexpr int kTextSaveFailed = 10508;
+
+bool HasTableExtension(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext == ".csv" || ext == ".txt";
+}
+
+class StdoutSink : public ExportSink {
+public:
+    void Write(const char* data, std::size_t size) override {
+        if (std::fwrite(data, 1, size, stdout) != size) failed = true;
+    }
+    bool failed = false;
+};
+
+int RunExport(const std::vector<std::string>& args) {
+    if (args.size() != 2 || (args[1] != "-" && !HasTableExtension(args[1]))) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    CLADoc doc;
+    std::string message;
+    ProjectChanges changes;
+    if (!ReadProject(doc, args[0], &message, &changes)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 1;
+    }
+    for (const std::string& c : changes) std::fprintf(stderr, "korvix-cli: %s: %s\n", args[0].c_str(), c.c_str());
+
+    const SampleTableSource source = doc.ExportSource();
+    if (args[1] == "-") {
+        StdoutSink sink;
+        WriteSampleTable(sink, doc.Capture(), doc.signalTable, doc.rows, source.rateName);
+        if (std::fflush(stdout) != 0 || sink.failed) {
+            std::fprintf(stderr, "%s standard output\n", doc.Text(kTextSaveFailed).c_str());
+            return 1;
+        }
+        return 0;
+    }
+    std::string error;
+    if (!ExportSamples(args[1], source, error)) {
+        std::fprintf(stderr, "%s %s\n", doc.Text(kTextSaveFailed).c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+KORVIX_CLI_COMMAND(command_export, "export", "write the CSV/TXT sample table of IN.kvx",
+                   "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|-\n"
+                   "\n"
+                   "Reads the project IN as the program loads it and writes its sample table as\n"
+                   "File > Export As CSV File does (TXT files hold the same content); \"-\" writes\n"
+                   "it to standard output. Lines end in CR LF:\n"
+                   "\n"
+                   "  Sample Period,Trigger Sample,CompressData\n"
+                   "  <rate name>,<trigger sample>,True|False\n"
+                   "  Sample Number,<bus>,<member>,...      for every bus row, members by signal index\n"
+                   "  <n>,0x<bus value>,<level>,...         one line per sample\n"
+                   "\n"
+                   "A compressed capture is written sample by sample. The file is written through a\n"
+                   "temporary file in OUT's folder, so a failed export leaves an existing OUT whole.\n"
+                   "\n"
+                   "Exit status: 0 written; 1 IN was refused (the program's message, e.g. \"This\n"
+                   "file is Invalid! Can't open it!\") or OUT could not be written (\"Couldn't save\n"
+                   "file:\" and the reason), on standard error; 2 wrong arguments.\n",
+                   RunExport);
