@@ -1,0 +1,372 @@
+// korvix-cli capture: runs the session, the acquisition thread and the command flow without
+// a window, keeps the captures and writes them as projects or sample tables.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CliCommand.h"
+#include "acquisition/AcquisitionCodes.h"
+#include "acquisition/CHardThread.h"
+#include "acquisition/CommandFlow.h"
+#include "acquisition/HardwareSession.h"
+#include "document/CLADoc.h"
+#include "document/ExportSamples.h"
+#include "document/ProjectFile.h"
+#include "trigger/TriggerModel.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitError = 1;
+constexpr int kExitTimeout = 2;
+constexpr auto kTick = std::chrono::milliseconds(10);  // the dispatch tick of this tool
+
+const char kHelp[] =
+    "usage: korvix-cli capture [OPTIONS]\n"
+    "\n"
+    "Runs the acquisition (hardware session, acquisition thread, command flow) without a\n"
+    "window: searches the instrument, sends every setting, optionally runs AutoSet, then\n"
+    "captures in the chosen mode. Messages the program shows in a box go to standard error.\n"
+    "\n"
+    "  --emulate[=OPTIONS]   use the instrument emulator (PROBELINK_BACKEND=emulator:OPTIONS)\n"
+    "  --mode MODE           auto (default), normal, single or force\n"
+    "  --count N             captures to keep (default 1)\n"
+    "  --rate RATE           a rate text such as \"800 KS/s\", or its index 0-17\n"
+    "  --external SOURCE     sample on the external clock ACLK or BCLK\n"
+    "  --compress            compressed capture (run-length pairs)\n"
+    "  --pretrigger P        pre-trigger share 1-100 %\n"
+    "  --level-a V           threshold of level A in volts (-6 to 6)\n"
+    "  --level-b V           threshold of level B in volts\n"
+    "  --trigger TYPE:SIGNAL TYPE rising, falling or either; SIGNAL a default signal name\n"
+    "                        (ACLK, BCLK, A0-A15, B0-B15) or its index 0-33\n"
+    "  --autoset             run AutoSet first; the captures use the rate and levels it chose\n"
+    "  --timeout SECONDS     give up waiting after this long (exit status 2)\n"
+    "  --output FILE         .kvx writes the project, .csv or .txt the sample table; with\n"
+    "                        --count above 1 the files are numbered FILE-1.ext, FILE-2.ext, ...\n"
+    "\n"
+    "Without --output one line per capture is printed. Exit status: 0 done, 1 bad options or\n"
+    "a file not written, 2 timed out.\n";
+
+struct Options {
+    std::optional<std::string> emulate;
+    int mode = RUN_MODE_AUTO;
+    int count = 1;
+    std::optional<int> rate;
+    std::optional<int> external;
+    bool compress = false;
+    std::optional<int> preTrigger;
+    std::optional<float> levels[kLevelCount];
+    std::optional<std::pair<int, int>> trigger;  // (type, signal)
+    bool autoSet = false;
+    std::optional<double> timeout;
+    std::string output;
+};
+
+class StderrPrompts : public DocumentPrompts {
+public:
+    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    int ChooseInstrument(const std::vector<std::uint32_t>& locations) override {
+        std::fprintf(stderr, "%zu instruments attached; using the first (USB location %XH)\n", locations.size(),
+                     locations.empty() ? 0u : locations[0]);
+        return 0;
+    }
+    Answer AskYesNoCancel(const std::string&) override { return Answer::kNo; }
+    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+bool ParseInt(const std::string& s, int lo, int hi, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == '\0';
+}
+
+// A default signal name or a signal index.
+bool ParseSignal(const std::string& s, int& signal) {
+    if (ParseInt(s, 0, kSignalCount - 1, signal)) return true;
+    for (int i = 0; i < kSignalCount; ++i)
+        if (DefaultSignalName(i) == s) {
+            signal = i;
+            return true;
+        }
+    return false;
+}
+
+bool ParseRate(const std::string& s, const HardwareSession& session, int& rate) {
+    if (ParseInt(s, 0, kRateCount - 1, rate)) return true;
+    for (int i = 0; i < kRateCount; ++i)
+        if (session.rateNames[i] == s) {
+            rate = i;
+            return true;
+        }
+    return false;
+}
+
+// Fills `o` from the arguments; false with the problem printed.
+bool ParseOptions(const std::vector<std::string>& args, const HardwareSession& session, Options& o) {
+    auto fail = [](const std::string& what) {
+        std::fprintf(stderr, "korvix-cli capture: %s (see korvix-cli help capture)\n", what.c_str());
+        return false;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--emulate") {
+            o.emulate = "";
+        } else if (a.rfind("--emulate=", 0) == 0) {
+            o.emulate = a.substr(10);
+        } else if (a == "--compress") {
+            o.compress = true;
+        } else if (a == "--autoset") {
+            o.autoSet = true;
+        } else if (a == "--mode") {
+            if (!value(v)) return fail("--mode needs a value");
+            const char* modes[] = {"auto", "normal", "single", "force"};
+            int m = -1;
+            for (int k = 0; k < 4; ++k)
+                if (v == modes[k]) m = k;
+            if (m < 0) return fail("unknown mode '" + v + "'");
+            o.mode = m;
+        } else if (a == "--count") {
+            if (!value(v) || !ParseInt(v, 1, 1000000, o.count)) return fail("--count needs a number of at least 1");
+        } else if (a == "--rate") {
+            int r;
+            if (!value(v) || !ParseRate(v, session, r)) return fail("--rate needs a rate text or an index 0-17");
+            o.rate = r;
+        } else if (a == "--external") {
+            if (!value(v) || (v != "ACLK" && v != "BCLK")) return fail("--external needs ACLK or BCLK");
+            o.external = v == "ACLK" ? 0 : 1;
+        } else if (a == "--pretrigger") {
+            int p;
+            if (!value(v) || !ParseInt(v, 1, 100, p)) return fail("--pretrigger needs a percentage 1-100");
+            o.preTrigger = p;
+        } else if (a == "--level-a" || a == "--level-b") {
+            double volts;
+            if (!value(v) || !ParseDouble(v, volts)) return fail(a + " needs a voltage");
+            o.levels[a == "--level-a" ? 0 : 1] = static_cast<float>(volts);
+        } else if (a == "--trigger") {
+            if (!value(v)) return fail("--trigger needs TYPE:SIGNAL");
+            const size_t colon = v.find(':');
+            const std::string type = v.substr(0, colon);
+            const int t = type == "rising" ? kTriggerRisingEdge
+                          : type == "falling" ? kTriggerFallingEdge
+                          : type == "either" ? kTriggerAnyEdge : -1;
+            int signal;
+            if (colon == std::string::npos || t < 0 || !ParseSignal(v.substr(colon + 1), signal))
+                return fail("--trigger needs TYPE:SIGNAL with TYPE rising, falling or either");
+            o.trigger = std::make_pair(t, signal);
+        } else if (a == "--timeout") {
+            double s;
+            if (!value(v) || !ParseDouble(v, s) || s < 0) return fail("--timeout needs a number of seconds");
+            o.timeout = s;
+        } else if (a == "--output") {
+            if (!value(v) || v.empty()) return fail("--output needs a file name");
+            o.output = v;
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    return true;
+}
+
+// The settings of the options, written as the control panel writes them.
+void ApplySettings(const Options& o, CLADoc& doc) {
+    HardwareSession& hw = doc.hardware;
+    if (o.compress) doc.SetCompressed(1);
+    if (o.rate) hw.rateIndex = *o.rate;
+    if (o.external) {
+        hw.externalClock = 1;
+        hw.externalSource = *o.external;
+    }
+    if (o.preTrigger) hw.preTriggerPercent = *o.preTrigger;
+    for (int l = 0; l < kLevelCount; ++l)
+        if (o.levels[l]) hw.SetLevel(l, kLevelUserIndex, *o.levels[l]);
+    if (o.trigger) {
+        TriggerPageValues<TriggerSetting> page;
+        page.edgeSignal = o.trigger->second;
+        page.preTriggerPercent = hw.preTriggerPercent;
+        doc.ApplyTriggerType(o.trigger->first, page);
+        doc.ResolveTriggerBuses(kTriggerUnitA);
+        doc.ResolveTriggerBuses(kTriggerUnitB);
+    }
+}
+
+std::string NumberedPath(const std::string& path, int n, int count) {
+    if (count <= 1) return path;
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string base = hasExt ? path.substr(0, dot) : path;
+    const std::string ext = hasExt ? path.substr(dot) : "";
+    return base + "-" + std::to_string(n) + ext;
+}
+
+std::string Extension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+bool WriteCapture(CLADoc& doc, const CaptureBuffer& kept, const std::string& path) {
+    {
+        std::lock_guard lock(doc.hardware.capture.mutex);
+        doc.hardware.capture = kept;
+    }
+    const std::string ext = Extension(path);
+    if (ext == "kvx") return WriteProject(doc, path);
+    SampleTableSource source;
+    source.capture = &doc.hardware.capture;
+    source.signals = &doc.signalTable;
+    source.rows = &doc.rows;
+    source.rateName = doc.hardware.rateNames[std::clamp(doc.hardware.rateIndex.load(), 0, kRateCount - 1)];
+    std::string error;
+    if (!ExportSamples(path, source, error)) {
+        std::fprintf(stderr, "%s %s\n", doc.Text(kTextCouldNotSave).c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunCapture(const std::vector<std::string>& args) {
+    Options o;
+    {
+        HardwareSession names;
+        if (!ParseOptions(args, names, o)) return kExitError;
+    }
+    if (!o.output.empty()) {
+        const std::string ext = Extension(o.output);
+        if (ext != "kvx" && ext != "csv" && ext != "txt") {
+            std::fprintf(stderr, "korvix-cli capture: --output must end in .kvx, .csv or .txt\n");
+            return kExitError;
+        }
+    }
+    if (o.emulate) {
+        const std::string backend = o.emulate->empty() ? "emulator" : "emulator:" + *o.emulate;
+        setenv("PROBELINK_BACKEND", backend.c_str(), 1);
+    }
+
+    StderrPrompts prompts;
+    CLADoc doc;
+    doc.prompts = &prompts;
+    HardwareSession& hw = doc.hardware;
+    hw.SetPrompts(&prompts);
+    hw.SetTextSource([&doc](int id) { return doc.Text(id); });
+
+    std::mutex keptMutex;
+    std::vector<CaptureBuffer> kept;
+    std::atomic<bool> keeping{false};
+    hw.SetDocumentHook([&] {
+        if (!keeping) return;  // AutoSet's tries are not kept
+        std::lock_guard lock(keptMutex);
+        if (static_cast<int>(kept.size()) < o.count) kept.push_back(hw.SnapshotCapture());
+    });
+    auto keptCount = [&] {
+        std::lock_guard lock(keptMutex);
+        return static_cast<int>(kept.size());
+    };
+
+    CHardThread thread;
+    CommandFlow flow(hw, thread);
+    thread.Start(&flow);
+    const bool found = flow.StartUp();
+    if (found)
+        doc.ResetDocument();
+    else
+        doc.NewDocumentDefaults();
+    ApplySettings(o, doc);
+
+    flow.QueueSetting(CMD_CONFIGURE_ALL);
+    if (o.autoSet) flow.AutoSet();
+    const bool oneShot = o.mode == RUN_MODE_SINGLE || o.mode == RUN_MODE_FORCE;
+    auto startRun = [&] {
+        if (o.mode == RUN_MODE_FORCE) {
+            flow.ForceTrigger();
+        } else {
+            flow.triggerModeSelection = o.mode;
+            hw.runMode = o.mode;
+            flow.Run();
+        }
+    };
+    startRun();
+
+    const auto start = std::chrono::steady_clock::now();
+    bool timedOut = false;
+    bool runPosted = false;
+    for (;;) {
+        const int posted = flow.Dispatch();
+        if (posted == CMD_RUN) {
+            keeping = true;
+            runPosted = true;
+        }
+        const bool quiet = runPosted && hw.idle && !hw.busy && thread.Pending() == 0;
+        if (keptCount() >= o.count) {
+            flow.RequestStop();
+            if (quiet) break;
+        } else if (oneShot && quiet) {
+            bool queuedRun = false;
+            for (int c : flow.QueuedCommands()) queuedRun = queuedRun || c == CMD_RUN;
+            if (!queuedRun) {
+                runPosted = false;
+                startRun();
+            }
+        }
+        if (o.timeout && std::chrono::steady_clock::now() - start > std::chrono::duration<double>(*o.timeout)) {
+            timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(kTick);
+    }
+    hw.RequestExit();
+    thread.Quit();
+
+    std::vector<CaptureBuffer> captures;
+    {
+        std::lock_guard lock(keptMutex);
+        captures = kept;
+    }
+    if (timedOut) std::fprintf(stderr, "korvix-cli capture: timed out with %zu of %d captures\n", captures.size(), o.count);
+    int status = timedOut ? kExitTimeout : kExitOk;
+    const int total = static_cast<int>(captures.size());
+    for (int i = 0; i < total; ++i) {
+        const CaptureBuffer& c = captures[i];
+        if (o.output.empty()) {
+            std::printf("capture %d: trigger sample %lld, samples %lld, %s%s\n", i + 1,
+                        static_cast<long long>(c.triggerSample), static_cast<long long>(c.SampleCount()),
+                        hw.demo ? "demo, " : "", hw.rateNames[std::clamp(hw.rateIndex.load(), 0, kRateCount - 1)].c_str());
+        } else if (!WriteCapture(doc, c, NumberedPath(o.output, i + 1, o.count))) {
+            status = kExitError;
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+KORVIX_CLI_COMMAND(capture, "capture", "capture from the instrument or its emulator and write the captures", kHelp,
+                   RunCapture);
