@@ -1,0 +1,50 @@
+// Printing of decoded boxes for the command line.
+#include "decode/AnnotationText.h"
+
+#include <cstdio>
+
+namespace {
+
+void AppendJsonString(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04X", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string AnnotationLines(const AnnotationList& items) {
+    std::string out;
+    for (const auto& a : items) {
+        if (a.kind != AnnotationKind::Box) continue;
+        out += std::to_string(a.firstEntry) + ' ' + std::to_string(a.endEntry) + ' ' + a.text + '\n';
+    }
+    return out;
+}
+
+std::string AnnotationJson(const AnnotationList& items) {
+    std::string out = "[";
+    bool first = true;
+    for (const auto& a : items) {
+        if (a.kind != AnnotationKind::Box) continue;
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        out += "{\"first\": " + std::to_string(a.firstEntry) + ", \"end\": " + std::to_string(a.endEntry) +
+               ", \"text\": ";
+        AppendJsonString(out, a.text);
+        out += '}';
+    }
+    out += first ? "]\n" : "\n]\n";
+    return out;
+}

@@ -1,0 +1,289 @@
+// korvix-cli decode: runs one protocol decoder over the capture of a project file.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliCommand.h"
+#include "acquisition/HardwareSession.h"
+#include "decode/AnnotationText.h"
+#include "decode/I2CDecode.h"
+#include "decode/RS232Decode.h"
+#include "decode/SPIDecode.h"
+#include "document/ProjectRecord.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage: korvix-cli decode FILE.kvx DECODER [OPTIONS] [--json]\n"
+    "\n"
+    "Decodes the capture stored in a project file with one protocol decoder and prints\n"
+    "one line per decoded box in drawing order: <first> <end> <text>, where the box\n"
+    "covers entries first ... end-1. Entries are samples of a plain capture and\n"
+    "value/repeat pairs of a compressed one. Idle stretches are not printed.\n"
+    "\n"
+    "Decoders (signals by name ACLK, BCLK, A0-A15, B0-B15, or by index 0-33):\n"
+    "  --i2c SCL,SDA          I2C; defaults ACLK,A0\n"
+    "      --format bin|dec|hex   how address and data bytes are written (default hex)\n"
+    "  --spi CLK,CS,DATA      SPI; defaults ACLK,A0,A1\n"
+    "      --mode 0-3             0 CPOL=0 CPHA=0, 1 CPOL=0 CPHA=1, 2 CPOL=1 CPHA=0,\n"
+    "                             3 CPOL=1 CPHA=1 (default 0)\n"
+    "      --bits 4-16            bits per frame (default 8)\n"
+    "      --lsb-first            first bit is the least significant (default MSB first)\n"
+    "      --cs-active-high       frames while CS is high (default while CS is low)\n"
+    "  --rs232 SIGNAL         RS232; default ACLK. The line is read inverted, as\n"
+    "                         captured at RS-232 voltage levels (idle reads 0)\n"
+    "      --baud B               110 300 600 1200 2400 4800 7200 9600 14400 19200\n"
+    "                             38400 56000 57600 115200 128000 256000 (default 9600)\n"
+    "      --bits 5-8             data bits (default 8)\n"
+    "      --parity none|odd|even (default odd)\n"
+    "      --stop 1|2             stop bits (default 1)\n"
+    "      --msb-first            first data bit is the most significant (default LSB)\n"
+    "    The sample period is that of the file's sample rate. A compressed capture\n"
+    "    gives no RS232 boxes.\n"
+    "\n"
+    "  --json                 print the boxes as a JSON array of\n"
+    "                         {\"first\": F, \"end\": E, \"text\": \"T\"} instead\n"
+    "\n"
+    "Exit status: 0 after decoding (also when nothing was found), 1 for a bad command\n"
+    "line, 2 when the file cannot be read as a project.\n";
+
+constexpr int kExitUsage = 1;
+constexpr int kExitFile = 2;
+
+struct UsageError {
+    std::string message;
+};
+
+std::string Upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    out = std::stoi(text);
+    return true;
+}
+
+int ParseSignal(const std::string& text) {
+    int index = 0;
+    if (ParseInt(text, index)) {
+        if (index < kSignalCount) return index;
+        throw UsageError{"signal index out of range 0-33: " + text};
+    }
+    const std::string name = Upper(text);
+    for (int s = 0; s < kSignalCount; ++s)
+        if (DefaultSignalName(s) == name) return s;
+    throw UsageError{"unknown signal '" + text + "' (use ACLK, BCLK, A0-A15, B0-B15 or 0-33)"};
+}
+
+std::vector<int> ParseSignals(const std::string& list, std::size_t count, const char* option) {
+    std::vector<int> out;
+    std::stringstream ss(list);
+    std::string part;
+    while (std::getline(ss, part, ',')) out.push_back(ParseSignal(part));
+    if (out.size() != count || (!list.empty() && list.back() == ','))
+        throw UsageError{std::string(option) + " takes " + std::to_string(count) + " signal(s) separated by commas"};
+    return out;
+}
+
+int ParseRange(const std::string& text, int lo, int hi, const char* option) {
+    int v = 0;
+    if (!ParseInt(text, v) || v < lo || v > hi)
+        throw UsageError{std::string(option) + " takes a number " + std::to_string(lo) + "-" + std::to_string(hi) +
+                         ", not '" + text + "'"};
+    return v;
+}
+
+template <std::size_t N>
+int IndexIn(const std::array<int, N>& table, int value) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (table[i] == value) return static_cast<int>(i);
+    return -1;
+}
+
+enum class Protocol { None, I2C, SPI, RS232 };
+
+struct Request {
+    std::string path;
+    Protocol protocol = Protocol::None;
+    bool json = false;
+    CI2CDecoder i2c;
+    CSPIDecoder spi;
+    CRS232Decoder rs232;
+};
+
+Request ParseArgs(const std::vector<std::string>& args) {
+    Request r;
+    // Which decoder each option belongs to, to refuse options of another decoder.
+    std::vector<std::pair<std::string, Protocol>> used;
+    auto value = [&](std::size_t& i) -> const std::string& {
+        if (i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
+        return args[++i];
+    };
+    auto choose = [&](Protocol p, const std::string& option) {
+        if (r.protocol != Protocol::None) throw UsageError{"give exactly one of --i2c, --spi, --rs232"};
+        r.protocol = p;
+        used.push_back({option, p});
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--json") {
+            r.json = true;
+        } else if (a == "--i2c") {
+            choose(Protocol::I2C, a);
+            const auto s = ParseSignals(value(i), 2, "--i2c");
+            r.i2c.sclSignal = s[0];
+            r.i2c.sdaSignal = s[1];
+        } else if (a == "--spi") {
+            choose(Protocol::SPI, a);
+            const auto s = ParseSignals(value(i), 3, "--spi");
+            r.spi.clockSignal = s[0];
+            r.spi.csSignal = s[1];
+            r.spi.dataSignal[0] = s[2];
+        } else if (a == "--rs232") {
+            choose(Protocol::RS232, a);
+            r.rs232.signal = ParseSignals(value(i), 1, "--rs232")[0];
+        } else if (a == "--format") {
+            const std::string f = value(i);
+            if (f == "bin") r.i2c.format = kFormatBinary;
+            else if (f == "dec") r.i2c.format = kFormatDecimal;
+            else if (f == "hex") r.i2c.format = kFormatHex;
+            else throw UsageError{"--format takes bin, dec or hex, not '" + f + "'"};
+            used.push_back({a, Protocol::I2C});
+        } else if (a == "--mode") {
+            r.spi.mode = ParseRange(value(i), 0, kSpiModes - 1, "--mode");
+            used.push_back({a, Protocol::SPI});
+        } else if (a == "--lsb-first") {
+            r.spi.lsbFirst = 1;
+            used.push_back({a, Protocol::SPI});
+        } else if (a == "--cs-active-high") {
+            r.spi.csActiveLow = 0;
+            used.push_back({a, Protocol::SPI});
+        } else if (a == "--bits") {
+            // SPI frame length or RS232 data bits: read once the decoder is known.
+            used.push_back({a + "=" + value(i), Protocol::None});
+        } else if (a == "--baud") {
+            const int baud = ParseRange(value(i), 1, 100000000, "--baud");
+            const int index = IndexIn(CRS232Decoder::baudRates, baud);
+            if (index < 0) throw UsageError{"--baud takes one of the rates listed in the help, not " + args[i]};
+            r.rs232.baudIndex = index;
+            used.push_back({a, Protocol::RS232});
+        } else if (a == "--parity") {
+            const std::string p = value(i);
+            if (p == "none") r.rs232.parity = kParityNone;
+            else if (p == "odd") r.rs232.parity = kParityOdd;
+            else if (p == "even") r.rs232.parity = kParityEven;
+            else throw UsageError{"--parity takes none, odd or even, not '" + p + "'"};
+            used.push_back({a, Protocol::RS232});
+        } else if (a == "--stop") {
+            r.rs232.stopBitsIndex = IndexIn(CRS232Decoder::stopBitChoices, ParseRange(value(i), 1, 2, "--stop"));
+            used.push_back({a, Protocol::RS232});
+        } else if (a == "--msb-first") {
+            r.rs232.msbFirst = 1;
+            used.push_back({a, Protocol::RS232});
+        } else if (!a.empty() && a[0] == '-') {
+            throw UsageError{"unknown option " + a};
+        } else if (r.path.empty()) {
+            r.path = a;
+        } else {
+            throw UsageError{"more than one file given: " + a};
+        }
+    }
+    if (r.path.empty()) throw UsageError{"no project file given"};
+    if (r.protocol == Protocol::None) throw UsageError{"give one of --i2c, --spi, --rs232"};
+    for (const auto& [option, p] : used) {
+        if (option.rfind("--bits=", 0) == 0) {
+            const std::string v = option.substr(7);
+            if (r.protocol == Protocol::SPI) {
+                r.spi.frameLength = ParseRange(v, kSpiMinFrameLength, kSpiMaxFrameLength, "--bits");
+            } else if (r.protocol == Protocol::RS232) {
+                r.rs232.dataBitsIndex = IndexIn(CRS232Decoder::dataBitChoices, ParseRange(v, 5, 8, "--bits"));
+            } else {
+                throw UsageError{"--bits is an option of --spi and --rs232"};
+            }
+        } else if (p != Protocol::None && p != r.protocol) {
+            throw UsageError{option + " does not apply to the chosen decoder"};
+        }
+    }
+    return r;
+}
+
+// The project file's capture and sample rate; a message in `error` when it cannot be read.
+bool ReadCapture(const std::string& path, CaptureBuffer& capture, int& rateIndex, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    // Never more than the longest valid project plus one byte, to tell a too-long file.
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kProjectMaxLength + 1);
+    char buffer[65536];
+    while (in && bytes.size() <= kProjectMaxLength) {
+        in.read(buffer, sizeof buffer);
+        const auto got = static_cast<std::size_t>(in.gcount());
+        bytes.insert(bytes.end(), buffer, buffer + std::min(got, kProjectMaxLength + 1 - bytes.size()));
+    }
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    ProjectRecord record;
+    if (bytes.size() > kProjectMaxLength || DecodeProjectRecord(bytes.data(), bytes.size(), record) !=
+                                                ProjectDecodeError::kNone) {
+        error = path + " is not a Korvix project file";
+        return false;
+    }
+    capture.Reset();
+    capture.words = record.words;
+    capture.compressed = record.compressed ? 1 : 0;
+    capture.RecountSamples();
+    rateIndex = static_cast<int>(std::min<uint32_t>(record.rateIndex, kRateCount - 1));
+    return true;
+}
+
+int RunDecode(const std::vector<std::string>& args) {
+    Request r;
+    try {
+        r = ParseArgs(args);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "korvix-cli decode: %s\n(see korvix-cli help decode)\n", e.message.c_str());
+        return kExitUsage;
+    }
+    CaptureBuffer capture;
+    int rateIndex = 0;
+    std::string error;
+    if (!ReadCapture(r.path, capture, rateIndex, error)) {
+        std::fprintf(stderr, "korvix-cli decode: %s\n", error.c_str());
+        return kExitFile;
+    }
+    AnnotationList items;
+    switch (r.protocol) {
+        case Protocol::I2C: items = DecodeI2CAnnotations(capture, r.i2c); break;
+        case Protocol::SPI: items = DecodeSPIAnnotations(capture, r.spi, 0); break;
+        case Protocol::RS232: {
+            HardwareSession rates;
+            rates.rateIndex = rateIndex;
+            items = DecodeRS232Annotations(capture, r.rs232, rates.SamplePeriod());
+            break;
+        }
+        case Protocol::None: break;
+    }
+    const std::string out = r.json ? AnnotationJson(items) : AnnotationLines(items);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+}  // namespace
+
+KORVIX_CLI_COMMAND(decode, "decode", "decode I2C, SPI or RS232 traffic in a project file's capture", kHelp,
+                   RunDecode);
