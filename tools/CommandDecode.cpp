@@ -2,20 +2,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "CliCommand.h"
-#include "acquisition/HardwareSession.h"
 #include "decode/AnnotationText.h"
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
-#include "document/ProjectRecord.h"
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
 
 namespace {
 
@@ -217,40 +214,6 @@ Request ParseArgs(const std::vector<std::string>& args) {
     return r;
 }
 
-// The project file's capture and sample rate; a message in `error` when it cannot be read.
-bool ReadCapture(const std::string& path, CaptureBuffer& capture, int& rateIndex, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    // Never more than the longest valid project plus one byte, to tell a too-long file.
-    std::vector<uint8_t> bytes;
-    bytes.reserve(kProjectMaxLength + 1);
-    char buffer[65536];
-    while (in && bytes.size() <= kProjectMaxLength) {
-        in.read(buffer, sizeof buffer);
-        const auto got = static_cast<std::size_t>(in.gcount());
-        bytes.insert(bytes.end(), buffer, buffer + std::min(got, kProjectMaxLength + 1 - bytes.size()));
-    }
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return false;
-    }
-    ProjectRecord record;
-    if (bytes.size() > kProjectMaxLength || DecodeProjectRecord(bytes.data(), bytes.size(), record) !=
-                                                ProjectDecodeError::kNone) {
-        error = path + " is not a Korvix project file";
-        return false;
-    }
-    capture.Reset();
-    capture.words = record.words;
-    capture.compressed = record.compressed ? 1 : 0;
-    capture.RecountSamples();
-    rateIndex = static_cast<int>(std::min<uint32_t>(record.rateIndex, kRateCount - 1));
-    return true;
-}
-
 int RunDecode(const std::vector<std::string>& args) {
     Request r;
     try {
@@ -259,23 +222,18 @@ int RunDecode(const std::vector<std::string>& args) {
         std::fprintf(stderr, "korvix-cli decode: %s\n(see korvix-cli help decode)\n", e.message.c_str());
         return kExitUsage;
     }
-    CaptureBuffer capture;
-    int rateIndex = 0;
+    CLADoc doc;
     std::string error;
-    if (!ReadCapture(r.path, capture, rateIndex, error)) {
-        std::fprintf(stderr, "korvix-cli decode: %s\n", error.c_str());
+    if (!ReadProject(doc, r.path, &error)) {
+        std::fprintf(stderr, "korvix-cli decode: %s: %s\n", r.path.c_str(), error.c_str());
         return kExitFile;
     }
+    const CaptureBuffer& capture = doc.Capture();
     AnnotationList items;
     switch (r.protocol) {
         case Protocol::I2C: items = DecodeI2CAnnotations(capture, r.i2c); break;
         case Protocol::SPI: items = DecodeSPIAnnotations(capture, r.spi, 0); break;
-        case Protocol::RS232: {
-            HardwareSession rates;
-            rates.rateIndex = rateIndex;
-            items = DecodeRS232Annotations(capture, r.rs232, rates.SamplePeriod());
-            break;
-        }
+        case Protocol::RS232: items = DecodeRS232Annotations(capture, r.rs232, doc.hardware.SamplePeriod()); break;
         case Protocol::None: break;
     }
     const std::string out = r.json ? AnnotationJson(items) : AnnotationLines(items);

@@ -63,6 +63,11 @@ public:
         ::ApplyTriggerType(hardware, type, page);
     }
 
+    // The decoder's enabled flag (0 for an unknown kind: 0 I2C, 1 RS232, 2 SPI).
+    int IsDecoderEnabled(int kind) const { return decoders.IsDecoderEnabled(kind); }
+    // Switches a decoder and adds or removes its decoded rows.
+    void SetDecoderEnabled(int kind, int on) { decoders.SetDecoderEnabled(kind, on, rows); }
+
     // "Enable Compress": a compressed capture has no pre-trigger.
     void SetCompressed(int on);
 
