@@ -4,4 +4,4 @@ set -euo pipefail
 dir=$1; shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
-cmake --build "$root/$dir" -j "$(nproc)"
+cmake --build "$root/$dir" -j "$(nproc)" -- --quiet
