@@ -87,7 +87,7 @@ std::uint64_t ThresholdCode(float volts) {
 
 std::uint64_t PostPairs(int percent) {
     const int p = percent & kArgumentByteMask;
-    const std::int64_t n = TruncateToInt64((kPercentFull - p) * kPreTriggerScale);
+    const std::int64_t n = TruncateToInt64(std::floor((kPercentFull - p) * kPreTriggerScale));
     const std::int64_t pairs = n >= 0 ? n / 2 : -((-n + 1) / 2);  // floor of n / 2
     return static_cast<std::uint64_t>(pairs) & kPostPairs.Max();
 }

@@ -102,7 +102,10 @@ TEST_P(PreTriggerTest, PostPairsAndTriggerPosition) {
 
 INSTANTIATE_TEST_SUITE_P(Percent, PreTriggerTest,
                          ::testing::Values(PreTriggerCase{25, 768, 512}, PreTriggerCase{50, 512, 1024},
-                                           PreTriggerCase{1, 1013, 22}, PreTriggerCase{100, 0, 2048}));
+                                           PreTriggerCase{1, 1013, 22}, PreTriggerCase{100, 0, 2048},
+                                           // outside the program's 1..100: floors, then modulo 1024
+                                           PreTriggerCase{0, 0, 2048}, PreTriggerCase{101, 1013, 22},
+                                           PreTriggerCase{255, 460, 1128}, PreTriggerCase{0x132, 512, 1024}));
 
 TEST_F(CaptureControlTest, PreTriggerFailureReturnsZero) {
     script->responder = [](const Bytes& frame) {
