@@ -21,7 +21,9 @@ std::string DefaultSignalName(int signal) {
     if (signal == 0) return "ACLK";
     if (signal == 1) return "BCLK";
     const int k = (signal - kClockSignals) / 2;
-    return std::string(signal % 2 == 0 ? "A" : "B") + std::to_string(k);
+    std::string name(1, signal % 2 == 0 ? 'A' : 'B');
+    name += std::to_string(k);
+    return name;
 }
 
 int DisplayToSignal(int p) {
@@ -73,7 +75,9 @@ std::string SignalTable::MakeUniqueBusName(const BusList& list) {
     }
     size_t n = 1;
     while (taken[n]) ++n;
-    return prefix + std::to_string(n);
+    std::string name = prefix;
+    name += std::to_string(n);
+    return name;
 }
 
 int SignalTable::NextBusId(const BusList& list) { return list.empty() ? 0 : list.back().id + 1; }
