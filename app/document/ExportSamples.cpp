@@ -62,7 +62,8 @@ void AppendDecimal(std::string& out, int64_t v) {
     while (n) out += digits[--n];
 }
 
-void AppendHex(std::string& out, uint64_t v) {
+// Upper-case hexadecimal without leading zeros at p; returns the end.
+char* WriteHex(char* p, uint64_t v) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     char digits[16];
     int n = 0;
@@ -70,7 +71,8 @@ void AppendHex(std::string& out, uint64_t v) {
         digits[n++] = kDigits[v & 0xF];
         v >>= 4;
     } while (v);
-    while (n) out += digits[--n];
+    while (n) *p++ = digits[--n];
+    return p;
 }
 
 // UTF-8 to one byte per character (Latin-1); what a byte cannot hold becomes '?'.
@@ -173,23 +175,40 @@ void WriteSampleTable(ExportSink& sink, const CaptureBuffer& capture, const Sign
 
     const int64_t count = capture.SampleCount();
     if (count <= 0) return;
+    // Longest value part of a line: ",0x" and 16 digits per bus, ",0" or ",1" per member.
+    std::size_t longest = std::strlen(kLineEnd);
+    for (const ExportedBus& bus : buses) longest += 3 + 16 + 2 * bus.members.size();
+    std::vector<char> values(longest);
     DecimalCounter sample(0);
-    std::string values;
     for (int k = 0; k < capture.RunCount(); ++k) {
         const CaptureRun run = capture.RunAt(k);
-        values.clear();
+        const uint64_t word = capture.Word(run.position);
+        char* p = values.data();
         for (const ExportedBus& bus : buses) {
-            values += ",0x";
-            AppendHex(values, capture.BusValue(run.position, bus.mask, bus.order));
-            for (int s : bus.members) {
-                values += ',';
-                values += capture.TestSignal(run.position, s) ? '1' : '0';
+            *p++ = ',';
+            *p++ = '0';
+            *p++ = 'x';
+            // The bus value packs the member levels without gaps (BusValue's rule): the
+            // lowest signal index is bit 0 for LSB on top, the highest bit for MSB on top.
+            uint64_t value = 0;
+            char* levels = p + 16;  // the levels are written after the widest value
+            const std::size_t count = bus.members.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                const uint64_t bit = (word >> bus.members[i]) & 1u;
+                value |= bit << (bus.order == kMsbOnTop ? count - 1 - i : i);
+                levels[2 * i] = ',';
+                levels[2 * i + 1] = static_cast<char>('0' + bit);
             }
+            char* end = WriteHex(p, value);
+            std::memmove(end, levels, 2 * count);
+            p = end + 2 * count;
         }
-        values += kLineEnd;
+        *p++ = '\r';
+        *p++ = '\n';
+        const std::size_t size = static_cast<std::size_t>(p - values.data());
         for (int64_t n = 0; n < run.length; ++n) {
             out.Write(sample.Data(), sample.Size());
-            out.Write(values);
+            out.Write(values.data(), size);
             sample.Increment();
         }
     }
