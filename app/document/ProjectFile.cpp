@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kRunModeCount = 4;
-constexpr int kMinPreTrigger = 1;
+constexpr int kMinPreTrigger = 0;  // a compressed capture has none
 constexpr int kMaxPreTrigger = 100;
 constexpr int kMaxRowHeight = 4096;
 constexpr int kTempAttempts = 16;

@@ -208,6 +208,8 @@ TEST(ProjectFile, CompressedSampleCountSurvivesAndPlainGives2048) {
     CLADoc back;
     ASSERT_TRUE(ReadProject(back, dir.File("c.kvx")));
     EXPECT_EQ(back.Capture().SampleCount(), count);
+    EXPECT_EQ(back.Capture().compressed, 1);
+    EXPECT_EQ(back.hardware.preTriggerPercent.load(), 0);  // no pre-trigger, kept as saved
 
     CLADoc plain;
     plain.NewDocumentDefaults();
@@ -258,7 +260,7 @@ TEST(ProjectFile, OutOfRangeValuesAreClamped) {
     r.externalSource = 9;
     r.triggerType = 7;
     r.combination = 200;
-    r.preTriggerPercent = 0;
+    r.preTriggerPercent = 101;
     r.cursor = -100;
     r.buses[0].format = 3;
     r.buses[0].order = 9;
@@ -285,7 +287,7 @@ TEST(ProjectFile, OutOfRangeValuesAreClamped) {
     EXPECT_EQ(h.externalSource.load(), 1);
     EXPECT_EQ(h.triggerType, 6);
     EXPECT_EQ(h.combination.load(), 3);
-    EXPECT_EQ(h.preTriggerPercent.load(), 1);
+    EXPECT_EQ(h.preTriggerPercent.load(), 100);
     EXPECT_EQ(back.Capture().cursor, 0);
     EXPECT_EQ(back.signalTable.buses[0].format, 2);
     EXPECT_EQ(back.signalTable.buses[0].order, 1);
