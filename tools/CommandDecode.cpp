@@ -233,7 +233,11 @@ int RunDecode(const std::vector<std::string>& args) {
     switch (r.protocol) {
         case Protocol::I2C: items = DecodeI2CAnnotations(capture, r.i2c); break;
         case Protocol::SPI: items = DecodeSPIAnnotations(capture, r.spi, 0); break;
-        case Protocol::RS232: items = DecodeRS232Annotations(capture, r.rs232, doc.hardware.SamplePeriod()); break;
+        case Protocol::RS232:
+            if (capture.compressed)
+                std::fprintf(stderr, "korvix-cli decode: the capture is compressed; RS232 decodes plain captures only\n");
+            items = DecodeRS232Annotations(capture, r.rs232, doc.hardware.SamplePeriod());
+            break;
         case Protocol::None: break;
     }
     const std::string out = r.json ? AnnotationJson(items) : AnnotationLines(items);
