@@ -36,6 +36,27 @@ public:
     CaptureBuffer buffer;
 };
 
+// The plain capture run-length packed into value/repeat pairs, padded with pairs of its
+// last value; at most 1024 runs are kept.
+inline CaptureBuffer Packed(const CaptureBuffer& plain) {
+    CaptureBuffer packed;
+    packed.Reset();
+    int pairs = 0;
+    for (int i = 0; i < kCaptureWords && pairs < kCapturePairs;) {
+        int j = i;
+        while (j < kCaptureWords && plain.words[static_cast<std::size_t>(j)] == plain.words[static_cast<std::size_t>(i)]) ++j;
+        packed.words[static_cast<std::size_t>(2 * pairs)] = plain.words[static_cast<std::size_t>(i)];
+        packed.words[static_cast<std::size_t>(2 * pairs + 1)] = static_cast<uint64_t>(j - i - 1);
+        ++pairs;
+        i = j;
+    }
+    for (int p = pairs; p < kCapturePairs; ++p)
+        packed.words[static_cast<std::size_t>(2 * p)] = packed.words[static_cast<std::size_t>(2 * (pairs - 1))];
+    packed.compressed = 1;
+    packed.RecountSamples();
+    return packed;
+}
+
 // I2C master waveform: SCL high and low phases of `half` samples, SDA changing in the middle
 // of the low phases. Both lines idle high before the first condition.
 class I2CWriter {

@@ -133,25 +133,7 @@ TEST(I2CDecode, SdaChangeWhileSclHighIsACondition) {
 TEST(I2CDecode, CompressedCaptureWalksPairs) {
     CaptureFixture plain;
     I2CWriter(plain, kScl, kSda, 40, 4).Start().Byte(0x50 << 1).Byte(0x3C).Stop();
-    CaptureBuffer packed;
-    packed.Reset();
-    int pairs = 0;
-    for (int i = 0; i < kCaptureWords;) {
-        int j = i;
-        while (j < kCaptureWords && plain.buffer.words[j] == plain.buffer.words[i]) ++j;
-        packed.words[static_cast<std::size_t>(2 * pairs)] = plain.buffer.words[static_cast<std::size_t>(i)];
-        packed.words[static_cast<std::size_t>(2 * pairs + 1)] = static_cast<uint64_t>(j - i - 1);
-        ++pairs;
-        i = j;
-    }
-    ASSERT_LT(pairs, kCapturePairs);
-    // Pad with pairs of the last value so that the transfer's end lies inside the capture.
-    for (int p = pairs; p < kCapturePairs; ++p) {
-        packed.words[static_cast<std::size_t>(2 * p)] = packed.words[static_cast<std::size_t>(2 * (pairs - 1))];
-        packed.words[static_cast<std::size_t>(2 * p + 1)] = 0;
-    }
-    packed.compressed = 1;
-    packed.RecountSamples();
+    const CaptureBuffer packed = fixture::Packed(plain.buffer);
     const AnnotationList items = DecodeI2CAnnotations(packed, Settings());
     EXPECT_EQ(BoxTexts(items), (std::vector<std::string>{"S", "0x50h", "Write", "ACK", "0x3Ch", "ACK", "P"}));
     EXPECT_TRUE(Contiguous(items, kCapturePairs));

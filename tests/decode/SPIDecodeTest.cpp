@@ -158,6 +158,18 @@ TEST(SPIDecode, StretchReachingTheEndEndsOneEntryEarly) {
               (AnnotationList{IdleItem(0, 1900), BoxItem(1900, 2047, "0xC0"), IdleItem(2047, 2048)}));
 }
 
+// A compressed capture is walked pair by pair; the frame's stretch is given in pairs.
+TEST(SPIDecode, CompressedCaptureWalksPairs) {
+    CaptureFixture f = Idle();
+    WriteFrame(f, 100, "11000000");
+    const CaptureBuffer packed = fixture::Packed(f.buffer);
+    const AnnotationList items = DecodeSPIAnnotations(packed, Settings(), 0);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0], IdleItem(0, 1));  // pair 0 holds samples 0 … 99, CS high
+    EXPECT_EQ(items[1].text, "0xC0");
+    EXPECT_EQ(items[2].endEntry, kCapturePairs);
+}
+
 TEST(SPIDecode, PlacementClosesAtTheCaptureEnd) {
     const AnnotationList items = {IdleItem(0, 5), BoxItem(5, 9, "0x1"), IdleItem(9, 2048)};
     DecoderGeometry g;
