@@ -391,6 +391,15 @@ bool ReadProject(CLADoc& doc, const std::string& path, std::string* message, Pro
         Report(doc, doc.Text(kTextNotAProject), message);
         return false;
     }
+    // A pipe or device would block or never end: only regular files are read.
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        const bool folder = std::filesystem::is_directory(st);
+        Report(doc, doc.Text(kTextCouldNotOpen) + " " + (folder ? SystemDescription(EISDIR) : "Not a regular file"),
+               message);
+        return false;
+    }
     errno = 0;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #include "RecordingPrompts.h"
 #include "document/CLADoc.h"
 
@@ -169,7 +171,10 @@ TEST(ProjectFile, ExtensionAndOpenFailures) {
     EXPECT_EQ(message, "Couldn't open file: No such file or directory");
     std::filesystem::create_directory(dir.File("folder.kvx"));
     EXPECT_FALSE(ReadProject(doc, dir.File("folder.kvx"), &message));
-    EXPECT_EQ(message.rfind("Couldn't open file: ", 0), 0u) << message;
+    EXPECT_EQ(message, "Couldn't open file: Is a directory");
+    ASSERT_EQ(mkfifo(dir.File("pipe.kvx").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadProject(doc, dir.File("pipe.kvx"), &message));  // refused, not waited on
+    EXPECT_EQ(message, "Couldn't open file: Not a regular file");
 }
 
 TEST(ProjectFile, FailedSaveKeepsThePreviousFile) {
