@@ -1,4 +1,5 @@
 # Fails unless the dynamic symbol table of LIBRARY defines exactly the 15 exported names.
+cmake_minimum_required(VERSION 3.25)
 set(expected LACheck LAEraseEE LAGetLevel LAReadEE LAReadLogic LASetPreTrigger LASetSampleRate
     LASetThresholdVolt LASetTrigger LATrigLast LATrigPre LAWriteEE LAXiuZheng SearchLA Test)
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE table RESULT_VARIABLE rc)

@@ -1,5 +1,6 @@
 # Runs PROGRAM with PROBELINK_BACKEND=BACKEND and PROBELINK_TRACE=TRACE, then checks that
 # every trace line matches LINE_PATTERN and that the trace is not empty.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE ${TRACE})
 set(ENV{PROBELINK_BACKEND} "${BACKEND}")
 set(ENV{PROBELINK_TRACE} "${TRACE}")
