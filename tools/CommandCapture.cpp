@@ -294,11 +294,10 @@ int RunCapture(const std::vector<std::string>& args) {
     CHardThread thread;
     CommandFlow flow(hw, thread);
     thread.Start(&flow);
-    const bool found = flow.StartUp();
-    if (found)
-        doc.ResetDocument();
-    else
-        doc.NewDocumentDefaults();
+    flow.StartUp();
+    // The defaults of a fresh start in demo mode, with or without an instrument: their one
+    // bus holds all 34 signals, so a sample table shows every signal.
+    doc.NewDocumentDefaults();
     ApplySettings(o, doc);
 
     flow.QueueSetting(CMD_CONFIGURE_ALL);
@@ -318,7 +317,15 @@ int RunCapture(const std::vector<std::string>& args) {
     const auto start = std::chrono::steady_clock::now();
     bool timedOut = false;
     bool runPosted = false;
+    bool lost = false;
     for (;;) {
+        // The status bar's news that matters here: the instrument stopped answering, and
+        // came back.
+        const bool searching = hw.status == STATUS_SEARCHING && hw.capture.hasData == 0;
+        if (searching != lost) {
+            lost = searching;
+            std::fprintf(stderr, "%s\n", lost ? "instrument lost: Searching for hardware" : "instrument back: settings sent again");
+        }
         const int posted = flow.Dispatch();
         if (posted == CMD_RUN) {
             keeping = true;

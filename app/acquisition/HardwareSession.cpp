@@ -48,7 +48,13 @@ TriggerSetting DefaultTrigger() {
 }  // namespace
 
 HardwareSession::HardwareSession() {
-    for (int i = 0; i < kRateCount; ++i) rateNames[i] = kRateNames[i];
+    // The tables never change: filled once here, so that Reset writes nothing the
+    // acquisition thread may be reading.
+    for (int i = 0; i < kRateCount; ++i) {
+        rateNames[i] = kRateNames[i];
+        samplePeriods[i] = i < 3 ? kFirstPeriods[i] : samplePeriods[i - 1] * 2.0f;
+    }
+    std::copy(std::begin(kLevelPresets), std::end(kLevelPresets), levelPresets.begin());
     std::copy(std::begin(kIdealCalibration), std::end(kIdealCalibration), calibration.begin());
     calibrationReference = kDefaultReference;
     calibrationPoints = {kCalibrationPoint1, kCalibrationPoint2};
@@ -73,14 +79,11 @@ void HardwareSession::Reset() {
     deviceIndex = 0;
     demo = 0;
     rateIndex = kDefaultRateIndex;
-    for (int i = 0; i < kRateCount; ++i)
-        samplePeriods[i] = i < 3 ? kFirstPeriods[i] : samplePeriods[i - 1] * 2.0f;
     externalClock = 0;
     externalSource = 0;
     preTriggerPercent = kDefaultPreTrigger;
     presetTriggerSample = 0;
     combination = 0;
-    std::copy(std::begin(kLevelPresets), std::end(kLevelPresets), levelPresets.begin());
     for (int l = 0; l < kLevelCount; ++l) {
         levelIndex[l] = kLevelUserIndex;
         levelVolts[l] = kDefaultLevelVolts;
