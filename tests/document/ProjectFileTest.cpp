@@ -335,3 +335,41 @@ TEST(ProjectFile, LongNamesAndLongListsStayValid) {
     EXPECT_EQ(back.marks.marks.size(), 255u);
     EXPECT_EQ(back.hardware.dataBusId[0], 0);  // 0xFF resolved to the first bus
 }
+
+TEST(ProjectFile, IdsAreStoredAsPositionsAndRebuilt) {
+    CLADoc doc;
+    doc.NewDocumentDefaults();
+    SignalTable& t = doc.signalTable;
+    SignalTable::AddBus(t.buses, 4, 0, 1, 2);   // id 1
+    SignalTable::AddBus(t.buses, 8, 0, 1, 2);   // id 2
+    SignalTable::DeleteBus(t.buses, 0);         // ids 1, 2 at positions 0, 1
+    doc.SyncRowsWithBuses();                    // rows for ids 1, 2
+    doc.rows.Move(1, 0);                        // id 2 first
+    doc.hardware.dataBusId[1] = 2;
+    doc.hardware.relativeBusId[1] = 1;
+    doc.marks.AddMark(5, 0, "M3");              // ids 0, 1, 2
+    doc.marks.DeleteMark(0);                    // ids 1, 2 at positions 0, 1; both measurements go
+    doc.marks.AddMeasurement(2, kTriggerEndpoint, kMeasureInterval, 0);
+    const ProjectRecord r = RecordFromDocument(doc);
+    ASSERT_EQ(r.items.size(), 2u);
+    EXPECT_EQ(r.items[0].busPosition, 1);
+    EXPECT_EQ(r.items[1].busPosition, 0);
+    EXPECT_EQ(r.trigger[1].dataBusPosition, 1);
+    EXPECT_EQ(r.trigger[1].relativeBusPosition, 0);
+    ASSERT_EQ(r.measurements.size(), 1u);
+    EXPECT_EQ(r.measurements.back().fromMark, 1);
+    EXPECT_EQ(r.measurements.back().toMark, -1);
+
+    const std::vector<uint8_t> b = EncodeProjectRecord(r);
+    CLADoc back;
+    ASSERT_TRUE(ReadProjectBytes(back, b.data(), b.size()));
+    EXPECT_EQ(back.signalTable.buses[0].id, 0);  // ids rebuilt 0, 1, …
+    EXPECT_EQ(back.signalTable.buses[1].mask, 8u);
+    EXPECT_EQ(back.rows.items[0].id, 1);         // the bus of mask 8
+    EXPECT_EQ(back.hardware.dataBusId[1], 1);
+    EXPECT_EQ(back.hardware.triggerB.dataMask, 8u);
+    EXPECT_EQ(back.hardware.triggerB.relativeMask, 4u);
+    EXPECT_EQ(back.marks.marks[1].name, "M3");
+    EXPECT_EQ(back.marks.marks[1].id, 1);
+    EXPECT_EQ(back.marks.measurements.back().fromMark, 1);
+}
