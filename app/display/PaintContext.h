@@ -1,0 +1,39 @@
+// What every drawing routine of one paint needs: the sources, the time base and the origin.
+#pragma once
+
+#include <cstdint>
+
+#include "display/Canvas.h"
+#include "display/WaveformLayout.h"
+
+class CaptureBuffer;
+class SignalTable;
+class DisplayList;
+class DisplaySettings;
+class MarkManager;
+
+namespace display {
+
+class DecodedRowDrawer;
+
+struct PaintContext {
+    WaveformLayout& layout;
+    const CaptureBuffer& capture;  // a copy taken under the capture lock for this paint
+    const SignalTable& signals;
+    const DisplayList& list;
+    DisplaySettings& settings;
+    MarkManager* marks;  // null: no marks
+    TimeBaseInput timeBase;
+    std::uint64_t liveLevels = 0;
+    bool hasData = false;
+    DecodedRowDrawer* decoded = nullptr;
+
+    // Set by the ruler pass: pixels per sample and the x of entry 0 in wave-area
+    // coordinates (the wave area's top-left corner is (0, 0) while rows are drawn).
+    double pixelsPerSample = 0.0;
+    double x0 = 0.0;
+    // Collapse transitions that fall into one pixel column (same picture, fewer lines).
+    bool mergeColumns = true;
+};
+
+}  // namespace display

@@ -1,0 +1,76 @@
+// The trace of a signal row: a vertical edge at every level change, a level segment per run.
+#include "display/SignalTrace.h"
+
+#include <vector>
+
+#include "display/PixelMath.h"
+#include "display/ValueRun.h"
+
+namespace display {
+
+namespace {
+
+constexpr double kHighFraction = 0.2;
+constexpr double kLowFraction = 0.8;
+constexpr std::size_t kMaxPointsPerColumn = 4;
+
+// Collects the trace's points. With mergeColumns, several transitions inside one pixel
+// column are folded into the fewest points that cover the same pixels: the column's
+// points alternate between the two levels, and four of them already cover everything a
+// longer alternation would, ending on the same level.
+class TracePath {
+public:
+    explicit TracePath(bool mergeColumns) : merge_(mergeColumns) { points_.clear(); }
+
+    void Add(Point p) {
+        if (!points_.empty() && points_.back() == p) return;  // a zero-length line draws nothing
+        if (merge_ && !points_.empty() && points_.back().x == p.x) {
+            std::size_t inColumn = 0;
+            for (auto it = points_.rbegin(); it != points_.rend() && it->x == p.x; ++it) ++inColumn;
+            if (inColumn >= kMaxPointsPerColumn) {
+                points_.pop_back();  // ... a, b, a, b + a → a, b, a
+                return;
+            }
+        }
+        points_.push_back(p);
+    }
+    const std::vector<Point>& Points() const { return points_; }
+
+private:
+    bool merge_;
+    static thread_local std::vector<Point> points_;
+};
+
+thread_local std::vector<Point> TracePath::points_;
+
+}  // namespace
+
+void DrawSignalTrace(Canvas& canvas, const PaintContext& ctx, const DisplayRow& row, const Rect& band) {
+    canvas.SetPen(row.colour);
+    const double h = band.bottom - band.top;
+    const int yHigh = TruncPixel(band.top + kHighFraction * h);
+    const int yLow = TruncPixel(band.top + kLowFraction * h);
+
+    ValueRunBuffer runs;
+    int count = 0;
+    BuildValueRuns(ctx.capture, 0, 0, row.subject, false, runs, count);
+
+    const double pps = ctx.pixelsPerSample;
+    TracePath path(ctx.mergeColumns);
+    double x0 = ctx.x0;
+    for (int i = 0; i < count; ++i) {
+        const double x1 = x0 + static_cast<double>(runs[i].length) * pps;
+        if (x1 > band.left) {
+            const int y = runs[i].value ? yHigh : yLow;
+            path.Add({TruncPixel(x0), y});
+            path.Add({TruncPixel(x1), y});
+        }
+        x0 = x1;
+        if (x1 > band.right) break;
+    }
+    const auto& pts = path.Points();
+    if (pts.size() == 1) return;  // one zero-length run draws nothing
+    canvas.DrawPolyline(pts.data(), pts.size());
+}
+
+}  // namespace display

@@ -1,0 +1,367 @@
+// Geometry, rows, time base, horizontal origin and hit testing of the waveform window.
+#include "display/WaveformLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "display/MarkAccess.h"
+#include "document/CaptureBuffer.h"
+#include "document/DisplayList.h"
+#include "document/DisplaySettings.h"
+#include "document/SignalTable.h"
+
+namespace display {
+
+namespace {
+
+constexpr int kMarkHitDistance = 10;
+constexpr int kRowBorderDistance = 3;
+constexpr int kExpandBoxLeft = 6;
+constexpr int kExpandBoxSize = 12;
+constexpr int kMinNameColumnX = 50;
+constexpr int kMinWaveWidth = 100;
+constexpr double kInt64Limit = 9.0e18;
+
+struct ZoomTables {
+    std::array<double, kZoomTableSize> time{};
+    std::array<double, kZoomTableSize> samples{};
+    ZoomTables() {
+        static constexpr double kSteps[3] = {1.0, 2.0, 5.0};
+        for (int k = 0; k < kZoomTableSize; ++k) {
+            double m = kSteps[k % 3];
+            time[k] = m * std::pow(10.0, k / 3 + 1) * 1e-9;
+            samples[k] = m * std::pow(10.0, k / 3);
+        }
+    }
+};
+
+const ZoomTables& Tables() {
+    static const ZoomTables tables;
+    return tables;
+}
+
+int ClampZoomIndex(int k) { return std::clamp(k, 0, kZoomTableSize - 1); }
+
+std::int64_t TruncToInt64(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<std::int64_t>(std::clamp(v, -kInt64Limit, kInt64Limit));
+}
+
+}  // namespace
+
+WaveformLayout::WaveformLayout() { Tables(); }
+
+double WaveformLayout::TimePerDivision(int k) { return Tables().time[ClampZoomIndex(k)]; }
+double WaveformLayout::SamplesPerDivision(int k) { return Tables().samples[ClampZoomIndex(k)]; }
+
+Rect WaveformLayout::RulerRect() const {
+    return Rect{client_.left + nameColumnWidth_, client_.top, client_.right, client_.top + kRulerHeight};
+}
+
+Rect WaveformLayout::NameColumnRect() const {
+    return Rect{client_.left, client_.top, client_.left + nameColumnWidth_, client_.bottom};
+}
+
+Rect WaveformLayout::NamesRect() const {
+    return Rect{client_.left, client_.top + kRulerHeight, client_.left + nameColumnWidth_ - kSplitterWidth,
+                client_.bottom};
+}
+
+Rect WaveformLayout::WaveRect() const {
+    return Rect{client_.left + nameColumnWidth_, client_.top + kRulerHeight, client_.right, client_.bottom};
+}
+
+std::int64_t WaveformLayout::SampleCount() const {
+    return sources_.capture ? sources_.capture->SampleCount() : 0;
+}
+
+void WaveformLayout::SetFirstVisibleRow(int i) {
+    firstVisibleRow_ = i;
+    if (sources_.list) sources_.list->rowsDirty = true;
+}
+
+void WaveformLayout::RebuildRows(const Rect& namesRect) {
+    DisplayList* list = sources_.list;
+    if (!list) return;
+    if (list->heightsDirty && !list->rowsDirty) {
+        if (hitRow_ >= 0 && hitRow_ < static_cast<int>(rows_.size()) && hitItem_ >= 0 &&
+            hitItem_ < list->Count()) {
+            rows_[hitRow_].height = list->items[hitItem_].height;
+            for (std::size_t i = hitRow_ + 1; i < rows_.size(); ++i) rows_[i].y = rows_[i - 1].y + rows_[i - 1].height;
+            rowsChanged_ = true;
+        }
+        list->heightsDirty = false;
+        return;
+    }
+    if (!list->rowsDirty) return;
+
+    rows_.clear();
+    int y = namesRect.top;
+    for (int index = 0; index < list->Count(); ++index) {
+        const DisplayItem& item = list->items[index];
+        DisplayRow row;
+        row.item = index;
+        row.height = item.height;
+        row.y = y;
+        row.colour = item.colour;
+        if (item.kind == kItemDecoder) {
+            row.type = kRowDecoded;
+            row.channel = item.channel;
+            row.subject = item.id;
+            rows_.push_back(row);
+            y += row.height;
+            continue;
+        }
+        const int busIndex = sources_.signals ? sources_.signals->FindBusIndex(item.id) : -1;
+        std::array<int, kSignalCount> members{};
+        int memberCount = 0;
+        const BusEntry* bus = busIndex >= 0 ? &sources_.signals->buses[busIndex] : nullptr;
+        if (bus) memberCount = SignalTable::CountMaskSignals(*bus, members);
+
+        if (memberCount == 1) {
+            row.type = kRowSignal;
+            row.subject = static_cast<int>(std::find(members.begin(), members.end(), 1) - members.begin());
+            rows_.push_back(row);
+            y += row.height;
+            continue;
+        }
+        row.type = kRowBus;
+        row.subject = busIndex;
+        rows_.push_back(row);
+        y += row.height;
+        if (!item.expanded || memberCount == 0) continue;
+        const bool descending = bus->order == kMsbOnTop;
+        for (int k = 0; k < kSignalCount; ++k) {
+            const int s = descending ? kSignalCount - 1 - k : k;
+            if (!members[s]) continue;
+            DisplayRow sub;
+            sub.item = index;
+            sub.type = kRowSignal;
+            sub.subject = s;
+            sub.subRow = 1;
+            sub.height = list->defaultRowHeight;
+            sub.y = y;
+            sub.colour = item.colour;
+            rows_.push_back(sub);
+            y += sub.height;
+        }
+        rows_.back().lastSubRow = 1;
+    }
+
+    const int count = static_cast<int>(rows_.size());
+    firstVisibleRow_ = count == 0 ? 0 : std::clamp(firstVisibleRow_, 0, count - 1);
+    if (firstVisibleRow_ > 0) {
+        int above = 0;
+        for (int i = 0; i < firstVisibleRow_; ++i) above += rows_[i].height;
+        for (DisplayRow& r : rows_) r.y -= above;
+    }
+    rowsChanged_ = true;
+    list->rowsDirty = false;
+}
+
+void WaveformLayout::ComputeTimeBase(const TimeBaseInput& in) {
+    DisplaySettings* settings = sources_.settings;
+    if (!settings) return;
+    settings->timeBaseMode = in.externalClock ? kTimeBaseSamples : kTimeBaseTime;
+    const int zoom = settings->GetZoom();
+    if (settings->timeBaseMode == kTimeBaseTime) {
+        pixelsPerSample_ = kPixelsPerDivision * in.samplePeriod / TimePerDivision(zoom);
+    } else {
+        pixelsPerSample_ = kPixelsPerDivision / SamplesPerDivision(zoom);
+        if (sources_.capture) cursorFromTrigger_ = sources_.capture->CursorFromTrigger();
+    }
+}
+
+void WaveformLayout::ComputeViewOrigin() {
+    CaptureBuffer* capture = sources_.capture;
+    if (!capture) return;
+    const Rect ruler = RulerRect();
+    const int xc = (ruler.left + ruler.right) / 2;
+    const std::int64_t c = capture->Cursor();
+    const double pps = pixelsPerSample_;
+    if (!capture->compressed) {
+        double x = xc;
+        std::int64_t n = c;
+        while (n != 0) {
+            x -= pps;
+            n -= 1;
+            if (x < ruler.left) break;
+        }
+        firstDrawnPosition_ = n;
+        xOfFirstDrawnPosition_ = TruncToInt64(x);
+        xOfSample0_ = TruncToInt64(static_cast<double>(xOfFirstDrawnPosition_) - static_cast<double>(n) * pps);
+    } else {
+        std::int64_t p = capture->PositionOfSample(c);
+        auto xOf = [&](std::int64_t pos) {
+            return xc - static_cast<double>(c - capture->SampleAtPosition(pos)) * pps;
+        };
+        while (xOf(p) >= 0 && p > 0) p -= 2;
+        firstDrawnPosition_ = p;
+        xOfFirstDrawnPosition_ = TruncToInt64(xOf(p));
+        xOfSample0_ = TruncToInt64(xc - static_cast<double>(c) * pps);
+    }
+    visibleSpan_ = pps > 0 ? TruncToInt64(ruler.Width() / pps) : 0;
+}
+
+double WaveformLayout::SampleToX(std::int64_t s) const {
+    const std::int64_t first = sources_.capture ? sources_.capture->SampleAtPosition(firstDrawnPosition_) : 0;
+    return static_cast<double>(s - first) * pixelsPerSample_ + static_cast<double>(xOfFirstDrawnPosition_);
+}
+
+std::int64_t WaveformLayout::XToSample(double x) const {
+    const std::int64_t count = SampleCount();
+    if (count <= 0 || pixelsPerSample_ <= 0) return 0;
+    const std::int64_t first = sources_.capture->SampleAtPosition(firstDrawnPosition_);
+    const double s =
+        static_cast<double>(first) + std::trunc((x - static_cast<double>(xOfFirstDrawnPosition_)) / pixelsPerSample_);
+    return std::clamp<std::int64_t>(TruncToInt64(s), 0, count - 1);
+}
+
+std::int64_t WaveformLayout::PixelsToSamples(double dx) const {
+    if (pixelsPerSample_ <= 0) return 0;
+    return TruncToInt64(dx / pixelsPerSample_);
+}
+
+double WaveformLayout::EntrySpanWidth(std::int64_t a, std::int64_t b) const {
+    const CaptureBuffer* capture = sources_.capture;
+    if (!capture || !capture->compressed) return static_cast<double>(b - a) * pixelsPerSample_;
+    if (a >= b) return 0.0;
+    // Every entry counts its repeat word + 1; entries outside the memory count as run 0.
+    double samples = static_cast<double>(b) - static_cast<double>(a);
+    const std::int64_t from = std::max<std::int64_t>(a, 0);
+    const std::int64_t to = std::min<std::int64_t>(b, kCapturePairs);
+    for (std::int64_t k = from; k < to; ++k) samples += static_cast<double>(capture->words[2 * k + 1] & 0xFFFFFFFFu);
+    return samples * pixelsPerSample_;
+}
+
+void WaveformLayout::ZoomAll(const TimeBaseInput& in) {
+    DisplaySettings* settings = sources_.settings;
+    CaptureBuffer* capture = sources_.capture;
+    if (!settings || !capture) return;
+    const std::int64_t count = capture->SampleCount();
+    const int width = client_.Width();
+    auto widthAt = [&](int k) -> std::int64_t {
+        if (k < 0) return 0;
+        float f = settings->timeBaseMode == kTimeBaseTime
+                      ? static_cast<float>((in.samplePeriod / TimePerDivision(k)) * kPixelsPerDivision)
+                      : static_cast<float>(kPixelsPerDivision / SamplesPerDivision(k));
+        return TruncToInt64(static_cast<double>(count) * static_cast<double>(f));
+    };
+    int chosen = 0;
+    for (int k = 0; k < kZoomTableSize; ++k) {
+        if (widthAt(k) < width && widthAt(k - 1) > width) {
+            chosen = k;
+            break;
+        }
+    }
+    capture->SetCursor(TruncToInt64(static_cast<double>(count) * 0.5));
+    settings->SetZoom(chosen);
+}
+
+void WaveformLayout::ZoomIn() {
+    if (sources_.settings) sources_.settings->SetZoom(sources_.settings->GetZoom() - 1);
+}
+
+void WaveformLayout::ZoomOut() {
+    if (sources_.settings) sources_.settings->SetZoom(sources_.settings->GetZoom() + 1);
+}
+
+int WaveformLayout::TotalRowHeight() const {
+    int total = 0;
+    for (const DisplayRow& r : rows_) total += r.height;
+    return total;
+}
+
+int WaveformLayout::VerticalScrollRange() const {
+    const int visible = client_.Height() - kRulerHeight;
+    if (TotalRowHeight() < visible) return 0;
+    int n = 0;
+    int bottom = 0;
+    for (const DisplayRow& r : rows_) {
+        bottom += r.height;
+        if (bottom > visible) ++n;
+    }
+    return n;
+}
+
+void WaveformLayout::ResetHit() {
+    hitRow_ = -1;
+    hitItem_ = -1;
+    hitMark_ = -1;
+    hitSubject_ = -1;
+}
+
+int WaveformLayout::HitTest(int x, int y) {
+    ResetHit();
+    if (!client_.Contains(x, y)) return kHitNothing;
+    const int columnEdge = client_.left + nameColumnWidth_;
+    if (x > columnEdge && sources_.marks) {
+        const int marks = MarkCount(sources_.marks);
+        for (int i = 0; i < marks; ++i) {
+            const double mx = SampleToX(MarkPosition(*sources_.marks, i));
+            if (mx > x - kMarkHitDistance && mx < x + kMarkHitDistance) {
+                hitMark_ = i;
+                return kHitMark;
+            }
+        }
+    }
+    if (y < client_.top + kRulerHeight) return kHitNothing;
+    if (x > columnEdge) return kHitWave;
+    if (x > columnEdge - kSplitterWidth && x < columnEdge) return kHitSplitter;
+
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        const DisplayRow& row = rows_[i];
+        if (!(row.y < y && y < row.y + row.height)) continue;
+        if (row.type == kRowDecoded) continue;
+        hitItem_ = row.item;
+        hitRow_ = i;
+        hitSubject_ = row.subject;
+        if (row.subRow) return kHitSubRow;
+        if (row.type == kRowSignal) {
+            const DisplayList* list = sources_.list;
+            const int busId = (list && row.item >= 0 && row.item < list->Count()) ? list->items[row.item].id : -1;
+            hitSubject_ = sources_.signals ? sources_.signals->FindBusIndex(busId) : -1;
+            return kHitRowName;
+        }
+        const int boxTop = static_cast<int>(row.y + row.height / 2.0 - kExpandBoxSize / 2);
+        const int bx = x - client_.left;
+        if (bx >= kExpandBoxLeft && bx < kExpandBoxLeft + kExpandBoxSize && y >= boxTop &&
+            y < boxTop + kExpandBoxSize)
+            return kHitExpandBox;
+        return kHitRowName;
+    }
+    ResetHit();
+    return kHitNothing;
+}
+
+int WaveformLayout::HitTestRowBorder(int x, int y) {
+    if (x > client_.left + nameColumnWidth_) return 0;
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        const DisplayRow& row = rows_[i];
+        if (std::abs(row.y + row.height - y) >= kRowBorderDistance) continue;
+        if (row.subRow) return 0;
+        hitItem_ = row.item;
+        hitRow_ = i;
+        return 1;
+    }
+    return 0;
+}
+
+void WaveformLayout::ResizeRow(int x, int y) {
+    DisplayList* list = sources_.list;
+    if (!list || hitItem_ < 0 || hitItem_ >= list->Count() || hitRow_ < 0 ||
+        hitRow_ >= static_cast<int>(rows_.size()))
+        return;
+    lastPointerX_ = x;
+    lastPointerY_ = y;
+    list->items[hitItem_].height = std::max(y - rows_[hitRow_].y, kMinRowHeight);
+    list->heightsDirty = true;
+}
+
+void WaveformLayout::SetNameColumnWidth(int x) {
+    if (x < client_.left + kMinNameColumnX || x > client_.right - kMinWaveWidth) return;
+    nameColumnWidth_ = x - client_.left;
+}
+
+}  // namespace display

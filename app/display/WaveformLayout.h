@@ -1,0 +1,151 @@
+// Geometry, rows, time base, horizontal origin and hit testing of the waveform window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "display/Canvas.h"
+#include "display/DisplayRow.h"
+
+class CaptureBuffer;
+class SignalTable;
+class DisplayList;
+class DisplaySettings;
+class MarkManager;
+
+namespace display {
+
+constexpr int kRulerHeight = 40;
+constexpr int kSplitterWidth = 7;
+constexpr int kInitialNameColumnWidth = 100;
+constexpr int kZoomTableSize = 30;
+constexpr int kPixelsPerDivision = 100;
+constexpr int kMinRowHeight = 23;
+
+// Hit test results.
+enum HitCode : int {
+    kHitNothing = -1,
+    kHitExpandBox = 0,
+    kHitRowName = 1,
+    kHitSubRow = 2,
+    kHitWave = 3,
+    kHitSplitter = 5,
+    kHitMark = 6,
+};
+
+// What the window shows; the document owns all of it.
+struct WaveformSources {
+    CaptureBuffer* capture = nullptr;
+    SignalTable* signals = nullptr;
+    DisplayList* list = nullptr;
+    DisplaySettings* settings = nullptr;
+    MarkManager* marks = nullptr;  // may be null: no marks
+};
+
+// Time-base inputs read from the acquisition settings for one paint.
+struct TimeBaseInput {
+    double samplePeriod = 1.28e-6;  // seconds per sample at the selected rate
+    bool externalClock = false;
+};
+
+class WaveformLayout {
+public:
+    WaveformLayout();
+
+    void SetSources(const WaveformSources& s) { sources_ = s; }
+    const WaveformSources& Sources() const { return sources_; }
+
+    void SetClientRect(const Rect& r) { client_ = r; }
+    const Rect& ClientRect() const { return client_; }
+
+    int NameColumnWidth() const { return nameColumnWidth_; }
+    Rect RulerRect() const;
+    Rect NameColumnRect() const;
+    Rect NamesRect() const;  // name column below the ruler, without the splitter
+    Rect WaveRect() const;
+
+    // Rebuilds the rows when the display list is dirty (rows or only heights).
+    void RebuildRows(const Rect& namesRect);
+    const std::vector<DisplayRow>& Rows() const { return rows_; }
+    bool RowsChanged() const { return rowsChanged_; }
+    void ClearRowsChanged() { rowsChanged_ = false; }
+    int FirstVisibleRow() const { return firstVisibleRow_; }
+    // Marks the rows dirty so the next paint lays them out from row i.
+    void SetFirstVisibleRow(int i);
+
+    // Pixels per sample and the stored mode, from the clock and zoom settings.
+    void ComputeTimeBase(const TimeBaseInput& in);
+    // Where the cursor sample and the first drawn position lie.
+    void ComputeViewOrigin();
+
+    double PixelsPerSample() const { return pixelsPerSample_; }
+    std::int64_t XOfSample0() const { return xOfSample0_; }
+    std::int64_t FirstDrawnPosition() const { return firstDrawnPosition_; }
+    std::int64_t XOfFirstDrawnPosition() const { return xOfFirstDrawnPosition_; }
+    std::int64_t CursorFromTrigger() const { return cursorFromTrigger_; }
+    std::int64_t VisibleSpan() const { return visibleSpan_; }
+
+    double SampleToX(std::int64_t s) const;
+    std::int64_t XToSample(double x) const;
+    std::int64_t PixelsToSamples(double dx) const;
+    // x distance between entries a and b (plain words or compressed pairs).
+    double EntrySpanWidth(std::int64_t a, std::int64_t b) const;
+
+    void ZoomAll(const TimeBaseInput& in);
+    void ZoomIn();
+    void ZoomOut();
+
+    int TotalRowHeight() const;
+    int VerticalScrollRange() const;
+
+    int HitTest(int x, int y);
+    int HitTestRowBorder(int x, int y);
+    void ResizeRow(int x, int y);
+    void SetNameColumnWidth(int x);
+
+    int HitRow() const { return hitRow_; }
+    int HitItem() const { return hitItem_; }
+    int HitMark() const { return hitMark_; }
+    int HitSubject() const { return hitSubject_; }
+
+    // The ruler's label strip, where marker labels go; set by each ruler pass.
+    void SetRulerLabelStrip(const Rect& r) { rulerLabelStrip_ = r; }
+    const Rect& RulerLabelStrip() const { return rulerLabelStrip_; }
+
+    static double TimePerDivision(int k);
+    static double SamplesPerDivision(int k);
+
+    const char* NameFontFace() const { return "Arial"; }
+    float NameFontSize() const { return nameFontSize_; }
+
+private:
+    void ResetHit();
+    std::int64_t SampleCount() const;
+
+    WaveformSources sources_;
+    Rect client_;
+    int nameColumnWidth_ = kInitialNameColumnWidth;
+    float nameFontSize_ = 15.0f;
+
+    double pixelsPerSample_ = 2.0;
+    std::int64_t xOfSample0_ = 0;
+    std::int64_t firstDrawnPosition_ = 0;
+    std::int64_t xOfFirstDrawnPosition_ = 0;
+    std::int64_t cursorFromTrigger_ = 0;
+    std::int64_t visibleSpan_ = 1;
+
+    int firstVisibleRow_ = 0;
+    std::vector<DisplayRow> rows_;
+    bool rowsChanged_ = false;
+
+    int hitRow_ = -1;
+    int hitItem_ = -1;
+    int hitMark_ = -1;
+    int hitSubject_ = -1;
+    Rect rulerLabelStrip_;
+    int lastPointerX_ = 0;
+    int lastPointerY_ = 0;
+};
+
+}  // namespace display

@@ -1,0 +1,112 @@
+// One paint of the waveform window: background, ruler, name column, wave area, trigger, marks.
+#include "display/WaveformPainter.h"
+
+#include <mutex>
+
+#include "display/BusRow.h"
+#include "display/DecodedRowDrawer.h"
+#include "display/GridTrigger.h"
+#include "display/Marks.h"
+#include "display/NameColumn.h"
+#include "display/Ruler.h"
+#include "display/SignalTrace.h"
+#include "document/CaptureBuffer.h"
+#include "document/DisplayList.h"
+#include "document/DisplaySettings.h"
+#include "document/SignalTable.h"
+
+namespace display {
+
+namespace {
+
+// Painting happens on the user-interface thread only; a paint started from inside a
+// paint (a nested event loop) returns at once.
+bool g_painting = false;
+
+class PaintGuard {
+public:
+    PaintGuard() : entered_(!g_painting) {
+        if (entered_) g_painting = true;
+    }
+    ~PaintGuard() {
+        if (entered_) g_painting = false;
+    }
+    bool Entered() const { return entered_; }
+
+private:
+    bool entered_;
+};
+
+void DrawWaveArea(Canvas& canvas, const PaintContext& ctx) {
+    const Rect wave = ctx.layout.WaveRect();
+    const Rect local{0, 0, wave.Width(), wave.Height()};
+    canvas.SetOrigin(wave.left, wave.top);
+    canvas.PushClip(local);
+    canvas.FillRect(local, ctx.settings.waveBackColour);
+    const auto& rows = ctx.layout.Rows();
+    for (int i = ctx.layout.FirstVisibleRow(); i < static_cast<int>(rows.size()); ++i) {
+        const Rect band{local.left, rows[i].y - wave.top, local.right, rows[i].y + rows[i].height - wave.top};
+        if (band.top >= local.bottom) break;  // below the window: clipped away in any case
+        DrawRowWave(canvas, ctx, i, band);
+    }
+    DrawGrid(canvas, ctx, local);
+    canvas.PopClip();
+    canvas.SetOrigin(0, 0);
+}
+
+}  // namespace
+
+void DrawRowWave(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& band) {
+    const DisplayRow& row = ctx.layout.Rows()[rowIndex];
+    switch (row.type) {
+        case kRowSignal:
+            DrawSignalTrace(canvas, ctx, row, band);
+            break;
+        case kRowBus:
+            DrawBusWaveCell(canvas, ctx, row, band);
+            break;
+        case kRowDecoded:
+            if (ctx.decoded) ctx.decoded->DrawWaveCell(canvas, ctx, rowIndex, band);
+            break;
+        default:
+            break;
+    }
+}
+
+bool PaintWaveform(Canvas& canvas, WaveformLayout& layout, const PaintInputs& inputs) {
+    PaintGuard guard;
+    if (!guard.Entered()) return false;
+    const WaveformSources& src = layout.Sources();
+    if (!src.capture || !src.signals || !src.list || !src.settings) return false;
+
+    PaintContext ctx{layout, *src.capture, *src.signals, *src.list, *src.settings, src.marks, inputs.timeBase};
+    ctx.liveLevels = inputs.liveLevels;
+    ctx.hasData = src.capture->hasData != 0;
+    ctx.decoded = inputs.decoded;
+    ctx.mergeColumns = inputs.mergeColumns;
+
+    const Rect client = layout.ClientRect();
+    canvas.SetOrigin(0, 0);
+    canvas.PushClip(client);
+    canvas.FillRect(client, src.settings->waveBackColour);
+    DrawRuler(canvas, ctx, layout.RulerRect());
+    DrawNameColumn(canvas, ctx, layout.NameColumnRect());
+    if (ctx.hasData) DrawWaveArea(canvas, ctx);
+    const Rect wave = layout.WaveRect();
+    DrawTrigger(canvas, ctx, wave);
+    DrawMarks(canvas, ctx, wave);
+    canvas.PopClip();
+    return true;
+}
+
+void TakeCaptureSnapshot(const CaptureBuffer& shared, CaptureBuffer& snapshot) {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    snapshot = shared;
+}
+
+void StoreCursor(CaptureBuffer& shared, std::int64_t cursor) {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.cursor = cursor;
+}
+
+}  // namespace display

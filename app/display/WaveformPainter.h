@@ -1,0 +1,34 @@
+// One paint of the waveform window: background, ruler, name column, wave area, trigger, marks.
+#pragma once
+
+#include <cstdint>
+
+#include "display/Canvas.h"
+#include "display/PaintContext.h"
+#include "display/WaveformLayout.h"
+
+class CaptureBuffer;
+
+namespace display {
+
+struct PaintInputs {
+    TimeBaseInput timeBase;
+    std::uint64_t liveLevels = 0;
+    DecodedRowDrawer* decoded = nullptr;
+    bool mergeColumns = true;
+};
+
+// Paints the whole client rectangle of `layout`. Its sources' capture must be a copy taken
+// for this paint (TakeCaptureSnapshot) so that no paint sees half a capture. Returns false,
+// drawing nothing, when called while another paint is running.
+bool PaintWaveform(Canvas& canvas, WaveformLayout& layout, const PaintInputs& inputs);
+
+// Copies the shared capture under its lock.
+void TakeCaptureSnapshot(const CaptureBuffer& shared, CaptureBuffer& snapshot);
+// Stores a cursor moved by the window back into the shared capture, under its lock.
+void StoreCursor(CaptureBuffer& shared, std::int64_t cursor);
+
+// Draws one row's band in the wave area (wave-area coordinates).
+void DrawRowWave(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& band);
+
+}  // namespace display
