@@ -1,0 +1,238 @@
+// A canvas drawing into a QImage: 1-pixel horizontal and vertical lines and fills written
+// straight into the pixels as spans, everything else through QPainter.
+#include "display/ui/QPainterCanvas.h"
+
+#include <QFontMetrics>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+namespace display {
+
+namespace {
+
+// Windows fonts are asked for by cell height; Qt sizes a font by its em square.
+constexpr double kArialCellPerEm = 1.149;
+constexpr std::size_t kMeasureCacheLimit = 8192;
+
+std::uint32_t PixelOf(Colour c) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(c)) << 16) |
+           (static_cast<std::uint32_t>(GreenOf(c)) << 8) | static_cast<std::uint32_t>(BlueOf(c));
+}
+
+// Text widths by font and text: measuring with a font engine is the slowest part of
+// drawing many value boxes, and their texts repeat.
+std::unordered_map<std::string, TextSize>& MeasureCache() {
+    static std::unordered_map<std::string, TextSize> cache;
+    return cache;
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans) : image_(image), fast_(fastSpans) {
+    bits_ = reinterpret_cast<std::uint32_t*>(image_.bits());
+    stride_ = static_cast<int>(image_.bytesPerLine() / 4);
+    bounds_ = Rect{0, 0, image_.width(), image_.height()};
+    clip_ = bounds_;
+    painter_.begin(&image_);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    font_ = Font{"Arial", 13, kFontWeightNormal};
+}
+
+QPainterCanvas::~QPainterCanvas() { painter_.end(); }
+
+void QPainterCanvas::SetPen(Colour colour, PenStyle style) {
+    if (colour == pen_ && style == penStyle_ && !painterPenDirty_) return;
+    pen_ = colour;
+    penStyle_ = style;
+    penPixel_ = PixelOf(colour);
+    painterPenDirty_ = true;
+}
+
+void QPainterCanvas::SyncPainterPen() {
+    if (!painterPenDirty_) return;
+    QPen pen(ToQColor(pen_));
+    pen.setWidth(0);  // cosmetic: one pixel whatever the transform
+    pen.setCapStyle(Qt::FlatCap);
+    if (penStyle_ == PenStyle::Dot) pen.setDashPattern({1.0, 1.0});
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painterPenDirty_ = false;
+}
+
+void QPainterCanvas::SyncPainterClip() {
+    if (!painterClipDirty_) return;
+    painter_.setClipRect(QRect(clip_.left, clip_.top, clip_.Width(), clip_.Height()));
+    painterClipDirty_ = false;
+}
+
+void QPainterCanvas::HSpan(int x0, int x1, int y, std::uint32_t pixel) {
+    if (y < clip_.top || y >= clip_.bottom) return;
+    if (x0 > x1) std::swap(x0, x1);
+    x0 = std::max(x0, clip_.left);
+    x1 = std::min(x1, clip_.right - 1);
+    if (x0 > x1) return;
+    std::fill(bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0, bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + x1 + 1,
+              pixel);
+}
+
+void QPainterCanvas::VSpan(int x, int y0, int y1, std::uint32_t pixel) {
+    if (x < clip_.left || x >= clip_.right) return;
+    if (y0 > y1) std::swap(y0, y1);
+    y0 = std::max(y0, clip_.top);
+    y1 = std::min(y1, clip_.bottom - 1);
+    std::uint32_t* p = bits_ + static_cast<std::ptrdiff_t>(y0) * stride_ + x;
+    for (int y = y0; y <= y1; ++y, p += stride_) *p = pixel;
+}
+
+void QPainterCanvas::DottedH(int xStart, int xEnd, int y, int step) {
+    if (y < clip_.top || y >= clip_.bottom) return;
+    for (int x = xStart; x != xEnd && (step > 0 ? x < xEnd : x > xEnd); x += 2 * step) {
+        if (x >= clip_.left && x < clip_.right) bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = penPixel_;
+    }
+}
+
+void QPainterCanvas::DottedV(int x, int yStart, int yEnd, int step) {
+    if (x < clip_.left || x >= clip_.right) return;
+    const int lo = clip_.top, hi = clip_.bottom;
+    int y = yStart;
+    if (step > 0 && y < lo) y += ((lo - y + 1) / 2) * 2;  // skip to the first dot inside, same phase
+    for (; step > 0 ? y < yEnd : y > yEnd; y += 2 * step) {
+        if (step > 0 && y >= hi) break;
+        if (y >= lo && y < hi) bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = penPixel_;
+    }
+}
+
+void QPainterCanvas::Line(int x1, int y1, int x2, int y2) {
+    if (x1 == x2 && y1 == y2) return;  // the end point is never drawn
+    if (fast_ && (x1 == x2 || y1 == y2)) {
+        if (penStyle_ == PenStyle::Dot) {
+            if (y1 == y2) DottedH(x1, x2, y1, Sign(x2 - x1));
+            else DottedV(x1, y1, y2, Sign(y2 - y1));
+            return;
+        }
+        if (y1 == y2) HSpan(x1, x2 - Sign(x2 - x1), y1, penPixel_);
+        else VSpan(x1, y1, y2 - Sign(y2 - y1), penPixel_);
+        return;
+    }
+    // Entirely outside the clip: nothing to ask QPainter for.
+    if (std::max(x1, x2) < clip_.left || std::min(x1, x2) >= clip_.right || std::max(y1, y2) < clip_.top ||
+        std::min(y1, y2) >= clip_.bottom)
+        return;
+    SyncPainterClip();
+    SyncPainterPen();
+    painter_.drawLine(x1, y1, x2, y2);
+}
+
+void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) { Line(x1 + ox_, y1 + oy_, x2 + ox_, y2 + oy_); }
+
+void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
+    for (std::size_t i = 1; i < count; ++i)
+        Line(points[i - 1].x + ox_, points[i - 1].y + oy_, points[i].x + ox_, points[i].y + oy_);
+}
+
+void QPainterCanvas::DrawRectOutline(const Rect& rect) {
+    const Rect r{rect.left + ox_, rect.top + oy_, rect.right + ox_, rect.bottom + oy_};
+    if (r.IsEmpty()) return;
+    if (fast_ && penStyle_ == PenStyle::Solid) {
+        HSpan(r.left, r.right - 1, r.top, penPixel_);
+        HSpan(r.left, r.right - 1, r.bottom - 1, penPixel_);
+        VSpan(r.left, r.top, r.bottom - 1, penPixel_);
+        VSpan(r.right - 1, r.top, r.bottom - 1, penPixel_);
+        return;
+    }
+    SyncPainterClip();
+    SyncPainterPen();
+    painter_.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+}
+
+void QPainterCanvas::FillRect(const Rect& rect, Colour colour) {
+    const Rect r = Rect{rect.left + ox_, rect.top + oy_, rect.right + ox_, rect.bottom + oy_}.Intersected(clip_);
+    if (r.IsEmpty()) return;
+    if (fast_) {
+        const std::uint32_t pixel = PixelOf(colour);
+        for (int y = r.top; y < r.bottom; ++y) HSpan(r.left, r.right - 1, y, pixel);
+        return;
+    }
+    SyncPainterClip();
+    painter_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(colour));
+}
+
+void QPainterCanvas::SetPixel(int x, int y, Colour colour) {
+    x += ox_;
+    y += oy_;
+    if (!clip_.Contains(x, y)) return;
+    if (fast_) {
+        bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = PixelOf(colour);
+        return;
+    }
+    SyncPainterClip();
+    painter_.fillRect(QRect(x, y, 1, 1), ToQColor(colour));
+}
+
+void QPainterCanvas::SetFont(const Font& font) {
+    if (font == font_) return;
+    font_ = font;
+    fontDirty_ = true;
+}
+
+const QFont& QPainterCanvas::CurrentQFont() {
+    if (fontDirty_) {
+        qfont_ = QFont(QString::fromStdString(font_.face));
+        qfont_.setPixelSize(std::max(1, static_cast<int>(std::lround(font_.height / kArialCellPerEm))));
+        qfont_.setWeight(font_.weight >= kFontWeightBold ? QFont::Bold : QFont::Normal);
+        fontDirty_ = false;
+    }
+    return qfont_;
+}
+
+TextSize QPainterCanvas::MeasureText(const std::string& text) {
+    std::string key = font_.face + '\x1f' + std::to_string(font_.height) + '\x1f' + std::to_string(font_.weight) +
+                      '\x1f' + text;
+    auto& cache = MeasureCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const QFontMetrics fm(CurrentQFont());
+    TextSize size{fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
+    if (cache.size() >= kMeasureCacheLimit) cache.clear();
+    cache.emplace(std::move(key), size);
+    return size;
+}
+
+void QPainterCanvas::DrawText(const Rect& rect, const std::string& text, unsigned align) {
+    const Rect r{rect.left + ox_, rect.top + oy_, rect.right + ox_, rect.bottom + oy_};
+    const Rect visible = r.Intersected(clip_);
+    if (visible.IsEmpty() || text.empty()) return;
+    int flags = Qt::TextSingleLine;
+    flags |= (align & kAlignHCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
+    flags |= (align & kAlignVCenter) ? Qt::AlignVCenter : Qt::AlignTop;
+    painter_.setClipRect(QRect(visible.left, visible.top, visible.Width(), visible.Height()));
+    painterClipDirty_ = true;
+    painter_.setFont(CurrentQFont());
+    painter_.setPen(ToQColor(textColour_));
+    painterPenDirty_ = true;
+    painter_.drawText(QRect(r.left, r.top, r.Width(), r.Height()), flags, QString::fromStdString(text));
+}
+
+void QPainterCanvas::PushClip(const Rect& r) {
+    clipStack_.push_back(clip_);
+    clip_ = clip_.Intersected(Rect{r.left + ox_, r.top + oy_, r.right + ox_, r.bottom + oy_});
+    painterClipDirty_ = true;
+}
+
+void QPainterCanvas::PopClip() {
+    if (clipStack_.empty()) return;
+    clip_ = clipStack_.back();
+    clipStack_.pop_back();
+    painterClipDirty_ = true;
+}
+
+void QPainterCanvas::SetOrigin(int dx, int dy) {
+    ox_ = dx;
+    oy_ = dy;
+}
+
+}  // namespace display

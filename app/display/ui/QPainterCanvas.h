@@ -1,0 +1,75 @@
+// A canvas drawing into a QImage: 1-pixel horizontal and vertical lines and fills written
+// straight into the pixels as spans, everything else through QPainter.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "display/Canvas.h"
+
+namespace display {
+
+class QPainterCanvas : public Canvas {
+public:
+    // The image must be Format_RGB32 and stay alive while the canvas exists. With
+    // fastSpans false every call goes through QPainter (the reference picture).
+    explicit QPainterCanvas(QImage& image, bool fastSpans = true);
+    ~QPainterCanvas() override;
+    QPainterCanvas(const QPainterCanvas&) = delete;
+    QPainterCanvas& operator=(const QPainterCanvas&) = delete;
+
+    void SetPen(Colour colour, PenStyle style) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void DrawPolyline(const Point* points, std::size_t count) override;
+    void DrawRectOutline(const Rect& r) override;
+    void FillRect(const Rect& r, Colour colour) override;
+    void SetPixel(int x, int y, Colour colour) override;
+    void SetFont(const Font& font) override;
+    Font CurrentFont() const override { return font_; }
+    TextSize MeasureText(const std::string& text) override;
+    void SetTextColour(Colour colour) override { textColour_ = colour; }
+    void DrawText(const Rect& r, const std::string& text, unsigned align) override;
+    void PushClip(const Rect& r) override;
+    void PopClip() override;
+    void SetOrigin(int dx, int dy) override;
+
+    static QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+private:
+    // Absolute coordinates from here on.
+    void HSpan(int x0, int x1, int y, std::uint32_t pixel);  // x0 … x1 inclusive
+    void VSpan(int x, int y0, int y1, std::uint32_t pixel);
+    void DottedH(int xStart, int xEnd, int y, int step);     // from xStart toward xEnd (excluded)
+    void DottedV(int x, int yStart, int yEnd, int step);
+    void Line(int x1, int y1, int x2, int y2);
+    void SyncPainterClip();
+    void SyncPainterPen();
+    const QFont& CurrentQFont();
+
+    QImage& image_;
+    QPainter painter_;
+    bool fast_;
+    std::uint32_t* bits_ = nullptr;
+    int stride_ = 0;  // pixels per line
+    Rect bounds_;
+    Rect clip_;
+    std::vector<Rect> clipStack_;
+    bool painterClipDirty_ = true;
+    int ox_ = 0;
+    int oy_ = 0;
+
+    Colour pen_ = 0;
+    PenStyle penStyle_ = PenStyle::Solid;
+    std::uint32_t penPixel_ = 0xFF000000u;
+    bool painterPenDirty_ = true;
+    Font font_;
+    QFont qfont_;
+    bool fontDirty_ = true;
+    Colour textColour_ = 0;
+};
+
+}  // namespace display

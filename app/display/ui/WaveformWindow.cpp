@@ -1,0 +1,233 @@
+// The waveform window widget: paints the whole window off screen and copies it once, and
+// turns the pointer into splitter, row-height, row-order, expand, pan and mark drags.
+#include "display/ui/WaveformWindow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "display/MarkAccess.h"
+#include "display/ui/QPainterCanvas.h"
+#include "document/CLADoc.h"
+
+namespace {
+constexpr int kResizeEveryNthMove = 5;
+constexpr int kWheelNotch = 120;
+bool g_windowPainting = false;  // process-wide: a paint inside a paint returns at once
+}  // namespace
+
+WaveformWindow::WaveformWindow(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setMinimumSize(1, 1);
+}
+
+WaveformWindow::~WaveformWindow() = default;
+
+void WaveformWindow::SetDocument(CLADoc* doc) {
+    doc_ = doc;
+    if (doc_) display::TakeCaptureSnapshot(doc_->Capture(), shown_);
+    BindSources();
+}
+
+void WaveformWindow::BindSources() {
+    if (!doc_) return;
+    display::WaveformSources s;
+    s.capture = &shown_;
+    s.signals = &doc_->signalTable;
+    s.list = &doc_->rows;
+    s.settings = &doc_->display;
+    s.marks = &doc_->marks;
+    layout_.SetSources(s);
+    layout_.SetClientRect(display::Rect{0, 0, width(), height()});
+}
+
+std::int64_t WaveformWindow::SampleCount() const { return shown_.SampleCount(); }
+
+std::int64_t WaveformWindow::Cursor() {
+    if (!doc_) return 0;
+    std::lock_guard<std::mutex> lock(doc_->Capture().mutex);
+    return doc_->Capture().Cursor();
+}
+
+void WaveformWindow::SetCursor(std::int64_t sample) {
+    if (!doc_) return;
+    display::StoreCursor(doc_->Capture(), sample);
+    shown_.cursor = sample;
+    update();
+}
+
+void WaveformWindow::ZoomAll() {
+    if (!doc_) return;
+    display::TakeCaptureSnapshot(doc_->Capture(), shown_);
+    const display::TimeBaseInput in{doc_->hardware.SamplePeriod(), doc_->hardware.externalClock.load() != 0};
+    layout_.ZoomAll(in);
+    display::StoreCursor(doc_->Capture(), shown_.cursor);
+    update();
+}
+
+void WaveformWindow::SetFirstVisibleRow(int row) {
+    layout_.SetFirstVisibleRow(row);
+    update();
+}
+
+void WaveformWindow::PaintInto(QImage& image, bool fastSpans) {
+    display::TakeCaptureSnapshot(doc_->Capture(), shown_);
+    const std::int64_t cursorBefore = shown_.cursor;
+    BindSources();
+    display::PaintInputs inputs;
+    inputs.timeBase = display::TimeBaseInput{doc_->hardware.SamplePeriod(), doc_->hardware.externalClock.load() != 0};
+    inputs.liveLevels = doc_->hardware.liveLevels.load();
+    inputs.decoded = decoded_;
+    {
+        display::QPainterCanvas canvas(image, fastSpans);
+        display::PaintWaveform(canvas, layout_, inputs);
+    }
+    // Cursor() clamps the cursor of the copy: keep the document in step.
+    if (shown_.cursor != cursorBefore) display::StoreCursor(doc_->Capture(), shown_.cursor);
+    const std::int64_t span = layout_.VisibleSpan();
+    doc_->visibleSpan = static_cast<std::int32_t>(std::clamp<std::int64_t>(span, 0, INT32_MAX));
+    if (shown_.hasData) ++paintedCaptures_;
+}
+
+QImage WaveformWindow::Render(bool fastSpans) {
+    QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    if (doc_) PaintInto(image, fastSpans);
+    return image;
+}
+
+void WaveformWindow::paintEvent(QPaintEvent*) {
+    if (g_windowPainting) return;
+    g_windowPainting = true;
+    if (frame_.size() != size()) frame_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    if (doc_) {
+        PaintInto(frame_, true);
+    } else {
+        frame_.fill(Qt::black);
+    }
+    QPainter screen(this);
+    screen.drawImage(0, 0, frame_);
+    g_windowPainting = false;
+}
+
+void WaveformWindow::resizeEvent(QResizeEvent*) {
+    frame_ = QImage();
+    layout_.SetClientRect(display::Rect{0, 0, width(), height()});
+}
+
+void WaveformWindow::mousePressEvent(QMouseEvent* event) {
+    if (!doc_ || event->button() != Qt::LeftButton || rowResizeArmed_) return;
+    const QPoint p = event->position().toPoint();
+    const int code = layout_.HitTest(p.x(), p.y());
+    switch (code) {
+        case display::kHitExpandBox:
+        case display::kHitRowName:
+            rowDragging_ = true;
+            dragItem_ = layout_.HitItem();
+            break;
+        case display::kHitWave:
+            panning_ = true;
+            panStartX_ = p.x();
+            panStartCursor_ = Cursor();
+            break;
+        case display::kHitSplitter:
+            splitterDragging_ = true;
+            break;
+        case display::kHitMark:
+            markDragging_ = true;
+            dragMark_ = layout_.HitMark();
+            break;
+        default:
+            break;
+    }
+}
+
+void WaveformWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!doc_) return;
+    const QPoint p = event->position().toPoint();
+    if (event->buttons() != Qt::LeftButton) {
+        markDragging_ = false;
+        if (layout_.HitTestRowBorder(p.x(), p.y())) {
+            rowResizeArmed_ = true;
+            splitterArmed_ = false;
+            setCursor(Qt::SizeVerCursor);
+        } else if (layout_.HitTest(p.x(), p.y()) == display::kHitSplitter) {
+            splitterArmed_ = true;
+            rowResizeArmed_ = false;
+            setCursor(Qt::SizeHorCursor);
+        } else {
+            rowResizeArmed_ = false;
+            splitterArmed_ = false;
+            unsetCursor();
+        }
+        return;
+    }
+    if (rowResizeArmed_) {
+        if (++resizeMoves_ % kResizeEveryNthMove == 0) {
+            layout_.ResizeRow(p.x(), p.y());
+            update();
+        }
+        return;
+    }
+    if (splitterDragging_) {
+        layout_.SetNameColumnWidth(p.x());
+        emit NameColumnWidthChanged(layout_.NameColumnWidth());
+    } else if (markDragging_) {
+        if (dragMark_ >= 0 && dragMark_ < display::MarkCount(&doc_->marks))
+            display::SetMarkPosition(doc_->marks, dragMark_, layout_.XToSample(p.x()));
+    } else if (panning_) {
+        const std::int64_t count = SampleCount();
+        std::int64_t c = panStartCursor_ - layout_.PixelsToSamples(p.x() - panStartX_);
+        c = std::clamp<std::int64_t>(c, 0, std::max<std::int64_t>(count - 1, 0));
+        SetCursor(c);
+        emit CursorChanged(c);
+    }
+    update();
+}
+
+void WaveformWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (!doc_ || event->button() != Qt::LeftButton) return;
+    const QPoint p = event->position().toPoint();
+    const bool wasRowDrag = rowDragging_;
+    const int code = layout_.HitTest(p.x(), p.y());
+    if (code == display::kHitExpandBox) {
+        const int item = layout_.HitItem();
+        if (item >= 0 && item < doc_->rows.Count()) doc_->rows.SetExpanded(item, doc_->rows.items[item].expanded ? 0 : 1);
+        emit LayoutRequested();
+    } else if ((code == display::kHitRowName || code == display::kHitSubRow) && wasRowDrag) {
+        doc_->rows.Move(dragItem_, layout_.HitItem());
+    }
+    rowDragging_ = false;
+    panning_ = false;
+    splitterDragging_ = false;
+    markDragging_ = false;
+    dragItem_ = -1;
+    dragMark_ = -1;
+    update();
+}
+
+void WaveformWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!doc_ || event->button() != Qt::LeftButton) return;
+    const QPoint p = event->position().toPoint();
+    if (layout_.HitTest(p.x(), p.y()) != display::kHitRowName) return;
+    const int item = layout_.HitItem();
+    if (item >= 0 && item < doc_->rows.Count()) doc_->rows.SetExpanded(item, doc_->rows.items[item].expanded ? 0 : 1);
+    emit LayoutRequested();
+    update();
+}
+
+void WaveformWindow::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const int range = layout_.VerticalScrollRange();
+    if (range == 0) return;
+    const int notches = event->angleDelta().y() / kWheelNotch;
+    if (notches == 0) return;
+    // Away from the user scrolls up: one row per notch.
+    const int row = std::clamp(layout_.FirstVisibleRow() - notches, 0, range + 1);
+    if (row == layout_.FirstVisibleRow()) return;
+    layout_.SetFirstVisibleRow(row);
+    emit FirstVisibleRowChanged(row);
+    update();
+}

@@ -1,0 +1,88 @@
+// The waveform window widget: paints the whole window off screen and copies it once, and
+// turns the pointer into splitter, row-height, row-order, expand, pan and mark drags.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+#include "display/WaveformLayout.h"
+#include "display/WaveformPainter.h"
+#include "document/CaptureBuffer.h"
+
+class CLADoc;
+
+namespace display {
+class DecodedRowDrawer;
+}
+
+class WaveformWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WaveformWindow(QWidget* parent = nullptr);
+    ~WaveformWindow() override;
+
+    void SetDocument(CLADoc* doc);
+    CLADoc* Document() const { return doc_; }
+    void SetDecodedRowDrawer(display::DecodedRowDrawer* drawer) { decoded_ = drawer; }
+
+    display::WaveformLayout& Layout() { return layout_; }
+    const display::WaveformLayout& Layout() const { return layout_; }
+
+    // The cursor of the document's capture, clamped; and setting it (under the capture lock).
+    std::int64_t Cursor();
+    void SetCursor(std::int64_t sample);
+    void ZoomAll();
+    void SetFirstVisibleRow(int row);
+
+    // Whether the last paint drew the capture (the screenshot waits for one).
+    int PaintedCaptures() const { return paintedCaptures_; }
+
+    // Draws the window as it would appear into an image of its size.
+    QImage Render(bool fastSpans = true);
+
+signals:
+    // The splitter moved: the horizontal scroll bar starts at the new column edge.
+    void NameColumnWidthChanged(int width);
+    // The cursor moved by panning.
+    void CursorChanged(std::int64_t cursor);
+    // The first visible row changed (wheel).
+    void FirstVisibleRowChanged(int row);
+    // An expand box was toggled: the view lays out again.
+    void LayoutRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void PaintInto(QImage& image, bool fastSpans);
+    void BindSources();
+    std::int64_t SampleCount() const;
+
+    CLADoc* doc_ = nullptr;
+    display::DecodedRowDrawer* decoded_ = nullptr;
+    display::WaveformLayout layout_;
+    CaptureBuffer shown_;  // the copy of the capture the last paint drew
+    QImage frame_;         // off-screen picture of the whole client area, freed on resize
+    int paintedCaptures_ = 0;
+
+    // Pointer drags.
+    bool rowResizeArmed_ = false;
+    bool splitterArmed_ = false;
+    bool splitterDragging_ = false;
+    bool markDragging_ = false;
+    bool panning_ = false;
+    bool rowDragging_ = false;
+    int dragItem_ = -1;
+    int dragMark_ = -1;
+    int panStartX_ = 0;
+    std::int64_t panStartCursor_ = 0;
+    int resizeMoves_ = 0;  // every fifth move resizes, counted over all rows
+};
