@@ -24,8 +24,8 @@ constexpr double kAnalogMargin = 0.1;
 constexpr double kAnalogSpan = 0.8;
 
 const BusEntry* BusOf(const PaintContext& ctx, const DisplayRow& row) {
-    if (row.subject < 0 || row.subject >= static_cast<int>(ctx.signals.buses.size())) return nullptr;
-    return &ctx.signals.buses[row.subject];
+    if (row.subject < 0 || row.subject >= static_cast<int>(ctx.signalTable.buses.size())) return nullptr;
+    return &ctx.signalTable.buses[row.subject];
 }
 
 void DrawDigital(Canvas& canvas, const PaintContext& ctx, const DisplayRow& row, const Rect& band, const BusEntry& bus,

@@ -68,9 +68,9 @@ void DrawSignalName(Canvas& canvas, const PaintContext& ctx, const DisplayRow& r
 
     std::string name;
     if (row.subRow) {
-        name = ctx.signals.GetSignalName(row.subject);
+        name = ctx.signalTable.GetSignalName(row.subject);
     } else if (row.item >= 0 && row.item < ctx.list.Count()) {
-        if (const BusEntry* bus = ctx.signals.FindBus(ctx.list.items[row.item].id)) name = bus->name;
+        if (const BusEntry* bus = ctx.signalTable.FindBus(ctx.list.items[row.item].id)) name = bus->name;
     }
     FontScope restore(canvas);
     canvas.SetFont(Font{ctx.layout.NameFontFace(), static_cast<int>(ctx.layout.NameFontSize()), kFontWeightBold});

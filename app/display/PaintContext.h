@@ -19,7 +19,7 @@ class DecodedRowDrawer;
 struct PaintContext {
     WaveformLayout& layout;
     const CaptureBuffer& capture;  // a copy taken under the capture lock for this paint
-    const SignalTable& signals;
+    const SignalTable& signalTable;
     const DisplayList& list;
     DisplaySettings& settings;
     MarkManager* marks;  // null: no marks

@@ -113,10 +113,10 @@ void WaveformLayout::RebuildRows(const Rect& namesRect) {
             y += row.height;
             continue;
         }
-        const int busIndex = sources_.signals ? sources_.signals->FindBusIndex(item.id) : -1;
+        const int busIndex = sources_.signalTable ? sources_.signalTable->FindBusIndex(item.id) : -1;
         std::array<int, kSignalCount> members{};
         int memberCount = 0;
-        const BusEntry* bus = busIndex >= 0 ? &sources_.signals->buses[busIndex] : nullptr;
+        const BusEntry* bus = busIndex >= 0 ? &sources_.signalTable->buses[busIndex] : nullptr;
         if (bus) memberCount = SignalTable::CountMaskSignals(*bus, members);
 
         if (memberCount == 1) {
@@ -321,7 +321,7 @@ int WaveformLayout::HitTest(int x, int y) {
         if (row.type == kRowSignal) {
             const DisplayList* list = sources_.list;
             const int busId = (list && row.item >= 0 && row.item < list->Count()) ? list->items[row.item].id : -1;
-            hitSubject_ = sources_.signals ? sources_.signals->FindBusIndex(busId) : -1;
+            hitSubject_ = sources_.signalTable ? sources_.signalTable->FindBusIndex(busId) : -1;
             return kHitRowName;
         }
         const int boxTop = static_cast<int>(row.y + row.height / 2.0 - kExpandBoxSize / 2);

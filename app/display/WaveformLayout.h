@@ -37,7 +37,7 @@ enum HitCode : int {
 // What the window shows; the document owns all of it.
 struct WaveformSources {
     CaptureBuffer* capture = nullptr;
-    SignalTable* signals = nullptr;
+    SignalTable* signalTable = nullptr;
     DisplayList* list = nullptr;
     DisplaySettings* settings = nullptr;
     MarkManager* marks = nullptr;  // may be null: no marks

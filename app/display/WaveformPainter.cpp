@@ -77,9 +77,9 @@ bool PaintWaveform(Canvas& canvas, WaveformLayout& layout, const PaintInputs& in
     PaintGuard guard;
     if (!guard.Entered()) return false;
     const WaveformSources& src = layout.Sources();
-    if (!src.capture || !src.signals || !src.list || !src.settings) return false;
+    if (!src.capture || !src.signalTable || !src.list || !src.settings) return false;
 
-    PaintContext ctx{layout, *src.capture, *src.signals, *src.list, *src.settings, src.marks, inputs.timeBase};
+    PaintContext ctx{layout, *src.capture, *src.signalTable, *src.list, *src.settings, src.marks, inputs.timeBase};
     ctx.liveLevels = inputs.liveLevels;
     ctx.hasData = src.capture->hasData != 0;
     ctx.decoded = inputs.decoded;

@@ -57,8 +57,7 @@ void QPainterCanvas::SyncPainterPen() {
     if (!painterPenDirty_) return;
     QPen pen(ToQColor(pen_));
     pen.setWidth(0);  // cosmetic: one pixel whatever the transform
-    pen.setCapStyle(Qt::FlatCap);
-    if (penStyle_ == PenStyle::Dot) pen.setDashPattern({1.0, 1.0});
+    pen.setCapStyle(Qt::SquareCap);  // both ends drawn; the caller shortens
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
     painterPenDirty_ = false;
@@ -109,20 +108,38 @@ void QPainterCanvas::DottedV(int x, int yStart, int yEnd, int step) {
 
 void QPainterCanvas::Line(int x1, int y1, int x2, int y2) {
     if (x1 == x2 && y1 == y2) return;  // the end point is never drawn
-    if (fast_ && (x1 == x2 || y1 == y2)) {
-        if (penStyle_ == PenStyle::Dot) {
-            if (y1 == y2) DottedH(x1, x2, y1, Sign(x2 - x1));
-            else DottedV(x1, y1, y2, Sign(y2 - y1));
-            return;
-        }
-        if (y1 == y2) HSpan(x1, x2 - Sign(x2 - x1), y1, penPixel_);
-        else VSpan(x1, y1, y2 - Sign(y2 - y1), penPixel_);
-        return;
-    }
-    // Entirely outside the clip: nothing to ask QPainter for.
+    // Entirely outside the clip: nothing to draw.
     if (std::max(x1, x2) < clip_.left || std::min(x1, x2) >= clip_.right || std::max(y1, y2) < clip_.top ||
         std::min(y1, y2) >= clip_.bottom)
         return;
+    if (x1 == x2 || y1 == y2) {
+        // The last pixel drawn is the one before the end point, whichever way the line runs.
+        const int ex = x2 - Sign(x2 - x1);
+        const int ey = y2 - Sign(y2 - y1);
+        if (fast_) {
+            if (penStyle_ == PenStyle::Dot) {
+                if (y1 == y2) DottedH(x1, x2, y1, Sign(x2 - x1));
+                else DottedV(x1, y1, y2, Sign(y2 - y1));
+            } else if (y1 == y2) {
+                HSpan(x1, ex, y1, penPixel_);
+            } else {
+                VSpan(x1, y1, ey, penPixel_);
+            }
+            return;
+        }
+        SyncPainterClip();
+        SyncPainterPen();
+        if (penStyle_ == PenStyle::Dot) {
+            // Qt restarts dash patterns at clip edges; place the dots one by one instead.
+            const int sx = Sign(x2 - x1), sy = Sign(y2 - y1);
+            const int n = std::abs(x2 - x1) + std::abs(y2 - y1);
+            for (int k = 0; k < n; k += 2) painter_.drawPoint(x1 + k * sx, y1 + k * sy);
+            return;
+        }
+        if (ex == x1 && ey == y1) painter_.drawPoint(x1, y1);
+        else painter_.drawLine(x1, y1, ex, ey);
+        return;
+    }
     SyncPainterClip();
     SyncPainterPen();
     painter_.drawLine(x1, y1, x2, y2);
@@ -147,7 +164,11 @@ void QPainterCanvas::DrawRectOutline(const Rect& rect) {
     }
     SyncPainterClip();
     SyncPainterPen();
-    painter_.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+    const int right = r.right - 1, bottom = r.bottom - 1;
+    painter_.drawLine(r.left, r.top, right, r.top);
+    painter_.drawLine(r.left, bottom, right, bottom);
+    painter_.drawLine(r.left, r.top, r.left, bottom);
+    painter_.drawLine(right, r.top, right, bottom);
 }
 
 void QPainterCanvas::FillRect(const Rect& rect, Colour colour) {

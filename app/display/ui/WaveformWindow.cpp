@@ -35,7 +35,7 @@ void WaveformWindow::BindSources() {
     if (!doc_) return;
     display::WaveformSources s;
     s.capture = &shown_;
-    s.signals = &doc_->signalTable;
+    s.signalTable = &doc_->signalTable;
     s.list = &doc_->rows;
     s.settings = &doc_->display;
     s.marks = &doc_->marks;
@@ -173,7 +173,7 @@ void WaveformWindow::mouseMoveEvent(QMouseEvent* event) {
     }
     if (splitterDragging_) {
         layout_.SetNameColumnWidth(p.x());
-        emit NameColumnWidthChanged(layout_.NameColumnWidth());
+        Q_EMIT NameColumnWidthChanged(layout_.NameColumnWidth());
     } else if (markDragging_) {
         if (dragMark_ >= 0 && dragMark_ < display::MarkCount(&doc_->marks))
             display::SetMarkPosition(doc_->marks, dragMark_, layout_.XToSample(p.x()));
@@ -182,7 +182,7 @@ void WaveformWindow::mouseMoveEvent(QMouseEvent* event) {
         std::int64_t c = panStartCursor_ - layout_.PixelsToSamples(p.x() - panStartX_);
         c = std::clamp<std::int64_t>(c, 0, std::max<std::int64_t>(count - 1, 0));
         SetCursor(c);
-        emit CursorChanged(c);
+        Q_EMIT CursorChanged(c);
     }
     update();
 }
@@ -195,7 +195,7 @@ void WaveformWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (code == display::kHitExpandBox) {
         const int item = layout_.HitItem();
         if (item >= 0 && item < doc_->rows.Count()) doc_->rows.SetExpanded(item, doc_->rows.items[item].expanded ? 0 : 1);
-        emit LayoutRequested();
+        Q_EMIT LayoutRequested();
     } else if ((code == display::kHitRowName || code == display::kHitSubRow) && wasRowDrag) {
         doc_->rows.Move(dragItem_, layout_.HitItem());
     }
@@ -214,7 +214,7 @@ void WaveformWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (layout_.HitTest(p.x(), p.y()) != display::kHitRowName) return;
     const int item = layout_.HitItem();
     if (item >= 0 && item < doc_->rows.Count()) doc_->rows.SetExpanded(item, doc_->rows.items[item].expanded ? 0 : 1);
-    emit LayoutRequested();
+    Q_EMIT LayoutRequested();
     update();
 }
 
@@ -228,6 +228,6 @@ void WaveformWindow::wheelEvent(QWheelEvent* event) {
     const int row = std::clamp(layout_.FirstVisibleRow() - notches, 0, range + 1);
     if (row == layout_.FirstVisibleRow()) return;
     layout_.SetFirstVisibleRow(row);
-    emit FirstVisibleRowChanged(row);
+    Q_EMIT FirstVisibleRowChanged(row);
     update();
 }

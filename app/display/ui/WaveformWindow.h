@@ -42,7 +42,7 @@ public:
     // Draws the window as it would appear into an image of its size.
     QImage Render(bool fastSpans = true);
 
-signals:
+Q_SIGNALS:
     // The splitter moved: the horizontal scroll bar starts at the new column edge.
     void NameColumnWidthChanged(int width);
     // The cursor moved by panning.
