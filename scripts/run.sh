@@ -7,4 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -x "$root/build/app/korvix" ]; then
     exec "$root/build/app/korvix" "$@"
 fi
-echo "Built. The korvix program arrives with the waveform window; korvix-cli is in build/tools."
+echo "Built without the GUI (Qt 6 not found): korvix-cli is in build/tools." >&2
+exit 1

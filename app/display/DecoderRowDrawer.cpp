@@ -1,0 +1,50 @@
+// Decoded-protocol rows: the name cell and the dispatch of the trace to its decoder.
+#include "display/DecoderRowDrawer.h"
+
+#include "decode/DecoderSet.h"
+#include "decode/I2CDecode.h"
+#include "decode/RS232Decode.h"
+#include "decode/SPIDecode.h"
+#include "document/DisplaySettings.h"
+
+namespace display {
+
+void DecoderRowDrawer::DrawNameCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& cell) {
+    const DisplayRow& row = ctx.layout.Rows()[rowIndex];
+    std::string name;
+    switch (row.subject) {
+        case kDecoderI2C: name = decoders_.i2c.name; break;
+        case kDecoderRS232: name = decoders_.rs232.name; break;
+        case kDecoderSPI:
+            if (row.channel >= 0 && row.channel < kSpiChannels) name = decoders_.spi.channelName[row.channel];
+            break;
+        default: break;
+    }
+    FontScope restore(canvas);
+    canvas.SetFont(Font{ctx.layout.NameFontFace(), static_cast<int>(ctx.layout.NameFontSize()), kFontWeightBold});
+    canvas.SetTextColour(ctx.settings.nameTextColour);
+    canvas.DrawText(Rect{cell.left + kDecoderNameLeft, cell.top, cell.right, cell.bottom}, name,
+                    kAlignLeft | kAlignVCenter);
+}
+
+void DecoderRowDrawer::DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& band) {
+    const DisplayRow& row = ctx.layout.Rows()[rowIndex];
+    DecoderGeometry geometry;
+    geometry.x0 = ctx.x0;
+    geometry.sampleWidth = ctx.pixelsPerSample;
+    const WaveformLayout& layout = ctx.layout;
+    geometry.entryDistance = [&layout](int a, int b) { return layout.EntrySpanWidth(a, b); };
+    switch (row.subject) {
+        case kDecoderI2C: DecodeI2C(canvas, band, ctx.capture, decoders_.i2c, geometry); break;
+        case kDecoderRS232:
+            DecodeRS232(canvas, band, ctx.capture, decoders_.rs232, ctx.timeBase.samplePeriod, geometry);
+            break;
+        case kDecoderSPI:
+            if (row.channel >= 0 && row.channel < kSpiChannels)
+                DecodeSPI(canvas, band, ctx.capture, decoders_.spi, row.channel, geometry);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace display

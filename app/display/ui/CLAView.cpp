@@ -1,0 +1,222 @@
+// The main view: hosts the waveform window with its two scroll bars, starts the acquisition
+// and runs the 200 ms repaint and 500 ms command-dispatch ticks.
+#include "display/ui/CLAView.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "acquisition/AcquisitionCodes.h"
+#include "display/DecoderRowDrawer.h"
+#include "display/ui/QPainterCanvas.h"
+#include "display/ui/WaveformWindow.h"
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
+
+namespace {
+constexpr int kRepaintMs = 200;
+constexpr int kDispatchMs = 500;
+
+PromptRelay::Poster PosterFor(QObject* context) {
+    QPointer<QObject> guard(context);
+    return [guard](std::function<void()> task) {
+        if (guard) QMetaObject::invokeMethod(guard.data(), std::move(task), Qt::QueuedConnection);
+    };
+}
+}  // namespace
+
+CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
+    : QWidget(parent), doc_(doc), relay_(prompts, PosterFor(this)), flow_(doc.hardware, thread_) {
+    window_ = new WaveformWindow(this);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    vbar_->hide();
+    decoded_ = std::make_unique<display::DecoderRowDrawer>(doc_.decoders);
+    window_->SetDecodedRowDrawer(decoded_.get());
+
+    connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (syncingBars_) return;
+        window_->SetFirstVisibleRow(v);
+    });
+    connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (syncingBars_) return;
+        window_->SetCursor(v);
+    });
+    connect(window_, &WaveformWindow::NameColumnWidthChanged, this, [this](int) { RecalcLayout(); });
+    connect(window_, &WaveformWindow::LayoutRequested, this, [this] { RecalcLayout(); });
+    connect(window_, &WaveformWindow::CursorChanged, this, [this](std::int64_t) { SyncHorizontalBar(); });
+    connect(window_, &WaveformWindow::FirstVisibleRowChanged, this, [this](int row) {
+        syncingBars_ = true;
+        vbar_->setValue(row);
+        syncingBars_ = false;
+    });
+    connect(&repaintTimer_, &QTimer::timeout, this, &CLAView::OnRepaintTick);
+    connect(&dispatchTimer_, &QTimer::timeout, this, &CLAView::OnDispatchTick);
+}
+
+CLAView::~CLAView() { Shutdown(); }
+
+void CLAView::Shutdown() {
+    repaintTimer_.stop();
+    dispatchTimer_.stop();
+    relay_.Cancel();
+    doc_.hardware.RequestExit();
+    flow_.RequestStop();
+    thread_.Quit();
+}
+
+void CLAView::Start(const std::string& projectPath) {
+    flow_.SetListener(this);
+    thread_.Start(&flow_);
+    doc_.hardware.SetPrompts(&relay_);
+    doc_.hardware.SetDocumentHook([this] {
+        doc_.ExportAfterCapture();
+        ++captures_;
+    });
+    window_->SetDocument(&doc_);
+
+    flow_.StartUp();
+    bool loaded = false;
+    if (!projectPath.empty()) loaded = ReadProject(doc_, projectPath);
+    if (loaded) {
+        doc_.untitled = 0;
+    } else if (flow_.demo.load()) {
+        doc_.NewDocumentDefaults();
+    } else {
+        doc_.ResetDocument();
+    }
+    window_->SetDocument(&doc_);
+
+    repaintTimer_.start(kRepaintMs);
+    dispatchTimer_.start(kDispatchMs);
+    RecalcLayout();
+    flow_.QueueSetting(CMD_CONFIGURE_ALL);
+    SyncHorizontalBar();
+    ready_ = true;
+    flow_.Start();
+}
+
+void CLAView::CommandExecuted(int code) {
+    if (code != CMD_AUTOSET && code != CMD_CONFIGURE_ALL) return;
+    // Dropped by Qt if the view is gone by then; the view joins the thread before it goes.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            window_->ZoomAll();
+            SyncHorizontalBar();
+        },
+        Qt::QueuedConnection);
+}
+
+void CLAView::RecalcLayout() {
+    const QRect c = rect();
+    display::WaveformLayout& layout = window_->Layout();
+    const int vbarWidth = vbar_->sizeHint().width();
+    const int hbarHeight = hbar_->sizeHint().height();
+
+    // The rows' total height is measured against the window as it would be placed.
+    layout.SetClientRect(display::Rect{0, 0, c.width(), std::max(1, c.height() - hbarHeight)});
+    const int range = layout.VerticalScrollRange();
+    syncingBars_ = true;
+    if (range == 0) {
+        vbar_->hide();
+        if (layout.FirstVisibleRow() != 0) window_->SetFirstVisibleRow(0);
+    } else {
+        vbar_->setRange(0, range + 1);
+        vbar_->setPageStep(1);
+        vbar_->setSingleStep(1);
+        vbar_->setValue(layout.FirstVisibleRow());
+        vbar_->show();
+    }
+    syncingBars_ = false;
+
+    const int windowWidth = std::max(1, c.width() - (vbar_->isVisible() ? vbarWidth : 0));
+    const int windowHeight = std::max(1, c.height() - hbarHeight);
+    window_->setGeometry(c.left(), c.top(), windowWidth, windowHeight);
+    vbar_->setGeometry(c.left() + windowWidth, c.top(), vbarWidth, windowHeight);
+    const int barLeft = c.left() + layout.NameColumnWidth();
+    hbar_->setGeometry(barLeft, c.top() + windowHeight, std::max(1, c.left() + windowWidth - barLeft), hbarHeight);
+    SyncHorizontalBar();
+}
+
+void CLAView::SyncHorizontalBar() {
+    const CaptureBuffer& capture = doc_.Capture();
+    std::int64_t count;
+    int compressed;
+    {
+        std::lock_guard<std::mutex> lock(capture.mutex);
+        count = capture.SampleCount();
+        compressed = capture.compressed;
+    }
+    hbar_->setVisible(!compressed);
+    if (compressed) return;
+    syncingBars_ = true;
+    hbar_->setRange(0, static_cast<int>(std::clamp<std::int64_t>(count - 1, 0, INT32_MAX)));
+    hbar_->setPageStep(1);
+    hbar_->setSingleStep(1);
+    hbar_->setValue(static_cast<int>(std::clamp<std::int64_t>(window_->Cursor(), 0, INT32_MAX)));
+    syncingBars_ = false;
+}
+
+void CLAView::OnRepaintTick() {
+    window_->update();
+    SyncHorizontalBar();
+    if (window_->Layout().RowsChanged()) {
+        RecalcLayout();
+        window_->Layout().ClearRowsChanged();
+    }
+}
+
+void CLAView::OnDispatchTick() { flow_.Dispatch(); }
+
+void CLAView::ZoomIn() {
+    window_->Layout().ZoomIn();
+    window_->update();
+}
+
+void CLAView::ZoomOut() {
+    window_->Layout().ZoomOut();
+    window_->update();
+}
+
+void CLAView::ZoomAll() {
+    window_->ZoomAll();
+    SyncHorizontalBar();
+}
+
+void CLAView::ScrollToFirstSample() {
+    window_->SetCursor(0);
+    SyncHorizontalBar();
+}
+
+void CLAView::ScrollToTrigger() {
+    std::int64_t trigger;
+    {
+        std::lock_guard<std::mutex> lock(doc_.Capture().mutex);
+        trigger = doc_.Capture().triggerSample;
+    }
+    window_->SetCursor(trigger);
+    SyncHorizontalBar();
+}
+
+void CLAView::ScrollToLastSample() {
+    std::int64_t count;
+    {
+        std::lock_guard<std::mutex> lock(doc_.Capture().mutex);
+        count = doc_.Capture().SampleCount();
+    }
+    window_->SetCursor(std::max<std::int64_t>(count - 1, 0));
+    SyncHorizontalBar();
+}
+
+void CLAView::resizeEvent(QResizeEvent*) {
+    if (ready_) RecalcLayout();
+}
+
+void CLAView::paintEvent(QPaintEvent*) {
+    // Everything outside the waveform window in the button face, which the name column shares.
+    QPainter p(this);
+    p.fillRect(rect(), display::QPainterCanvas::ToQColor(doc_.display.nameColumnColour));
+}

@@ -1,0 +1,89 @@
+// The program's command line: a project path, the emulator backend and the screenshot mode.
+#include "shell/ProgramOptions.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr char kEmulate[] = "--emulate";
+constexpr char kScreenshot[] = "--screenshot";
+constexpr char kSize[] = "--size";
+
+bool ParseSide(const std::string& text, int low, int& out) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end || text.empty() || v < low || v > kMaxScreenshotSide) return false;
+    out = v;
+    return true;
+}
+
+bool EndsWithPng(const std::string& path) {
+    if (path.size() < 5) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext == ".png";
+}
+
+}  // namespace
+
+bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options, std::string& error) {
+    options = ProgramOptions{};
+    bool sizeGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == kEmulate) {
+            options.emulate = true;
+        } else if (a.rfind(std::string(kEmulate) + "=", 0) == 0) {
+            options.emulate = true;
+            options.emulateOptions = a.substr(sizeof kEmulate);
+        } else if (a == kScreenshot) {
+            if (i + 1 >= args.size()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            options.screenshotPath = args[++i];
+            if (!EndsWithPng(options.screenshotPath)) {
+                error = "the screenshot file must end in .png: " + options.screenshotPath;
+                return false;
+            }
+        } else if (a == kSize) {
+            if (i + 1 >= args.size()) {
+                error = "--size needs WIDTHxHEIGHT";
+                return false;
+            }
+            const std::string& v = args[++i];
+            const std::size_t x = v.find_first_of("xX");
+            if (x == std::string::npos || !ParseSide(v.substr(0, x), kMinScreenshotSide, options.width) ||
+                !ParseSide(v.substr(x + 1), kMinScreenshotHeight, options.height)) {
+                error = "--size wants WIDTHxHEIGHT between 400x300 and 8192x8192, not " + v;
+                return false;
+            }
+            sizeGiven = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option " + a;
+            return false;
+        } else if (options.projectPath.empty()) {
+            options.projectPath = a;
+        } else {
+            error = "only one project file can be named, not also " + a;
+            return false;
+        }
+    }
+    if (sizeGiven && options.screenshotPath.empty()) {
+        error = "--size applies to --screenshot only";
+        return false;
+    }
+    return true;
+}
+
+std::string EmulatorBackendValue(const ProgramOptions& options) {
+    return options.emulateOptions.empty() ? std::string("emulator") : "emulator:" + options.emulateOptions;
+}
+
+const char* ProgramUsage() {
+    return "usage: korvix [PROJECT.kvx] [--emulate[=OPTIONS]] [--screenshot FILE.png [--size WxH]]\n"
+           "  --emulate[=OPTIONS]  use the instrument emulator instead of a USB instrument\n"
+           "  --screenshot FILE    draw the main window after the first capture into FILE (PNG) and exit\n"
+           "  --size WxH           the window size of the screenshot (default 1280x800)\n";
+}

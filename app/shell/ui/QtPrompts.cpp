@@ -1,0 +1,83 @@
+// The program's messages and questions as Qt dialogs, or on standard error when the
+// program runs unattended (the screenshot mode), so that no box waits for a click.
+#include "shell/ui/QtPrompts.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+constexpr char kBoxTitle[] = "Korvix";
+
+// "Data File(*.kvx)|*.kvx|All Files(*.*)|*.*||" → "Data File(*.kvx) (*.kvx);;All Files(*.*) (*.*)".
+QString QtFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) break;
+        out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    }
+    return out.join(";;");
+}
+
+QString WithExtension(QString path, const std::string& ext) {
+    if (!path.isEmpty() && !ext.empty() && QFileInfo(path).suffix().isEmpty())
+        path += "." + QString::fromStdString(ext);
+    return path;
+}
+
+}  // namespace
+
+void QtPrompts::ShowMessage(const std::string& text) {
+    if (unattended_) {
+        std::fprintf(stderr, "korvix: %s\n", text.c_str());
+        return;
+    }
+    QMessageBox::information(parent_, kBoxTitle, QString::fromStdString(text));
+}
+
+int QtPrompts::ChooseInstrument(const std::vector<std::uint32_t>& locations) {
+    if (locations.empty()) return -1;
+    if (unattended_) {
+        std::fprintf(stderr, "korvix: %zu instruments found, using the first\n", locations.size());
+        return 0;
+    }
+    QStringList items;
+    for (std::uint32_t loc : locations) items << QString("Location %1").arg(loc, 8, 16, QChar('0'));
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent_, kBoxTitle, "Instrument", items, 0, false, &ok);
+    return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
+}
+
+DocumentPrompts::Answer QtPrompts::AskYesNoCancel(const std::string& text) {
+    if (unattended_) {
+        std::fprintf(stderr, "korvix: %s (answered No)\n", text.c_str());
+        return Answer::kNo;
+    }
+    switch (QMessageBox::question(parent_, kBoxTitle, QString::fromStdString(text),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        case QMessageBox::Yes: return Answer::kYes;
+        case QMessageBox::No: return Answer::kNo;
+        default: return Answer::kCancel;
+    }
+}
+
+std::optional<std::string> QtPrompts::ChooseOpenFile(const std::string& title, const std::string&,
+                                                     const std::string& filter) {
+    if (unattended_) return std::nullopt;
+    const QString path = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title), {}, QtFilter(filter));
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+std::optional<std::string> QtPrompts::ChooseSaveFile(const std::string& title, const std::string& defaultExtension,
+                                                     const std::string& filter) {
+    if (unattended_) return std::nullopt;
+    const QString path = QFileDialog::getSaveFileName(parent_, QString::fromStdString(title), {}, QtFilter(filter));
+    if (path.isEmpty()) return std::nullopt;
+    return WithExtension(path, defaultExtension).toStdString();
+}

@@ -1,0 +1,24 @@
+// The program's messages and questions as Qt dialogs, or on standard error when the
+// program runs unattended (the screenshot mode), so that no box waits for a click.
+#pragma once
+
+#include "document/DocumentPrompts.h"
+
+class QWidget;
+
+class QtPrompts : public DocumentPrompts {
+public:
+    QtPrompts(QWidget* parent, bool unattended) : parent_(parent), unattended_(unattended) {}
+
+    void ShowMessage(const std::string& text) override;
+    int ChooseInstrument(const std::vector<std::uint32_t>& locations) override;
+    Answer AskYesNoCancel(const std::string& text) override;
+    std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& defaultExtension,
+                                              const std::string& filter) override;
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& defaultExtension,
+                                              const std::string& filter) override;
+
+private:
+    QWidget* parent_;
+    bool unattended_;
+};

@@ -1,0 +1,85 @@
+// The korvix program: the main window over the one document, started with the acquisition
+// running; optionally on the instrument emulator, or once to take a screenshot.
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "display/ui/CLAView.h"
+#include "display/ui/WaveformWindow.h"
+#include "document/CLADoc.h"
+#include "shell/ProgramOptions.h"
+#include "shell/ui/CMainFrame.h"
+
+namespace {
+
+constexpr char kBackendVariable[] = "PROBELINK_BACKEND";
+constexpr int kScreenshotPollMs = 100;
+constexpr int kScreenshotGiveUpMs = 15000;
+
+bool HasArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == name) return true;
+    return false;
+}
+
+// Waits for the first capture, lets the view draw it, then writes the whole main window.
+void ArmScreenshot(CMainFrame& frame, const ProgramOptions& options) {
+    auto* poll = new QTimer(&frame);
+    auto* waited = new int(0);
+    QObject::connect(poll, &QTimer::timeout, &frame, [&frame, options, poll, waited] {
+        *waited += kScreenshotPollMs;
+        CLAView* view = frame.View();
+        const bool captured = view->Ready() && view->CapturesArrived() > 0;
+        if (!captured && *waited < kScreenshotGiveUpMs) return;
+        poll->stop();
+        if (!captured) std::fprintf(stderr, "korvix: no capture arrived; the screenshot shows the window without one\n");
+        frame.UpdateStatus();
+        view->Waveform()->repaint();
+        const QPixmap picture = frame.grab();
+        const bool saved = picture.save(QString::fromStdString(options.screenshotPath), "PNG");
+        if (!saved) std::fprintf(stderr, "korvix: cannot write %s\n", options.screenshotPath.c_str());
+        delete waited;
+        QCoreApplication::exit(saved && captured ? 0 : 1);
+    });
+    poll->start(kScreenshotPollMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A screenshot needs no screen: without a display, draw on the off-screen platform.
+    if (HasArgument(argc, argv, "--screenshot") && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QApplication app(argc, argv);  // takes Qt's own options out of argv
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ProgramOptions options;
+    std::string error;
+    if (!ParseProgramOptions(args, options, error)) {
+        std::fprintf(stderr, "korvix: %s\n%s", error.c_str(), ProgramUsage());
+        return 2;
+    }
+    // Chosen before the device library is first called.
+    if (options.emulate) setenv(kBackendVariable, EmulatorBackendValue(options).c_str(), 1);
+
+    const bool screenshot = !options.screenshotPath.empty();
+    CLADoc doc;
+    CMainFrame frame(doc, screenshot);
+    if (screenshot) {
+        frame.setAttribute(Qt::WA_DontShowOnScreen);
+        frame.resize(options.width, options.height);
+        frame.show();
+        ArmScreenshot(frame, options);
+    } else {
+        frame.showMaximized();
+    }
+    // The view's initial update, once the window is up.
+    QTimer::singleShot(0, &frame, [&frame, &options] { frame.View()->Start(options.projectPath); });
+    return app.exec();
+}
