@@ -158,8 +158,9 @@ std::string FormatBusValue(uint64_t value, int32_t format) {
                 if (one) started = true;
                 if (started) s += one ? '1' : '0';
             }
-            if (!started) s = "0";
-            return s + "b";
+            if (!started) s.push_back('0');
+            s += 'b';  // characters, not literals: g++ 12 at -O2 reports a false -Wrestrict
+            return s;
         }
         case kFormatDecimal:
             return std::to_string(value);
@@ -168,7 +169,8 @@ std::string FormatBusValue(uint64_t value, int32_t format) {
                 s.insert(s.begin(), kHexDigits[value & 0xF]);
                 value >>= 4;
             } while (value != 0);
-            return s + "h";
+            s += 'h';
+            return s;
         default:
             return {};
     }
