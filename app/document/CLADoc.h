@@ -105,6 +105,11 @@ public:
     int32_t visibleSpan = 1;
     ExportOnTriggerSettings exportOnTrigger;
 
+    // Guards signalTable and rows against the export after a capture, which reads them on
+    // the acquisition thread: the user-interface thread holds it while it changes them
+    // (bus setup, signal names, decoder rows, New/Load Project).
+    mutable std::mutex editMutex;
+
     // Set by the program; tests and the command-line tool may leave them empty.
     const shell::LanguageTable* language = nullptr;
     DocumentPrompts* prompts = nullptr;

@@ -44,8 +44,20 @@ bool CLADoc::ExportCommand(int kind, const BitmapImage* picture, int screenDepth
 
 bool CLADoc::ExportAfterCapture() {
     if (!exportOnTrigger.WantsExport()) return true;
+    // The signals and rows the user-interface thread may be editing are copied under the
+    // document's lock; the file is written from the copies, without holding it.
+    SignalTable signals;
+    DisplayList items;
+    {
+        std::lock_guard lock(editMutex);
+        signals = signalTable;
+        items = rows;
+    }
+    SampleTableSource source = ExportSource();
+    source.signals = &signals;
+    source.rows = &items;
     std::string error;
-    if (exportOnTrigger.ExportAfterCapture(ExportSource(), LocalTimeNow(), error)) return true;
+    if (exportOnTrigger.ExportAfterCapture(source, LocalTimeNow(), error)) return true;
     if (capturePrompts) capturePrompts->ShowMessage(Text(kTextSaveFailed) + " " + error);
     return false;
 }

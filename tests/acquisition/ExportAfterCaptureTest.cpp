@@ -1,0 +1,74 @@
+// The export after every capture runs on the acquisition thread while the user-interface
+// thread edits the buses, names and rows it reads: both sides go through the document's
+// lock, and every file written is whole.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "acquisition/CHardThread.h"
+#include "acquisition/CommandFlow.h"
+#include "document/CLADoc.h"
+#include "probelink/ScriptedBackend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ExportAfterCapture, EditsOnTheUiThreadDoNotMeetTheExportHalfway) {
+    probelink::testing::InstallScriptedBackend({});  // demo captures
+    char pattern[] = "/tmp/korvix-export-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+
+    CLADoc doc;
+    doc.NewDocumentDefaults();
+    doc.exportOnTrigger.ApplySetup(1000, 0, (folder / "series.csv").string());
+    doc.ToggleExportOnTrigger();
+    CHardThread thread;
+    CommandFlow flow(doc.hardware, thread);
+    thread.Start(&flow);
+    ASSERT_EQ(flow.StartUp(), 0);
+    flow.Start();
+
+    // The user-interface thread: dispatch and edit buses, names and rows meanwhile.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+    for (int n = 0; std::chrono::steady_clock::now() < end; ++n) {
+        flow.Dispatch();
+        {
+            std::lock_guard lock(doc.editMutex);
+            doc.signalTable.SetSignalName(2, "D" + std::to_string(n));
+            if (n % 2)
+                SignalTable::AddBus(doc.signalTable.buses, 0x3C, 0, 0, 2);
+            else if (doc.signalTable.buses.size() > 1)
+                doc.signalTable.buses.pop_back();
+            doc.rows.SyncWithBuses(doc.signalTable, 0xFFFFFF);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    doc.hardware.RequestExit();
+    thread.Quit();
+
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path());
+        std::string header, settings, columns, line;
+        std::getline(in, header);
+        std::getline(in, settings);
+        std::getline(in, columns);
+        EXPECT_EQ(header, "Sample Period,Trigger Sample,CompressData\r");
+        int lines = 0;
+        while (std::getline(in, line)) ++lines;
+        EXPECT_EQ(lines, 2048) << entry.path();
+        ++files;
+    }
+    EXPECT_GE(files, 2);
+    fs::remove_all(folder);
+    probelink::InstallBackend(nullptr);
+}
+
+}  // namespace
