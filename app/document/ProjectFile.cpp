@@ -288,10 +288,10 @@ void ApplyRecordToDocument(CLADoc& doc, const ProjectRecord& p, ProjectChanges* 
 
     st.ClearBuses();
     for (const ProjectBusRecord& b : p.buses) {
-        SignalTable::AddBus(st.buses, b.mask, ClampField<uint8_t>(b.order, 0, kBusOrderCount - 1, "Bus order", ch),
-                            ClampField<uint8_t>(b.style, 0, kBusStyleCount - 1, "Bus style", ch),
-                            ClampField<int32_t>(b.format, 0, kFormatCount - 1, "Bus number format", ch));
-        st.buses.back().SetBusName(b.name);
+        SignalTable::AddNamedBus(st.buses, b.mask, ClampField<uint8_t>(b.order, 0, kBusOrderCount - 1, "Bus order", ch),
+                                 ClampField<uint8_t>(b.style, 0, kBusStyleCount - 1, "Bus style", ch),
+                                 ClampField<int32_t>(b.format, 0, kFormatCount - 1, "Bus number format", ch),
+                                 b.name);
     }
     for (int i = 0; i < kSignalCount; ++i) st.SetSignalName(i, p.signalNames[i]);
 

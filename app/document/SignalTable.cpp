@@ -1,6 +1,7 @@
 // The 34 signals with their user names, the bus list, and the value-text helpers.
 #include "document/SignalTable.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -57,18 +58,33 @@ int SignalTable::AddBus(BusList& list, uint64_t mask, uint8_t order, uint8_t sty
     return 1;
 }
 
+void SignalTable::AddNamedBus(BusList& list, uint64_t mask, uint8_t order, uint8_t style, int32_t format,
+                              const std::string& name) {
+    BusEntry e;
+    e.name = name;
+    e.id = NextBusId(list);
+    e.mask = mask;
+    e.order = order;
+    e.style = style;
+    e.format = format;
+    list.push_back(std::move(e));
+}
+
 std::string SignalTable::MakeUniqueBusName(const BusList& list) {
     // At most list.size() names can be taken, so n never passes size + 1.
     std::vector<bool> taken(list.size() + 2, false);
     const std::string prefix = "NewBus";
     for (const BusEntry& e : list) {
-        if (e.name.size() <= prefix.size() || e.name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string digits = e.name.substr(prefix.size());
-        if (digits[0] == '0' || digits.size() > 9) continue;  // "NewBus%d" never has a leading zero
-        bool ok = true;
+        const std::string& name = e.name;
+        const size_t digits = name.size() - std::min(name.size(), prefix.size());
+        // "NewBus%d" never has a leading zero; more than 9 digits lie beyond any list.
+        if (digits == 0 || digits > 9 || name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] == '0')
+            continue;
         size_t n = 0;
-        for (char c : digits) {
-            if (c < '0' || c > '9') { ok = false; break; }
+        bool ok = true;
+        for (size_t i = prefix.size(); i < name.size() && ok; ++i) {
+            const char c = name[i];
+            ok = c >= '0' && c <= '9';
             n = n * 10 + static_cast<size_t>(c - '0');
         }
         if (ok && n < taken.size()) taken[n] = true;

@@ -55,6 +55,9 @@ public:
     void ResetDefaults();
 
     static int AddBus(BusList& list, uint64_t mask, uint8_t order, uint8_t style, int32_t format);
+    // AddBus followed by renaming the new entry (no unique name is made up first).
+    static void AddNamedBus(BusList& list, uint64_t mask, uint8_t order, uint8_t style, int32_t format,
+                            const std::string& name);
     static std::string MakeUniqueBusName(const BusList& list);
     static int NextBusId(const BusList& list);
     static int DeleteBus(BusList& list, int id);
