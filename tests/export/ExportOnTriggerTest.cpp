@@ -69,8 +69,8 @@ TEST(ExportOnTrigger, NextExportPathTable) {
         {"/d/capture", kExportCsv, "/d/capture-20240315-142530-1.csv", "/d/capture-20240315-142530-2.csv"},
         {"/d/a.b.c", kExportTxt, "/d/a.b-20240315-142530-1.txt", "/d/a.b-20240315-142530-2.txt"},
         // A '.' in a folder name is no extension: the files stay in the chosen folder.
-        {"/home/u/run.1/capture", kExportCsv, "/home/u/run.1/capture-20240315-142530-1.csv",
-         "/home/u/run.1/capture-20240315-142530-2.csv"},
+        {"/srv/data/run.1/capture", kExportCsv, "/srv/data/run.1/capture-20240315-142530-1.csv",
+         "/srv/data/run.1/capture-20240315-142530-2.csv"},
         {"x.", kExportCsv, "x-20240315-142530-1.csv", "x-20240315-142530-2.csv"},
     };
     for (const auto& c : cases) {
