@@ -1,11 +1,12 @@
-// Placeholder until the emulator lands: every emulator request is refused.
+// ProbeLink's entry into the emulator: PROBELINK_BACKEND=emulator[:OPTIONS].
 #include "EmulatorHook.h"
+
+#include "EmulatorBackend.h"
 
 namespace probelink {
 
-std::unique_ptr<UsbBackend> CreateEmulatorBackend(const std::string&, std::string* error) {
-    if (error) *error = "the instrument emulator is not built into this library";
-    return nullptr;
+std::unique_ptr<UsbBackend> CreateEmulatorBackend(const std::string& options, std::string* error) {
+    return emulator::EmulatorBackend::Create(options, error);
 }
 
 }  // namespace probelink
