@@ -8,7 +8,7 @@ namespace emulator {
 namespace {
 constexpr std::int64_t kRepeatCap = std::int64_t{1} << 32;  // longest run one pair can hold
 constexpr std::int64_t kPairs = kMemoryPairs;
-constexpr int kMaxSearchRounds = 8;
+constexpr int kMaxSearchRounds = 2;
 }  // namespace
 
 void CaptureEngine::Reset() {

@@ -61,7 +61,7 @@ public:
 
     // Runs of equal samples examined per search step; a trigger beyond that stays unseen in
     // instant mode, and costs further polls with a running clock.
-    static constexpr std::int64_t kSearchRuns = std::int64_t{1} << 20;
+    static constexpr std::int64_t kSearchRuns = std::int64_t{1} << 18;
     static constexpr std::int64_t kPollSearchRuns = std::int64_t{1} << 16;
 
 private:
