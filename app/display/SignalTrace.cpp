@@ -23,21 +23,25 @@ public:
     explicit TracePath(bool mergeColumns) : merge_(mergeColumns) { points_.clear(); }
 
     void Add(Point p) {
-        if (!points_.empty() && points_.back() == p) return;  // a zero-length line draws nothing
-        if (merge_ && !points_.empty() && points_.back().x == p.x) {
-            std::size_t inColumn = 0;
-            for (auto it = points_.rbegin(); it != points_.rend() && it->x == p.x; ++it) ++inColumn;
-            if (inColumn >= kMaxPointsPerColumn) {
+        if (!points_.empty()) {
+            const Point& last = points_.back();
+            if (last == p) return;  // a zero-length line draws nothing
+            if (last.x != p.x) {
+                inColumn_ = 0;
+            } else if (merge_ && inColumn_ >= kMaxPointsPerColumn) {
                 points_.pop_back();  // ... a, b, a, b + a → a, b, a
+                --inColumn_;
                 return;
             }
         }
         points_.push_back(p);
+        ++inColumn_;
     }
     const std::vector<Point>& Points() const { return points_; }
 
 private:
     bool merge_;
+    std::size_t inColumn_ = 0;  // trailing points in the last point's column
     static thread_local std::vector<Point> points_;
 };
 

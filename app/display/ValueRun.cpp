@@ -36,11 +36,6 @@ std::uint64_t EntryWord(const CaptureBuffer& capture, int e) {
     return capture.Word(capture.compressed ? std::int64_t{2} * e : e);
 }
 
-std::uint64_t EntryLength(const CaptureBuffer& capture, int e) {
-    if (!capture.compressed) return 1;
-    return (capture.Word(std::int64_t{2} * e + 1) & 0xFFFFFFFFu) + 1;
-}
-
 }  // namespace
 
 std::uint64_t BusValueAt(const CaptureBuffer& capture, int entry, std::uint64_t mask, int order) {
@@ -48,28 +43,49 @@ std::uint64_t BusValueAt(const CaptureBuffer& capture, int entry, std::uint64_t 
     return MemberWalk(mask, order).Pack(EntryWord(capture, entry));
 }
 
-void BuildValueRuns(const CaptureBuffer& capture, std::uint64_t mask, int order, int signal, bool busMode,
-                    ValueRunBuffer& runs, int& count) {
-    const int n = EntryCount(capture);
-    const MemberWalk walk(mask, order);
-    const int bit = (signal >= 0 && signal < kSignalCount) ? signal : -1;
-    auto valueOf = [&](int e) -> std::uint64_t {
-        std::uint64_t w = EntryWord(capture, e);
-        if (busMode) return walk.Pack(w);
-        return bit < 0 ? 0 : ((w >> bit) & 1u);
-    };
+namespace {
 
+// One pass over the entries with the value function inlined; runs close on a change and at
+// the last entry, whose own run is never stored.
+template <bool Compressed, typename ValueOf>
+void CollectRuns(const std::uint64_t* words, ValueOf valueOf, ValueRunBuffer& runs, int& count) {
+    const int n = Compressed ? kCapturePairs : kCaptureWords;
+    auto lengthOf = [words](int e) -> std::uint64_t {
+        if constexpr (Compressed) return (words[2 * e + 1] & 0xFFFFFFFFu) + 1;
+        return 1;
+    };
+    auto wordOf = [words](int e) { return Compressed ? words[2 * e] : words[e]; };
     count = 0;
-    ValueRun current{valueOf(0), EntryLength(capture, 0), 0, 0};
+    ValueRun current{valueOf(wordOf(0)), lengthOf(0), 0, 0};
     for (int e = 1; e < n; ++e) {
-        std::uint64_t v = valueOf(e);
+        const std::uint64_t v = valueOf(wordOf(e));
         if (v != current.value || e == n - 1) {
             current.lastEntry = e - 1;
             runs[count++] = current;
-            current = ValueRun{v, EntryLength(capture, e), e, e};
+            current = ValueRun{v, lengthOf(e), e, e};
         } else {
-            current.length += EntryLength(capture, e);
+            current.length += lengthOf(e);
         }
+    }
+}
+
+template <typename ValueOf>
+void CollectRuns(const CaptureBuffer& capture, ValueOf valueOf, ValueRunBuffer& runs, int& count) {
+    if (capture.compressed) CollectRuns<true>(capture.words.data(), valueOf, runs, count);
+    else CollectRuns<false>(capture.words.data(), valueOf, runs, count);
+}
+
+}  // namespace
+
+void BuildValueRuns(const CaptureBuffer& capture, std::uint64_t mask, int order, int signal, bool busMode,
+                    ValueRunBuffer& runs, int& count) {
+    if (busMode) {
+        const MemberWalk walk(mask, order);
+        CollectRuns(capture, [&walk](std::uint64_t w) { return walk.Pack(w); }, runs, count);
+    } else if (signal >= 0 && signal < kSignalCount) {
+        CollectRuns(capture, [signal](std::uint64_t w) -> std::uint64_t { return (w >> signal) & 1u; }, runs, count);
+    } else {
+        CollectRuns(capture, [](std::uint64_t) -> std::uint64_t { return 0; }, runs, count);
     }
 }
 

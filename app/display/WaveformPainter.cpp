@@ -42,7 +42,7 @@ void DrawWaveArea(Canvas& canvas, const PaintContext& ctx) {
     const Rect local{0, 0, wave.Width(), wave.Height()};
     canvas.SetOrigin(wave.left, wave.top);
     canvas.PushClip(local);
-    canvas.FillRect(local, ctx.settings.waveBackColour);
+    // The area already holds the background fill of the paint; no second fill is needed.
     const auto& rows = ctx.layout.Rows();
     for (int i = ctx.layout.FirstVisibleRow(); i < static_cast<int>(rows.size()); ++i) {
         const Rect band{local.left, rows[i].y - wave.top, local.right, rows[i].y + rows[i].height - wave.top};
@@ -88,7 +88,9 @@ bool PaintWaveform(Canvas& canvas, WaveformLayout& layout, const PaintInputs& in
     const Rect client = layout.ClientRect();
     canvas.SetOrigin(0, 0);
     canvas.PushClip(client);
-    canvas.FillRect(client, src.settings->waveBackColour);
+    // The ruler and the name column fill their own rectangles; the background colour is
+    // therefore only ever seen in the wave area, which is all that is filled with it.
+    canvas.FillRect(layout.WaveRect(), src.settings->waveBackColour);
     DrawRuler(canvas, ctx, layout.RulerRect());
     DrawNameColumn(canvas, ctx, layout.NameColumnRect());
     if (ctx.hasData) DrawWaveArea(canvas, ctx);

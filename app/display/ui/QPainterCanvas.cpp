@@ -6,6 +6,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace display {
 
@@ -28,6 +29,19 @@ std::unordered_map<std::string, TextSize>& MeasureCache() {
 }
 
 int Sign(int v) { return (v > 0) - (v < 0); }
+
+// A run of equal pixels: a few stored one by one, the rest copied from them in doubling
+// blocks, which the library's copy does many pixels at a time.
+void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
+    constexpr std::size_t kSeed = 16;
+    const std::size_t seed = std::min(n, kSeed);
+    for (std::size_t i = 0; i < seed; ++i) p[i] = pixel;
+    for (std::size_t done = seed; done < n;) {
+        const std::size_t chunk = std::min(done, n - done);
+        std::memcpy(p + done, p, chunk * sizeof *p);
+        done += chunk;
+    }
+}
 
 }  // namespace
 
@@ -75,8 +89,7 @@ void QPainterCanvas::HSpan(int x0, int x1, int y, std::uint32_t pixel) {
     x0 = std::max(x0, clip_.left);
     x1 = std::min(x1, clip_.right - 1);
     if (x0 > x1) return;
-    std::fill(bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0, bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + x1 + 1,
-              pixel);
+    FillPixels(bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0, static_cast<std::size_t>(x1 - x0 + 1), pixel);
 }
 
 void QPainterCanvas::VSpan(int x, int y0, int y1, std::uint32_t pixel) {
@@ -148,6 +161,46 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2) {
 void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) { Line(x1 + ox_, y1 + oy_, x2 + ox_, y2 + oy_); }
 
 void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
+    if (fast_ && penStyle_ == PenStyle::Solid) {
+        // Traces are long chains of level and edge segments: write those directly, and
+        // hand the slanted rest to QPainter in one call (one colour: the order is invisible).
+        // An edge that runs back over the one before it (several level changes inside one
+        // pixel column) writes only the pixels that one did not cover.
+        static thread_local std::vector<QLine> slanted;
+        slanted.clear();
+        bool lastWasEdge = false;
+        int edgeX = 0, edgeLo = 0, edgeHi = 0;
+        for (std::size_t i = 1; i < count; ++i) {
+            const int x1 = points[i - 1].x + ox_, y1 = points[i - 1].y + oy_;
+            const int x2 = points[i].x + ox_, y2 = points[i].y + oy_;
+            const bool edge = x1 == x2 && y1 != y2;
+            if (edge) {
+                const int yEnd = y2 - Sign(y2 - y1);
+                const int lo = std::min(y1, yEnd), hi = std::max(y1, yEnd);
+                if (lastWasEdge && edgeX == x1) {
+                    if (lo < edgeLo) VSpan(x1, lo, std::min(hi, edgeLo - 1), penPixel_);
+                    if (hi > edgeHi) VSpan(x1, std::max(lo, edgeHi + 1), hi, penPixel_);
+                } else {
+                    VSpan(x1, lo, hi, penPixel_);
+                }
+                edgeX = x1;
+                edgeLo = lo;
+                edgeHi = hi;
+            } else if (y1 == y2 && x1 != x2) {
+                HSpan(x1, x2 - Sign(x2 - x1), y1, penPixel_);
+            } else if (x1 != x2 && !(std::max(x1, x2) < clip_.left || std::min(x1, x2) >= clip_.right ||
+                                     std::max(y1, y2) < clip_.top || std::min(y1, y2) >= clip_.bottom)) {
+                slanted.emplace_back(x1, y1, x2, y2);
+            }
+            lastWasEdge = edge;
+        }
+        if (!slanted.empty()) {
+            SyncPainterClip();
+            SyncPainterPen();
+            painter_.drawLines(slanted.data(), static_cast<int>(slanted.size()));
+        }
+        return;
+    }
     for (std::size_t i = 1; i < count; ++i)
         Line(points[i - 1].x + ox_, points[i - 1].y + oy_, points[i].x + ox_, points[i].y + oy_);
 }

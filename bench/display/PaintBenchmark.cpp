@@ -1,0 +1,125 @@
+// Paint time of the whole waveform window at 1920 × 1080 against the frame's floor (one
+// fill of the off-screen image and one copy of it), for the demo capture, a capture in
+// which every signal toggles at every sample, and a compressed capture of very long runs.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "display/WaveformScene.h"  // tests/display
+#include "display/ui/QPainterCanvas.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kFloorRuns = 301;
+
+// Thread CPU time: other programs on the machine then do not count against the paint.
+double Now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+QGuiApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// What every frame costs at least: fill the off-screen image, copy it once to the screen's.
+void FillAndCopy(QImage& frame, QImage& screen) {
+    frame.fill(Qt::black);
+    QPainter p(&screen);
+    p.drawImage(0, 0, frame);
+}
+
+double FloorSeconds() {
+    static const double floor = [] {
+        App();
+        QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
+        std::vector<double> t;
+        for (int i = 0; i < kFloorRuns; ++i) {
+            const double a = Now();
+            FillAndCopy(frame, screen);
+            t.push_back(Now() - a);
+        }
+        return Median(t);
+    }();
+    return floor;
+}
+
+enum class Zoom { All, TwoPixelsPerSample };
+
+void PaintWindow(benchmark::State& state, scene::CaptureKind kind, Zoom zoom, bool fastSpans) {
+    App();
+    scene::Scene s(kWidth, kHeight, kind);
+    if (zoom == Zoom::TwoPixelsPerSample) {
+        s.doc->hardware.rateIndex = 4;  // 20 ns per sample
+        s.doc->display.zoomTime = 6;    // 1 µs per division: 2 pixels per sample
+        s.shown.cursor = 1024;
+    }
+    QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const double a = Now();
+        {
+            display::QPainterCanvas canvas(frame, fastSpans);
+            display::PaintWaveform(canvas, s.layout, s.Inputs());
+        }
+        QPainter p(&screen);
+        p.drawImage(0, 0, frame);
+        p.end();
+        const double seconds = Now() - a;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds);
+    }
+    const double median = Median(times);
+    state.counters["median_ms"] = median * 1e3;
+    state.counters["floor_ms"] = FloorSeconds() * 1e3;
+    state.counters["ratio"] = median / FloorSeconds();
+    state.counters["px_per_sample"] = s.layout.PixelsPerSample();
+}
+
+void BM_Floor(benchmark::State& state) {
+    App();
+    QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) FillAndCopy(frame, screen);
+    state.counters["floor_ms"] = FloorSeconds() * 1e3;
+}
+
+void BM_PaintDemo(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Demo, Zoom::All, true); }
+void BM_PaintBusy(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Busy, Zoom::All, true); }
+void BM_PaintBusy2px(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Busy, Zoom::TwoPixelsPerSample, true); }
+void BM_PaintCompressedLongRuns(benchmark::State& s) {
+    PaintWindow(s, scene::CaptureKind::CompressedLongRuns, Zoom::All, true);
+}
+// The same pictures drawn with QPainter alone, for comparison.
+void BM_PaintDemoPlain(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Demo, Zoom::All, false); }
+void BM_PaintBusyPlain(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Busy, Zoom::All, false); }
+void BM_PaintBusy2pxPlain(benchmark::State& s) {
+    PaintWindow(s, scene::CaptureKind::Busy, Zoom::TwoPixelsPerSample, false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintDemo)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintBusy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintBusy2px)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintCompressedLongRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintDemoPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintBusyPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintBusy2pxPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
