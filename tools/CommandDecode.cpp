@@ -41,17 +41,17 @@ const char kHelp[] =
     "      --parity none|odd|even (default odd)\n"
     "      --stop 1|2             stop bits (default 1)\n"
     "      --msb-first            first data bit is the most significant (default LSB)\n"
-    "    The sample period is that of the file's sample rate. A compressed capture\n"
-    "    gives no RS232 boxes.\n"
+    "    The sample period is that of the file's sample rate (also for a capture\n"
+    "    taken on an external clock). A compressed capture gives no RS232 boxes.\n"
     "\n"
     "  --json                 print the boxes as a JSON array of\n"
     "                         {\"first\": F, \"end\": E, \"text\": \"T\"} instead\n"
     "\n"
-    "Exit status: 0 after decoding (also when nothing was found), 1 for a bad command\n"
-    "line, 2 when the file cannot be read as a project.\n";
+    "Exit status: 0 after decoding (also when nothing was found), 1 when the file\n"
+    "cannot be read as a project, 2 for wrong arguments.\n";
 
-constexpr int kExitUsage = 1;
-constexpr int kExitFile = 2;
+constexpr int kExitFile = 1;
+constexpr int kExitUsage = 2;
 
 struct UsageError {
     std::string message;

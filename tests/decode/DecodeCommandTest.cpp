@@ -98,22 +98,22 @@ TEST_F(DecodeCommand, BadCommandLinesAndFiles) {
     const std::string file = Save(f.buffer);
     folder.Write("short.kvx", {1, 2, 3});
     const BadCase cases[] = {
-        {"", 1},
-        {" --i2c 0,2", 1},  // no file
-        {"FILE", 1},        // no decoder
-        {"FILE --i2c 0", 1},
-        {"FILE --i2c 0,34", 1},
-        {"FILE --i2c 0,C3", 1},
-        {"FILE --i2c 0,2 --spi 0,2,4", 1},
-        {"FILE --i2c 0,2 --mode 1", 1},
-        {"FILE --spi 0,2,4 --bits 17", 1},
-        {"FILE --rs232 0 --bits 9", 1},
-        {"FILE --rs232 0 --baud 1000", 1},
-        {"FILE --rs232 0 --parity mark", 1},
-        {"FILE --rs232 0 --stop 3", 1},
-        {"FILE --i2c 0,2 --bogus", 1},
-        {"NOFILE --i2c 0,2", 2},
-        {"SHORT --i2c 0,2", 2},
+        {"", 2},
+        {" --i2c 0,2", 2},  // no file
+        {"FILE", 2},        // no decoder
+        {"FILE --i2c 0", 2},
+        {"FILE --i2c 0,34", 2},
+        {"FILE --i2c 0,C3", 2},
+        {"FILE --i2c 0,2 --spi 0,2,4", 2},
+        {"FILE --i2c 0,2 --mode 1", 2},
+        {"FILE --spi 0,2,4 --bits 17", 2},
+        {"FILE --rs232 0 --bits 9", 2},
+        {"FILE --rs232 0 --baud 1000", 2},
+        {"FILE --rs232 0 --parity mark", 2},
+        {"FILE --rs232 0 --stop 3", 2},
+        {"FILE --i2c 0,2 --bogus", 2},
+        {"NOFILE --i2c 0,2", 1},
+        {"SHORT --i2c 0,2", 1},
     };
     for (const auto& c : cases) {
         std::string args = c.args;
