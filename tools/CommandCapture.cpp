@@ -326,21 +326,24 @@ int RunCapture(const std::vector<std::string>& args) {
             lost = searching;
             std::fprintf(stderr, "%s\n", lost ? "instrument lost: Searching for hardware" : "instrument back: settings sent again");
         }
-        const int posted = flow.Dispatch();
-        if (posted == CMD_RUN) {
-            keeping = true;
-            runPosted = true;
-        }
+        // Done once enough captures are kept and the run has ended; nothing more is
+        // dispatched meanwhile.
         const bool quiet = runPosted && hw.idle && !hw.busy && thread.Pending() == 0;
         if (keptCount() >= o.count) {
             flow.RequestStop();
             if (quiet) break;
-        } else if (oneShot && quiet) {
-            bool queuedRun = false;
-            for (int c : flow.QueuedCommands()) queuedRun = queuedRun || c == CMD_RUN;
-            if (!queuedRun) {
-                runPosted = false;
-                startRun();
+        } else {
+            if (oneShot && quiet) {
+                bool queuedRun = false;
+                for (int c : flow.QueuedCommands()) queuedRun = queuedRun || c == CMD_RUN;
+                if (!queuedRun) {
+                    runPosted = false;
+                    startRun();
+                }
+            }
+            if (flow.Dispatch() == CMD_RUN) {
+                keeping = true;
+                runPosted = true;
             }
         }
         if (o.timeout && std::chrono::steady_clock::now() - start > std::chrono::duration<double>(*o.timeout)) {
