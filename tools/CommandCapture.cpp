@@ -23,7 +23,8 @@
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitError = 1;
+constexpr int kExitFile = 1;       // a file not written
+constexpr int kExitArguments = 2;  // as the other commands
 constexpr int kExitTimeout = 2;
 constexpr auto kTick = std::chrono::milliseconds(10);  // the dispatch tick of this tool
 
@@ -50,8 +51,8 @@ const char kHelp[] =
     "  --output FILE         .kvx writes the project, .csv or .txt the sample table; with\n"
     "                        --count above 1 the files are numbered FILE-1.ext, FILE-2.ext, ...\n"
     "\n"
-    "Without --output one line per capture is printed. Exit status: 0 done, 1 bad options or\n"
-    "a file not written, 2 timed out.\n";
+    "Without --output one line per capture is printed. Exit status: 0 done, 1 a file not\n"
+    "written, 2 wrong arguments or timed out.\n";
 
 struct Options {
     std::optional<std::string> emulate;
@@ -257,13 +258,13 @@ int RunCapture(const std::vector<std::string>& args) {
     Options o;
     {
         HardwareSession names;
-        if (!ParseOptions(args, names, o)) return kExitError;
+        if (!ParseOptions(args, names, o)) return kExitArguments;
     }
     if (!o.output.empty()) {
         const std::string ext = Extension(o.output);
         if (ext != "kvx" && ext != "csv" && ext != "txt") {
             std::fprintf(stderr, "korvix-cli capture: --output must end in .kvx, .csv or .txt\n");
-            return kExitError;
+            return kExitArguments;
         }
     }
     if (o.emulate) {
@@ -370,7 +371,7 @@ int RunCapture(const std::vector<std::string>& args) {
                         static_cast<long long>(c.triggerSample), static_cast<long long>(c.SampleCount()),
                         hw.demo ? "demo, " : "", hw.rateNames[std::clamp(hw.rateIndex.load(), 0, kRateCount - 1)].c_str());
         } else if (!WriteCapture(doc, c, NumberedPath(o.output, i + 1, o.count))) {
-            status = kExitError;
+            status = kExitFile;
         }
     }
     return status;
