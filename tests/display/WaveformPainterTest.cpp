@@ -1,0 +1,247 @@
+// The paint passes on a recording canvas: ruler labels, traces, grid, trigger and marks.
+#include "display/WaveformPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LayoutFixture.h"
+#include "display/RecordingCanvas.h"
+#include "display/Ruler.h"
+
+using display::Rect;
+using display::RecordingCanvas;
+using Op = RecordingCanvas::Op;
+
+namespace {
+
+constexpr uint64_t Bit(int s) { return uint64_t{1} << s; }
+constexpr display::Colour kTrace = display::Rgb(0, 200, 0);
+
+struct PaintFixture : LayoutFixture {
+    display::PaintInputs inputs;
+    RecordingCanvas canvas;
+
+    PaintFixture() {
+        capture.cursor = 1024;
+        capture.triggerSample = 1000;
+        inputs.timeBase = display::TimeBaseInput{1.28e-6, false};
+    }
+    void Paint() {
+        canvas.Clear();
+        ASSERT_TRUE(display::PaintWaveform(canvas, layout, inputs));
+    }
+    // Lines inside the wave area (which starts at (100, 40)) drawn in `colour`.
+    std::vector<RecordingCanvas::Call> WaveLines(display::Colour colour) const {
+        std::vector<RecordingCanvas::Call> out;
+        for (const auto& c : canvas.OfColour(Op::Line, colour))
+            if (c.clip.top >= 40 && c.clip.left >= 100) out.push_back(c);
+        return out;
+    }
+    bool HasText(const std::string& t) const { return !canvas.TextsEqual(t).empty(); }
+};
+
+TEST(Ruler, TimeModeCentreLabelAndOffsets) {
+    PaintFixture f;
+    f.settings.zoomTime = 1;  // 20 ns per division
+    f.Paint();
+    EXPECT_TRUE(f.HasText("T+30.72us"));  // (1024 − 1000) · 1.28 µs
+    EXPECT_TRUE(f.HasText("+20.00ns"));
+    EXPECT_TRUE(f.HasText("+40.00ns"));
+    EXPECT_TRUE(f.HasText("-20.00ns"));
+    EXPECT_FALSE(f.HasText("+0.00ns"));  // the centre tick has the centre label only
+}
+
+TEST(Ruler, SampleModeNumbersAreRelativeToTheTrigger) {
+    PaintFixture f;
+    f.inputs.timeBase.externalClock = true;  // external clock: sample mode
+    f.settings.zoomSample = 5;               // 50 samples per division
+    f.Paint();
+    EXPECT_EQ(f.settings.timeBaseMode, kTimeBaseSamples);
+    EXPECT_TRUE(f.HasText("24"));
+    EXPECT_TRUE(f.HasText("74"));
+    EXPECT_TRUE(f.HasText("124"));
+    EXPECT_TRUE(f.HasText("-26"));
+    EXPECT_TRUE(f.HasText("-76"));
+}
+
+TEST(Ruler, TicksEveryTwentyPixelsLongerEveryFifth) {
+    PaintFixture f;
+    f.Paint();
+    // Ruler (100, 0, 1100, 40): ticks end at its bottom, from x = 600 both ways.
+    std::vector<std::pair<int, int>> ticks;  // x, length
+    for (const auto& c : f.canvas.Of(Op::Line))
+        if (c.r.bottom == 40 && c.r.left == c.r.right && c.r.top >= 32) ticks.push_back({c.r.left, 40 - c.r.top});
+    EXPECT_NE(std::find(ticks.begin(), ticks.end(), std::pair{600, 8}), ticks.end());
+    EXPECT_NE(std::find(ticks.begin(), ticks.end(), std::pair{620, 4}), ticks.end());
+    EXPECT_NE(std::find(ticks.begin(), ticks.end(), std::pair{700, 8}), ticks.end());
+    EXPECT_NE(std::find(ticks.begin(), ticks.end(), std::pair{500, 8}), ticks.end());
+    EXPECT_NE(std::find(ticks.begin(), ticks.end(), std::pair{1080, 4}), ticks.end());
+    EXPECT_EQ(std::count_if(ticks.begin(), ticks.end(), [](auto t) { return t.first <= 100 || t.first >= 1100; }), 0);
+}
+
+TEST(SignalTrace, OneLevelSegmentPerRunAndAnEdgeAtEachChange) {
+    PaintFixture f;
+    f.AddBus(Bit(2), kLsbOnTop, kStyleDigital, 50, false, kTrace);  // band 0 … 50 of the wave area
+    for (int i = 0; i < kCaptureWords; ++i) f.capture.words[i] = (i >= 1010 && i < 1030) ? Bit(2) : 0;
+    f.settings.timeBaseMode = kTimeBaseSamples;
+    f.inputs.timeBase.externalClock = true;
+    f.settings.zoomSample = 5;  // 2 px per sample: sample s at x = 600 + 2 (s − 1024)
+    f.Paint();
+    const auto lines = f.WaveLines(kTrace);
+    // Runs 0 … 1009 (low), 1010 … 1029 (high), 1030 … 2046 (low); yHigh 50 + 10, yLow 40 + 40.
+    std::vector<Rect> expected = {
+        {600 - 2 * 1024, 80, 600 + 2 * (1010 - 1024), 80},
+        {572, 80, 572, 50},
+        {572, 50, 612, 50},
+        {612, 50, 612, 80},
+        {612, 80, 600 + 2 * (2047 - 1024), 80},
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].r, expected[i]) << i;
+}
+
+TEST(SignalTrace, ConstantSignalIsOneSegmentAtItsLevel) {
+    for (bool high : {false, true}) {
+        PaintFixture f;
+        f.AddBus(Bit(5), kLsbOnTop, kStyleDigital, 50, false, kTrace);
+        f.capture.words.fill(high ? Bit(5) : 0);
+        f.Paint();
+        const auto lines = f.WaveLines(kTrace);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].r.top, high ? 50 : 80);
+        EXPECT_EQ(lines[0].r.bottom, lines[0].r.top);
+    }
+}
+
+TEST(Paint, WithoutDataOnlyRulerNamesAndLevelBoxes) {
+    PaintFixture f;
+    f.AddBus(Bit(2), kLsbOnTop, kStyleDigital, 50, false, kTrace);
+    f.marks.AddMark(1020, display::Rgb(1, 1, 1), "M9");
+    for (int i = 0; i < kCaptureWords; ++i) f.capture.words[i] = (i & 8) ? Bit(2) : 0;
+    f.capture.hasData = 0;
+    f.Paint();
+    EXPECT_TRUE(f.WaveLines(kTrace).empty());
+    EXPECT_TRUE(f.canvas.OfColour(Op::Line, f.settings.gridColour).empty());
+    EXPECT_TRUE(f.canvas.OfColour(Op::Line, f.settings.triggerColour).empty());
+    EXPECT_FALSE(f.HasText("T"));
+    EXPECT_FALSE(f.HasText("M9"));
+    EXPECT_TRUE(f.HasText("T+30.72us"));
+    EXPECT_TRUE(f.HasText("NewBus1"));  // a one-signal bus's row carries the bus name
+    EXPECT_FALSE(f.canvas.OfColour(Op::Rect, display::Rgb(128, 128, 128)).empty());  // level box
+}
+
+TEST(Paint, WithDataGridTriggerAndMarks) {
+    PaintFixture f;
+    f.AddBus(Bit(2), kLsbOnTop, kStyleDigital, 50, false, kTrace);
+    f.marks.AddMark(1020, display::Rgb(1, 1, 1), "M9");
+    f.settings.timeBaseMode = kTimeBaseSamples;
+    f.inputs.timeBase.externalClock = true;
+    f.settings.zoomSample = 5;
+    f.Paint();
+    // Grid: dotted lines at the wave area's centre (x 500 there) and every 100 pixels.
+    const auto grid = f.canvas.OfColour(Op::Line, f.settings.gridColour);
+    ASSERT_FALSE(grid.empty());
+    for (const auto& g : grid) {
+        EXPECT_EQ(g.style, display::PenStyle::Dot);
+        EXPECT_EQ((g.r.left - 600) % 100, 0);
+    }
+    // Trigger at 1000: x = 600 − 48.
+    const auto trig = f.canvas.OfColour(Op::Line, f.settings.triggerColour);
+    ASSERT_EQ(trig.size(), 1u);
+    EXPECT_EQ(trig[0].r, (Rect{552, 40, 552, 600}));
+    EXPECT_TRUE(f.HasText("T"));
+    const auto mark = f.canvas.OfColour(Op::Line, display::Rgb(1, 1, 1));
+    ASSERT_EQ(mark.size(), 1u);
+    EXPECT_EQ(mark[0].r.left, 592);
+    EXPECT_TRUE(f.HasText("M9"));
+    // Marker labels sit on the bottom of the ruler's label strip.
+    const auto label = f.canvas.TextsEqual("M9");
+    EXPECT_EQ(label[0].r.bottom, f.layout.RulerLabelStrip().bottom);
+    EXPECT_EQ(label[0].font.height, 16);
+    EXPECT_EQ(label[0].font.weight, 700);
+}
+
+TEST(Paint, GridOffAndTriggerOutsideTheView) {
+    PaintFixture f;
+    f.settings.showGrid = 0;
+    f.capture.triggerSample = 5;  // far left of the view at 2 px per sample
+    f.settings.timeBaseMode = kTimeBaseSamples;
+    f.inputs.timeBase.externalClock = true;
+    f.settings.zoomSample = 5;
+    f.Paint();
+    EXPECT_TRUE(f.canvas.OfColour(Op::Line, f.settings.gridColour).empty());
+    EXPECT_TRUE(f.canvas.OfColour(Op::Line, f.settings.triggerColour).empty());
+    EXPECT_FALSE(f.HasText("T"));
+}
+
+TEST(Paint, MarkBeyondTheLastSampleIsMovedOntoIt) {
+    PaintFixture f;
+    f.marks.AddMark(5000, display::Rgb(1, 1, 1), "Far");
+    f.capture.cursor = 2047;
+    f.Paint();
+    EXPECT_EQ(f.marks.marks[0].position, 2047);
+}
+
+TEST(Paint, ReentrantPaintDrawsNothing) {
+    // A canvas whose first call paints again, as a nested event loop would.
+    struct Nested : RecordingCanvas {
+        display::WaveformLayout* layout = nullptr;
+        display::PaintInputs inputs;
+        bool inner = true;
+        void FillRect(const Rect& r, display::Colour c) override {
+            if (layout && inner) {
+                RecordingCanvas other;
+                inner = display::PaintWaveform(other, *layout, inputs);
+                layout = nullptr;
+            }
+            RecordingCanvas::FillRect(r, c);
+        }
+    };
+    PaintFixture f;
+    Nested nested;
+    nested.layout = &f.layout;
+    nested.inputs = f.inputs;
+    EXPECT_TRUE(display::PaintWaveform(nested, f.layout, f.inputs));
+    EXPECT_FALSE(nested.inner);
+}
+
+TEST(BusRow, DigitalBoxesStopAfterTheRightEdgeAndShowFittingTexts) {
+    PaintFixture f;
+    f.AddBus(Bit(2) | Bit(3), kLsbOnTop, kStyleDigital, 50, false, kTrace);
+    for (int i = 0; i < kCaptureWords; ++i) f.capture.words[i] = ((i / 100) % 4) << 2;  // runs of 100
+    f.settings.timeBaseMode = kTimeBaseSamples;
+    f.inputs.timeBase.externalClock = true;
+    f.settings.zoomSample = 5;  // 2 px per sample: a box is 200 px
+    f.Paint();
+    // The view shows samples 774 … 1273: runs 7 … 12 reach it; each box has 6 outline lines.
+    const auto lines = f.WaveLines(kTrace);
+    EXPECT_EQ(lines.size(), 6u * 6u);
+    EXPECT_TRUE(f.HasText("3h"));
+    EXPECT_TRUE(f.HasText("0h"));
+}
+
+TEST(BusRow, AnalogCompressedRunsOfBillionsCostTwoSegmentsPerRun) {
+    PaintFixture f;
+    f.AddBus(Bit(2) | Bit(3), kLsbOnTop, kStyleAnalog, 50, false, kTrace);
+    f.capture.compressed = 1;
+    for (int p = 0; p < kCapturePairs; ++p) {
+        f.capture.words[2 * p] = (p % 4) << 2;
+        f.capture.words[2 * p + 1] = 0xFFFFFFFFu;
+    }
+    f.capture.RecountSamples();
+    f.capture.cursor = 0;
+    f.capture.triggerSample = 0;
+    f.Paint();
+    const auto lines = f.WaveLines(kTrace);
+    EXPECT_GT(lines.size(), 0u);
+    EXPECT_LE(lines.size(), 2u * 1023u);
+    // Values 0 … 3 of a two-signal bus: 0 a tenth above the bottom, 3 a tenth below the top.
+    for (const auto& l : lines) {
+        EXPECT_TRUE(l.r.bottom == 40 + 45 || l.r.bottom == 40 + 5 || l.r.bottom == 40 + 31 ||
+                    l.r.bottom == 40 + 18)
+            << l.r.bottom;
+    }
+}
+
+}  // namespace
