@@ -1,6 +1,8 @@
 // A repeating sequence of level changes on a few signals, looked up by time.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +18,8 @@ public:
     PeriodicPattern() = default;
     // events sorted by offset, non-empty; the levels before the first event are the last event's.
     PeriodicPattern(std::int64_t period, std::vector<Event> events);
+    PeriodicPattern(const PeriodicPattern& other);
+    PeriodicPattern& operator=(const PeriodicPattern& other);
 
     std::uint64_t Levels(std::int64_t t) const;
     std::int64_t NextChange(std::int64_t t) const;
@@ -23,8 +27,13 @@ public:
     const std::vector<Event>& Events() const { return events_; }
 
 private:
+    // Index of the event in force at `phase`, or events_.size() before the first event.
+    std::size_t Locate(std::int64_t phase) const;
+
     std::int64_t period_ = 1;
     std::vector<Event> events_;
+    // Samples are read in time order, so the last event found is the likely answer.
+    mutable std::atomic<std::size_t> hint_{0};
 };
 
 // Collects level settings in time order and turns them into a pattern.

@@ -23,6 +23,9 @@ double ThresholdVolts(int code);
 
 class SampleStream {
 public:
+    // Sample indices stay below this, so that sample times cannot overflow at any period.
+    static constexpr std::int64_t kMaxSample = std::int64_t{1} << 44;
+
     // stepNs: the period passed to the scenario (0 for an external clock).
     SampleStream(const Scenario& scenario, std::int64_t t0, std::int64_t period, std::int64_t stepNs,
                  InputThresholds thresholds);

@@ -105,12 +105,12 @@ std::optional<std::int64_t> TriggerUnit::Search(const SampleStream& s, std::int6
         scan = Scan{from, s.Value(from - 1), 0, true};
     }
     // Runs are capped so that a scenario that never changes still ends the search.
-    constexpr std::int64_t kRunCap = std::int64_t{1} << 40;
+    constexpr std::int64_t kRunCap = std::int64_t{1} << 32;
     std::int64_t n = scan.next;
     std::uint64_t prev = scan.previous;
     std::uint64_t held = scan.held;
     std::uint64_t v = s.Value(n);
-    for (std::int64_t run = 0; run < maxRuns; ++run) {
+    for (std::int64_t run = 0; run < maxRuns && n < SampleStream::kMaxSample; ++run) {
         const std::int64_t len = s.RunLength(n, kRunCap);
         const std::uint64_t after = s.Value(n + len);
         const bool data = DataHolds(v);
