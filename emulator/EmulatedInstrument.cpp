@@ -22,6 +22,11 @@ std::string Hex(unsigned v) {
 EmulatedInstrument::EmulatedInstrument(std::uint32_t location, bool instant, std::shared_ptr<const Scenario> scenario)
     : location_(location), instant_(instant), scenario_(std::move(scenario)), engine_(instant) {}
 
+void EmulatedInstrument::Violation(const std::string& text) {
+    violations_.push_back(text);
+    if (report_) report_(text);
+}
+
 void EmulatedInstrument::SetOpen(bool open) {
     open_ = open;
     // A new handle starts with an empty receive buffer.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,9 @@ public:
     // A refused open while unplugged; returns true when that makes the instrument come back.
     bool CountRefusedOpen();
 
-    void Violation(const std::string& text) { violations_.push_back(text); }
+    void Violation(const std::string& text);
+    // Also hands every violation to `report` as it happens (null: record only).
+    void ReportViolations(std::function<void(const std::string&)> report) { report_ = std::move(report); }
     const std::vector<std::string>& Violations() const { return violations_; }
     void ClearViolations() { violations_.clear(); }
 
@@ -102,6 +105,7 @@ private:
     std::int64_t bracketCommands_ = 0;
     std::int64_t refusedOpens_ = 0;
     std::vector<std::string> violations_;
+    std::function<void(const std::string&)> report_;
 };
 
 }  // namespace emulator

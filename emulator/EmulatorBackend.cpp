@@ -2,6 +2,7 @@
 #include "EmulatorBackend.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace emulator {
 
@@ -308,6 +309,15 @@ std::vector<std::string> EmulatorBackend::Violations() const {
         }
     }
     return all;
+}
+
+void EmulatorBackend::ReportViolationsOnStderr() {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < instruments_.size(); ++i) {
+        instruments_[i]->ReportViolations([i](const std::string& text) {
+            std::fprintf(stderr, "ProbeLink emulator: protocol violation: instrument %zu: %s\n", i, text.c_str());
+        });
+    }
 }
 
 void EmulatorBackend::ClearViolations() {

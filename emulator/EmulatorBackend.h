@@ -73,6 +73,8 @@ public:
     std::int64_t CommandCount(int instrument = 0) const;
     // Every protocol violation seen, prefixed with "instrument N: ".
     std::vector<std::string> Violations() const;
+    // Writes each violation to standard error as it happens (the PROBELINK_BACKEND path).
+    void ReportViolationsOnStderr();
     void ClearViolations();
 
 private:

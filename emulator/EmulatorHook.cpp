@@ -6,7 +6,10 @@
 namespace probelink {
 
 std::unique_ptr<UsbBackend> CreateEmulatorBackend(const std::string& options, std::string* error) {
-    return emulator::EmulatorBackend::Create(options, error);
+    auto backend = emulator::EmulatorBackend::Create(options, error);
+    // Programs that see only ProbeLink.h learn of protocol violations on standard error.
+    if (backend) backend->ReportViolationsOnStderr();
+    return backend;
 }
 
 }  // namespace probelink
