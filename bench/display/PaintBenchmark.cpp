@@ -30,8 +30,9 @@ QGuiApplication& App() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own statics may already be gone at exit.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return *app;
 }
 
 double Median(std::vector<double> v) {

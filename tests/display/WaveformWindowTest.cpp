@@ -1,0 +1,201 @@
+// Pointer drags of the waveform window widget: splitter, row height, row order, expand,
+// panning, mark dragging and the wheel; and the main frame's status pane.
+#include "display/ui/WaveformWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "acquisition/AcquisitionCodes.h"
+#include "document/CLADoc.h"
+#include "shell/ui/CMainFrame.h"
+
+namespace {
+
+constexpr uint64_t Bit(int s) { return uint64_t{1} << s; }
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's own statics may already be gone at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+void Send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(p), w.mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &e);
+}
+void Hover(QWidget& w, QPoint p) { Send(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+void Press(QWidget& w, QPoint p) { Send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
+void Drag(QWidget& w, QPoint p) { Send(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+void Release(QWidget& w, QPoint p) { Send(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+
+// Two collapsed buses of 40 pixels (rows 40 … 80 and 80 … 120) at 2 pixels per sample with
+// the cursor 1024 at x 600; marks M1 (1004) at x 560 and M2 (1044) at x 640.
+struct WithApp {
+    WithApp() { App(); }
+};
+
+struct WindowFixture : ::testing::Test, WithApp {
+    CLADoc doc;
+    WaveformWindow window;
+
+    WindowFixture() {
+        doc.signalTable.ClearBuses();
+        SignalTable::AddBus(doc.signalTable.buses, Bit(2) | Bit(4), kLsbOnTop, kStyleDigital, kFormatHex);
+        SignalTable::AddBus(doc.signalTable.buses, Bit(3) | Bit(5), kLsbOnTop, kStyleDigital, kFormatHex);
+        doc.rows.Clear();
+        doc.SyncRowsWithBuses();
+        for (auto& item : doc.rows.items) item.height = 40;
+        doc.hardware.externalClock = 1;
+        doc.display.zoomSample = 5;
+        doc.Capture().cursor = 1024;
+        window.resize(1100, 600);
+        window.SetDocument(&doc);
+        window.Render();
+    }
+};
+
+TEST_F(WindowFixture, SplitterDragSetsTheNameColumnWidth) {
+    QSignalSpy spy(&window, &WaveformWindow::NameColumnWidthChanged);
+    Hover(window, {96, 300});
+    EXPECT_EQ(window.cursor().shape(), Qt::SizeHorCursor);
+    Press(window, {96, 300});
+    Drag(window, {200, 300});
+    Release(window, {200, 300});
+    EXPECT_EQ(window.Layout().NameColumnWidth(), 200);
+    ASSERT_GE(spy.count(), 1);
+    EXPECT_EQ(spy.last().at(0).toInt(), 200);
+}
+
+TEST_F(WindowFixture, RowResizeAppliesEveryFifthMoveAndStopsAt23) {
+    Hover(window, {40, 80});
+    EXPECT_EQ(window.cursor().shape(), Qt::SizeVerCursor);
+    Press(window, {40, 80});
+    for (int i = 0; i < 4; ++i) Drag(window, {40, 100});
+    EXPECT_EQ(doc.rows.items[0].height, 40);
+    Drag(window, {40, 100});
+    EXPECT_EQ(doc.rows.items[0].height, 60);
+    for (int i = 0; i < 5; ++i) Drag(window, {40, 45});
+    EXPECT_EQ(doc.rows.items[0].height, 23);
+    Release(window, {40, 45});
+    window.Render();
+    EXPECT_EQ(window.Layout().Rows()[1].y, 40 + 23);
+}
+
+TEST_F(WindowFixture, RowDragAndDropMovesTheItem) {
+    const int firstBus = doc.rows.items[0].id;
+    Press(window, {50, 60});
+    Drag(window, {50, 100});
+    Release(window, {50, 100});
+    ASSERT_EQ(doc.rows.Count(), 2);
+    EXPECT_EQ(doc.rows.items[1].id, firstBus);
+}
+
+TEST_F(WindowFixture, ExpandBoxTogglesAndAsksForALayout) {
+    QSignalSpy spy(&window, &WaveformWindow::LayoutRequested);
+    Press(window, {10, 60});
+    Release(window, {10, 60});
+    EXPECT_EQ(doc.rows.items[0].expanded, 1);
+    EXPECT_EQ(spy.count(), 1);
+    window.Render();
+    EXPECT_EQ(window.Layout().Rows().size(), 4u);  // the bus, its two members, the other bus
+    Press(window, {10, 60});
+    Release(window, {10, 60});
+    EXPECT_EQ(doc.rows.items[0].expanded, 0);
+}
+
+TEST_F(WindowFixture, DoubleClickOnABusNameToggles) {
+    QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, {50, 60});
+    EXPECT_EQ(doc.rows.items[0].expanded, 1);
+}
+
+TEST_F(WindowFixture, PanningMovesTheCursorAgainstThePointerWithinTheCapture) {
+    Press(window, {700, 300});
+    Drag(window, {800, 300});
+    EXPECT_EQ(window.Cursor(), 1024 - 50);
+    Drag(window, {600, 300});
+    EXPECT_EQ(window.Cursor(), 1024 + 50);
+    Drag(window, {-10000, 300});
+    EXPECT_EQ(window.Cursor(), 2047);
+    Release(window, {-10000, 300});
+}
+
+TEST_F(WindowFixture, MarkDragFollowsThePointerEvenFromTheRuler) {
+    ASSERT_EQ(doc.marks.marks.size(), 2u);
+    Press(window, {640, 20});  // M2's label area in the ruler
+    Drag(window, {700, 20});
+    Release(window, {700, 20});
+    EXPECT_EQ(doc.marks.marks[1].position, 1074);
+    EXPECT_EQ(doc.marks.marks[0].position, 1004);
+}
+
+TEST_F(WindowFixture, WheelDoesNothingWhileEveryRowFits) {
+    QWheelEvent down(QPointF(50, 60), window.mapToGlobal(QPointF(50, 60)), {}, QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &down);
+    EXPECT_EQ(window.Layout().FirstVisibleRow(), 0);
+
+    doc.rows.SetExpanded(0, 1);
+    doc.rows.SetExpanded(1, 1);
+    for (auto& item : doc.rows.items) item.height = 250;
+    doc.rows.rowsDirty = true;
+    window.Render();
+    QSignalSpy spy(&window, &WaveformWindow::FirstVisibleRowChanged);
+    QCoreApplication::sendEvent(&window, &down);
+    EXPECT_EQ(window.Layout().FirstVisibleRow(), 1);
+    ASSERT_EQ(spy.count(), 1);
+    QWheelEvent up(QPointF(50, 60), window.mapToGlobal(QPointF(50, 60)), {}, QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &up);
+    EXPECT_EQ(window.Layout().FirstVisibleRow(), 0);
+}
+
+TEST_F(WindowFixture, PaintedPictureShowsTracesOnlyWithData) {
+    for (int i = 0; i < kCaptureWords; ++i) doc.Capture().words[i] = (i & 16) ? Bit(2) : 0;
+    const QImage with = window.Render();
+    doc.Capture().hasData = 0;
+    const QImage without = window.Render();
+    // Without data the wave area is background only.
+    bool allBlack = true;
+    for (int y = 41; y < 600 && allBlack; y += 3)
+        for (int x = 101; x < 1100 && allBlack; x += 3)
+            if (without.pixel(x, y) != qRgb(0, 0, 0)) allBlack = false;
+    EXPECT_TRUE(allBlack);
+    EXPECT_NE(with, without);
+}
+
+TEST(MainFrame, StatusPaneShowsDemoOrTheStateWithCyclingDots) {
+    App();
+    CLADoc doc;
+    CMainFrame frame(doc, true);
+    EXPECT_EQ(frame.windowTitle(), "Korvix (4.0.2.1)");
+    doc.hardware.demo = 1;
+    doc.hardware.status = STATUS_WAITING;
+    frame.UpdateStatus();
+    EXPECT_EQ(frame.StatusPaneText(), "Demo");
+    doc.hardware.demo = 0;
+    QStringList seen;
+    for (int i = 0; i < 7; ++i) {
+        frame.UpdateStatus();
+        seen << frame.StatusPaneText();
+    }
+    // The dot counter kept running during the demo ticks: it wraps from 6 back to 1.
+    for (const QString& s : seen) {
+        EXPECT_TRUE(s.startsWith("Waiting for trigger."));
+        EXPECT_LE(s.size(), QString("Waiting for trigger").size() + 6);
+    }
+    EXPECT_NE(seen.indexOf("Waiting for trigger......"), -1);
+    EXPECT_NE(seen.indexOf("Waiting for trigger."), -1);
+    doc.hardware.status = STATUS_COMPLETED;
+    frame.UpdateStatus();
+    EXPECT_EQ(frame.StatusPaneText(), "New Acquisition Completed");
+}
+
+}  // namespace
