@@ -7,6 +7,9 @@ namespace emulator {
 
 namespace {
 constexpr std::int64_t kRepeatCap = std::int64_t{1} << 32;  // longest run one pair can hold
+// Compressed memory that would need more samples than this to fill (inputs that hardly ever
+// change) is taken as never filling.
+constexpr std::int64_t kLongestCompressedSpan = std::int64_t{1} << 36;
 constexpr std::int64_t kPairs = kMemoryPairs;
 constexpr int kMaxSearchRounds = 2;
 }  // namespace
@@ -29,7 +32,7 @@ std::string CaptureEngine::OnStart(std::int64_t now, const RegisterFile& regs,
 std::string CaptureEngine::OnRunBit(std::int64_t now, const RegisterFile& regs,
                                     std::shared_ptr<const Scenario> scenario, int externalOrder) {
     if (regs.RunBit()) {
-        if (cap_.startReceived && !cap_.sampling && !cap_.abandoned) {
+        if (cap_.startReceived && !cap_.began) {
             if (!cap_.scenario) cap_.scenario = std::move(scenario);
             return BeginSampling(now, regs, externalOrder);
         }
@@ -71,6 +74,7 @@ std::string CaptureEngine::BeginSampling(std::int64_t now, const RegisterFile& r
     }
     c.both = regs.CombineBoth();
     c.sampling = true;
+    c.began = true;
     if (c.armed) BeginSearch(0, regs);
     return c.clock.valid ? std::string() : c.clock.problem;
 }
@@ -160,6 +164,10 @@ void CaptureEngine::Triggered(std::int64_t sample) {
             c.words[2 * p] = v;
             c.words[2 * p + 1] = static_cast<std::uint64_t>(count - 1);
             n += count;
+            if (n - sample > kLongestCompressedSpan) {
+                c.trigger.reset();  // the capture stays waiting for ever
+                return;
+            }
         }
         c.completion = s.TimeOf(n);
     } else {

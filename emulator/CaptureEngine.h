@@ -68,6 +68,7 @@ private:
     struct Capture {
         bool startReceived = false;
         bool sampling = false;
+        bool began = false;  // sampling has begun once since START
         bool armed = false;
         bool abandoned = false;
         bool searching = false;

@@ -318,6 +318,17 @@ TEST(CaptureTest, AWaitingCaptureWhoseTriggerNeverComesStaysNotDone) {
     EXPECT_NE(emu.Violations()[0].find("memory read before a capture completed"), std::string::npos);
 }
 
+TEST(CaptureTest, CompressedMemoryOfAnInputThatNeverChangesNeverFills) {
+    EmulatorBackend emu(Instant("quiet"));
+    const std::int64_t before = emu.Clock().Now();
+    Programming s;
+    s.rate = 17;
+    s.compress = true;
+    EXPECT_FALSE(Capture(emu, s, true, 1));
+    EXPECT_FALSE(emu.LastCapture().triggered);
+    EXPECT_EQ(emu.Clock().Now(), before) << "virtual time did not jump ahead";
+}
+
 TEST(CaptureTest, WithoutInstantTheCaptureTakesItsRealDuration) {
     EmulatorOptions o = Instant("counter");
     o.instant = false;
