@@ -1,0 +1,63 @@
+// The program's command line.
+#include "shell/ProgramOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    std::vector<std::string> args;
+    bool ok = false;
+    std::string project = {}, screenshot = {}, emulateOptions = {};
+    bool emulate = false;
+    int width = 0, height = 0;
+};
+
+TEST(ParseProgramOptions, AcceptedAndRefusedCommandLines) {
+    const std::vector<Case> cases = {
+        {{}, true, "", "", "", false, 1280, 800},
+        {{"demo.kvx"}, true, "demo.kvx", "", "", false, 1280, 800},
+        {{"--emulate"}, true, "", "", "", true, 1280, 800},
+        {{"--emulate=unplug:3", "a.kvx"}, true, "a.kvx", "", "unplug:3", true, 1280, 800},
+        {{"--screenshot", "x.png"}, true, "", "x.png", "", false, 1280, 800},
+        {{"--screenshot", "X.PNG", "--size", "1920x1080"}, true, "", "X.PNG", "", false, 1920, 1080},
+        {{"p.kvx", "--screenshot", "s.png", "--size", "400x300", "--emulate"}, true, "p.kvx", "s.png", "", true, 400, 300},
+        {{"--screenshot"}, false},
+        {{"--screenshot", "x.bmp"}, false},
+        {{"--screenshot", "x.png", "--size", "399x300"}, false},
+        {{"--screenshot", "x.png", "--size", "800"}, false},
+        {{"--screenshot", "x.png", "--size", "800x9000"}, false},
+        {{"--screenshot", "x.png", "--size", "80ax600"}, false},
+        {{"--size", "800x600"}, false},
+        {{"--frobnicate"}, false},
+        {{"a.kvx", "b.kvx"}, false},
+    };
+    for (const Case& c : cases) {
+        ProgramOptions o;
+        std::string error;
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        const bool ok = ParseProgramOptions(c.args, o, error);
+        ASSERT_EQ(ok, c.ok) << joined << error;
+        if (!ok) {
+            EXPECT_FALSE(error.empty()) << joined;
+            continue;
+        }
+        EXPECT_EQ(o.projectPath, c.project) << joined;
+        EXPECT_EQ(o.screenshotPath, c.screenshot) << joined;
+        EXPECT_EQ(o.emulate, c.emulate) << joined;
+        EXPECT_EQ(o.emulateOptions, c.emulateOptions) << joined;
+        EXPECT_EQ(o.width, c.width) << joined;
+        EXPECT_EQ(o.height, c.height) << joined;
+    }
+}
+
+TEST(EmulatorBackendValue, NamesTheEmulatorWithItsOptions) {
+    ProgramOptions o;
+    o.emulate = true;
+    EXPECT_EQ(EmulatorBackendValue(o), "emulator");
+    o.emulateOptions = "unplug";
+    EXPECT_EQ(EmulatorBackendValue(o), "emulator:unplug");
+}
+
+}  // namespace
