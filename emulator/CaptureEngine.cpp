@@ -112,6 +112,7 @@ void CaptureEngine::SearchStep(std::int64_t budget) {
     if (!c.searching || !c.stream) return;
     bool any = false;
     for (int u = 0; u < 2; ++u) any = any || (c.active[u] && c.units[u].AnyCondition());
+    any = any && c.scenario->CanTrigger();
     if (!any) {
         c.searching = false;  // nothing can ever trigger
         return;

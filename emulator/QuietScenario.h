@@ -1,4 +1,5 @@
-// Scenario "quiet": every input low, nothing ever changes.
+// Scenario "quiet": every input low, nothing ever changes, and no trigger condition is ever
+// met (not even a bus value of 0): a waiting capture never completes.
 #pragma once
 
 #include "Scenario.h"
@@ -11,6 +12,7 @@ public:
     std::uint64_t Levels(std::int64_t, std::int64_t) const override { return 0; }
     std::int64_t NextChange(std::int64_t, std::int64_t) const override { return kNever; }
     ClockTrain ClockEdges(int) const override { return ClockTrain{}; }
+    bool CanTrigger() const override { return false; }
 };
 
 }  // namespace emulator

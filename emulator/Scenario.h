@@ -35,6 +35,8 @@ public:
     // Rising edges of ACLK (source 0) or BCLK (source 1) while an external clock is in use.
     virtual ClockTrain ClockEdges(int source) const = 0;
     virtual SignalVolts Volts(int signal) const;
+    // False for a scenario on which no trigger condition is ever met (forcing still works).
+    virtual bool CanTrigger() const { return true; }
 };
 
 // The scenario names accepted by MakeScenario, the default first.

@@ -306,6 +306,14 @@ TEST(CaptureTest, ExternalClockSamplesAtEachRisingEdge) {
 }
 
 TEST(CaptureTest, AWaitingCaptureWhoseTriggerNeverComesStaysNotDone) {
+    // Quiet never triggers, not even on a bus value that its all-low inputs show.
+    Programming dataZero;
+    dataZero.a.data = true;
+    dataZero.a.mask = 0xFF;
+    EmulatorBackend quietData(Instant("quiet"));
+    EXPECT_FALSE(Capture(quietData, dataZero, false, 0, 5));
+    EmulatorBackend quietForced(Instant("quiet"));
+    EXPECT_TRUE(Capture(quietForced, dataZero, true, 0, 5)) << "forcing still works";
     EmulatorBackend emu(Instant("quiet"));
     Programming s;
     s.a.edgeType = 0;
