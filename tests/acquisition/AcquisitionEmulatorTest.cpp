@@ -1,0 +1,283 @@
+// Captures in every run mode against the instrument emulator, through the acquisition
+// thread and the command flow: trigger positions, stop, Single, AutoSet, refused settings,
+// a lost instrument and its recovery, and shutdown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "EmulatorHarness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint64_t kSignalBits = (uint64_t{1} << 34) - 1;
+constexpr int kAclk = 0;
+constexpr int kBclk = 1;
+constexpr int kA0 = 2;
+
+bool Bit(const CaptureBuffer& c, int sample, int signal) { return (c.words[sample] >> signal) & 1u; }
+
+// The first rising edge of the signal at or below t, scanning pairs (j − 1, j) down to j = 2.
+int RisingEdgeAtOrBelow(const CaptureBuffer& c, int signal, int t) {
+    for (int j = t; j >= 2; --j)
+        if (!Bit(c, j - 1, signal) && Bit(c, j, signal)) return j;
+    return t;
+}
+
+int MaxTransitions(const CaptureBuffer& c) {
+    int best = 0;
+    for (int s = 0; s < 34; ++s) {
+        int n = 0;
+        for (int i = 1; i < 2048; ++i) n += Bit(c, i, s) != Bit(c, i - 1, s);
+        best = std::max(best, n);
+    }
+    return best;
+}
+
+void ExpectCounting(const CaptureBuffer& c) {
+    for (int i = 1; i < 2048; ++i) {
+        ASSERT_EQ(c.words[i] & kSignalBits, (c.words[i - 1] + 1) & kSignalBits) << "sample " << i;
+    }
+}
+
+// A unit that is satisfied at once on a quiet instrument: A0 equal to 0.
+void TriggerOnQuietData(HardwareSession& s) {
+    std::lock_guard lock(s.settingsMutex);
+    s.triggerA.edgeEnable = 0;
+    s.triggerA.dataEnable = 1;
+    s.triggerA.dataMask = uint64_t{1} << kA0;
+    s.triggerA.dataMax = 0;
+    s.triggerA.dataMin = 0;
+}
+
+TEST(AcquisitionEmulator, ForcedCapturesLandAtThePresetTriggerSample) {
+    for (int mode : {RUN_MODE_FORCE, RUN_MODE_AUTO}) {
+        EmulatorHarness e("counter,instant");
+        e.h->session.preTriggerPercent = 50;
+        e.StartUp();
+        if (mode == RUN_MODE_AUTO) {
+            e.h->session.runMode = RUN_MODE_AUTO;
+            e.h->flow.Run();
+            ASSERT_TRUE(e.h->Pump([&] { return e.h->CaptureCount() >= 3; }));
+            e.h->flow.RequestStop();
+            ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
+        } else {
+            e.RunOnce(mode);
+            ASSERT_EQ(e.h->CaptureCount(), 1);
+        }
+        for (const CaptureBuffer& c : e.h->Captures()) {
+            EXPECT_EQ(c.triggerSample, 1024) << mode;
+            EXPECT_EQ(c.triggerSample, e.h->session.presetTriggerSample);
+            ExpectCounting(c);
+        }
+        EXPECT_EQ(e.h->session.status, STATUS_CONNECT);
+        EXPECT_TRUE(e.emu->Violations().empty());
+    }
+}
+
+TEST(AcquisitionEmulator, NormalCaptureRefinesToAnAclkRisingEdge) {
+    EmulatorHarness e("bench,instant");
+    e.StartUp();  // default trigger: rising edge on ACLK
+    e.RunOnce(RUN_MODE_SINGLE);
+    ASSERT_EQ(e.h->CaptureCount(), 1);
+    const CaptureBuffer c = e.h->Captures()[0];
+    const int t = static_cast<int>(c.triggerSample);
+    ASSERT_GE(t, 2);
+    EXPECT_LE(t, e.h->session.presetTriggerSample);
+    EXPECT_FALSE(Bit(c, t - 1, kAclk));
+    EXPECT_TRUE(Bit(c, t, kAclk));
+    EXPECT_EQ(t, RisingEdgeAtOrBelow(c, kAclk, e.h->session.presetTriggerSample));
+}
+
+TEST(AcquisitionEmulator, EitherCombinationTakesTheEarlierEdge) {
+    EmulatorHarness e("bench,instant");
+    HardwareSession& s = e.h->session;
+    s.rateIndex = 9;  // 640 ns: both clocks toggle within the capture
+    {
+        std::lock_guard lock(s.settingsMutex);
+        s.triggerA = TriggerSetting{};
+        s.triggerA.edgeEnable = 1;
+        s.triggerA.edgeSignal = kAclk;
+        s.triggerB = TriggerSetting{};
+        s.triggerB.edgeEnable = 1;
+        s.triggerB.edgeSignal = kBclk;
+    }
+    s.combination = 2;
+    e.StartUp();
+    e.RunOnce(RUN_MODE_SINGLE);
+    ASSERT_EQ(e.h->CaptureCount(), 1);
+    const CaptureBuffer c = e.h->Captures()[0];
+    const int preset = s.presetTriggerSample;
+    const int a = RisingEdgeAtOrBelow(c, kAclk, preset);
+    const int b = RisingEdgeAtOrBelow(c, kBclk, preset);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(c.triggerSample, std::min(a, b));
+}
+
+TEST(AcquisitionEmulator, SingleBlanksTheDisplayUntilItsCaptureIsRead) {
+    EmulatorHarness e("quiet,instant");
+    e.StartUp();
+    HardwareSession& s = e.h->session;
+    s.runMode = RUN_MODE_SINGLE;
+    e.h->flow.Run();
+    // Waiting for a trigger that a quiet instrument never gives: blank, status 4.
+    ASSERT_TRUE(e.h->Pump([&] { return s.status == STATUS_WAITING; }));
+    EXPECT_EQ(s.capture.hasData, 0);
+    EXPECT_EQ(s.idle, 0);
+    e.h->flow.RequestStop();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
+    EXPECT_EQ(e.h->CaptureCount(), 0);
+
+    // With a condition that holds at once the capture is read, shown, and the run ends.
+    std::atomic<int> hasDataWhenStored{-1};
+    s.SetDocumentHook([&] { hasDataWhenStored = s.capture.hasData.load(); });
+    TriggerOnQuietData(s);
+    e.h->flow.QueueSetting(CMD_SET_TRIGGER);
+    e.RunOnce(RUN_MODE_SINGLE);
+    EXPECT_EQ(hasDataWhenStored, 0);
+    EXPECT_EQ(s.capture.hasData, 1);
+    EXPECT_EQ(s.status, STATUS_CONNECT);
+    EXPECT_EQ(s.idle, 1);
+}
+
+TEST(AcquisitionEmulator, StopDuringANormalWaitKeepsThePreviousCapture) {
+    EmulatorHarness e("counter,instant");
+    e.StartUp();
+    e.RunOnce(RUN_MODE_FORCE);
+    ASSERT_EQ(e.h->CaptureCount(), 1);
+    const CaptureBuffer before = e.h->session.SnapshotCapture();
+    ASSERT_TRUE(e.emu->SetScenario("quiet"));
+    e.h->session.runMode = RUN_MODE_NORMAL;
+    e.h->flow.Run();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->session.status == STATUS_WAITING; }));
+    e.h->flow.RequestStop();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
+    EXPECT_EQ(e.h->CaptureCount(), 1);
+    EXPECT_EQ(e.h->session.SnapshotCapture().words, before.words);
+    EXPECT_EQ(e.h->session.stopRequested, 0);
+    EXPECT_TRUE(e.emu->Violations().empty());
+}
+
+TEST(AcquisitionEmulator, RefusedSettingShowsItsTextAndEntersDemoMode) {
+    EmulatorHarness e("bench,instant");
+    e.StartUp();
+    e.emu->DropNextReply();
+    e.h->flow.QueueSetting(CMD_SET_RATE);
+    ASSERT_EQ(e.h->flow.Dispatch(), CMD_SET_RATE);
+    ASSERT_TRUE(AcquisitionHarness::WaitFor([&] { return e.h->thread.Pending() == 0; }));
+    EXPECT_EQ(e.h->prompts.Messages(), std::vector<std::string>{"Set Sample Rate Error!"});
+    EXPECT_EQ(e.h->session.demo, 1);
+    EXPECT_EQ(e.h->session.status, STATUS_DEMO);
+}
+
+TEST(AcquisitionEmulator, AutoSetEndsOnARateWithTenToFiftyTransitions) {
+    EmulatorHarness e("bench,instant");
+    e.StartUp();
+    HardwareSession& s = e.h->session;
+    s.SetLevel(0, 10, 1.0f);
+    e.h->flow.AutoSet();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet() && e.h->CaptureCount() > 0; }));
+    EXPECT_EQ(s.GetLevel(0).first, 0);  // both levels at "CMOS (2.50V)"
+    EXPECT_EQ(s.GetLevel(1).first, 0);
+    // The try that ended the search is the last capture: its busiest signal changes 10 to
+    // 50 times.
+    const int x = MaxTransitions(e.h->Captures().back());
+    EXPECT_GE(x, 10);
+    EXPECT_LE(x, 50);
+}
+
+TEST(AcquisitionEmulator, AutoSetOnAQuietInstrumentTriesNineteenTimesThenRateZero) {
+    EmulatorHarness e("quiet,instant");
+    HardwareSession& s = e.h->session;
+    TriggerOnQuietData(s);
+    e.StartUp();
+    std::vector<int> tried;
+    std::mutex triedMutex;
+    s.SetDocumentHook([&] {
+        std::lock_guard lock(triedMutex);
+        tried.push_back(s.rateIndex);
+    });
+    e.h->flow.AutoSet();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet() && !tried.empty(); }));
+    std::lock_guard lock(triedMutex);
+    std::vector<int> expected = {9, 13, 15, 16};
+    expected.resize(19, 17);
+    EXPECT_EQ(tried, expected);
+    EXPECT_EQ(s.rateIndex, 0);
+}
+
+TEST(AcquisitionEmulator, StopEndsAnAutoSetThatWaitsForATrigger) {
+    EmulatorHarness e("quiet,instant");  // the default ACLK edge never comes
+    e.StartUp();
+    e.h->flow.AutoSet();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->session.status == STATUS_WAITING; }));
+    e.h->flow.RequestStop();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }, 2s));
+    EXPECT_EQ(e.h->session.rateIndex, 9);  // the rate being tried stays
+    EXPECT_EQ(e.h->session.stopRequested, 0);
+    // Commands flow again: a forced capture runs.
+    e.RunOnce(RUN_MODE_FORCE);
+    EXPECT_EQ(e.h->CaptureCount(), 1);
+}
+
+TEST(AcquisitionEmulator, LostInstrumentIsRecoveredWithEverySettingSentAgain) {
+    EmulatorHarness e("quiet,instant");
+    HardwareSession& s = e.h->session;
+    s.rateIndex = 7;
+    s.preTriggerPercent = 40;
+    e.StartUp();
+    const auto configured = e.emu->Registers();
+    s.runMode = RUN_MODE_NORMAL;
+    e.h->flow.Run();
+    ASSERT_TRUE(e.h->Pump([&] { return s.status == STATUS_WAITING; }));
+    e.emu->Unplug();
+    ASSERT_TRUE(e.h->Pump([&] { return s.status == STATUS_SEARCHING; }));
+    EXPECT_EQ(s.capture.hasData, 0);
+    e.emu->Replug();
+    ASSERT_TRUE(e.h->Pump([&] { return s.capture.hasData == 1 && s.status == STATUS_WAITING; }));
+    // The fresh instrument holds the configuration again (the run bit aside, it is armed).
+    auto now = e.emu->Registers();
+    for (int r = 0; r < 15; ++r) EXPECT_EQ(now[r] & ~(uint64_t{1} << 34), configured[r] & ~(uint64_t{1} << 34)) << r;
+    e.h->flow.RequestStop();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
+}
+
+TEST(AcquisitionEmulator, SettingDuringAutoIsSentAndTheRunResumes) {
+    EmulatorHarness e("counter,instant");
+    e.StartUp();
+    HardwareSession& s = e.h->session;
+    e.h->flow.triggerModeSelection = RUN_MODE_AUTO;
+    e.h->flow.Start();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->CaptureCount() >= 1; }));
+    s.rateIndex = 3;
+    e.h->flow.QueueSetting(CMD_SET_RATE);
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->flow.wasIdle == 1 && s.idle == 0; }));
+    const int before = e.h->CaptureCount();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->CaptureCount() > before; }));
+    EXPECT_EQ(s.runMode, RUN_MODE_AUTO);
+    EXPECT_EQ((e.emu->Registers()[7] >> 16) & 0xFF, 4u);  // selector 1 of rate 3
+    e.h->flow.RequestStop();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
+}
+
+TEST(AcquisitionEmulator, ExitEndsAWaitingCaptureAndALostInstrumentWait) {
+    for (bool unplug : {false, true}) {
+        EmulatorHarness e("quiet,instant");
+        e.StartUp();
+        e.h->session.runMode = RUN_MODE_NORMAL;
+        e.h->flow.Run();
+        ASSERT_TRUE(e.h->Pump([&] { return e.h->session.status == STATUS_WAITING; }));
+        if (unplug) {
+            e.emu->Unplug();
+            ASSERT_TRUE(e.h->Pump([&] { return e.h->session.status == STATUS_SEARCHING; }));
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        e.h->Shutdown();
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s) << unplug;
+    }
+}
+
+}  // namespace
