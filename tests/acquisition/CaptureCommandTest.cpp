@@ -1,0 +1,135 @@
+// korvix-cli capture end to end against the emulator: the sample table's trigger sample
+// and sample columns agree with the scenario, numbered files, the timeout's exit status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Table {
+    std::string settings;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+};
+
+std::vector<std::string> Split(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> out;
+    std::stringstream in(line);
+    std::string cell;
+    while (std::getline(in, cell, ',')) out.push_back(cell);
+    return out;
+}
+
+Table ReadTable(const fs::path& path) {
+    Table t;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, t.settings);
+    if (!t.settings.empty() && t.settings.back() == '\r') t.settings.pop_back();
+    std::getline(in, line);
+    t.columns = Split(line);
+    while (std::getline(in, line)) t.rows.push_back(Split(line));
+    return t;
+}
+
+struct CaptureCommand : ::testing::Test {
+    void SetUp() override {
+        char pattern[] = "/tmp/korvix-capture-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    int Run(const std::string& args) {
+        const std::string command = std::string(KORVIX_CLI) + " capture " + args + " 2>" + (folder / "err").string();
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int Column(const Table& t, const std::string& name) {
+        for (size_t i = 0; i < t.columns.size(); ++i)
+            if (t.columns[i] == name) return static_cast<int>(i);
+        ADD_FAILURE() << "no column " << name;
+        return 0;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(CaptureCommand, ForcedCaptureOfTheCounterCountsFromThePresetTrigger) {
+    ASSERT_EQ(Run("--emulate=counter,instant --mode force --pretrigger 50 --count 2 --output " +
+                  (folder / "c.csv").string()),
+              0);
+    for (const char* name : {"c-1.csv", "c-2.csv"}) {
+        const Table t = ReadTable(folder / name);
+        EXPECT_EQ(t.settings, "800 KS/s,1024,False");
+        ASSERT_EQ(t.rows.size(), 2048u);
+        // The bus of all 34 signals counts up by one per sample.
+        const int bus = 1;
+        for (size_t i = 1; i < t.rows.size(); ++i) {
+            const auto a = std::stoull(t.rows[i - 1][bus], nullptr, 16);
+            const auto b = std::stoull(t.rows[i][bus], nullptr, 16);
+            ASSERT_EQ(b, (a + 1) & ((1ull << 34) - 1)) << i;
+        }
+    }
+}
+
+TEST_F(CaptureCommand, NormalCaptureTriggersAtTheChosenEdge) {
+    struct Case {
+        const char* trigger;
+        const char* column;
+        int before, at;
+    } cases[] = {{"rising:ACLK", "ACLK", 0, 1}, {"falling:BCLK", "BCLK", 1, 0}, {"rising:18", "A8", 0, 1}};
+    for (const auto& c : cases) {
+        const fs::path out = folder / "n.csv";
+        ASSERT_EQ(Run(std::string("--emulate=bench,instant --mode normal --rate 9 --trigger ") + c.trigger +
+                      " --output " + out.string()),
+                  0)
+            << c.trigger;
+        const Table t = ReadTable(out);
+        const int trigger = std::stoi(t.settings.substr(t.settings.find(',') + 1));
+        ASSERT_GE(trigger, 1);
+        ASSERT_LT(trigger, 2048);
+        const int col = Column(t, c.column);
+        EXPECT_EQ(std::stoi(t.rows[trigger - 1][col]), c.before) << c.trigger;
+        EXPECT_EQ(std::stoi(t.rows[trigger][col]), c.at) << c.trigger;
+    }
+}
+
+TEST_F(CaptureCommand, AutoSetChoosesARateWithTenToFiftyTransitions) {
+    const fs::path out = folder / "a.csv";
+    ASSERT_EQ(Run("--emulate=bench,instant --autoset --mode single --output " + out.string()), 0);
+    const Table t = ReadTable(out);
+    int most = 0;
+    for (size_t col = 2; col < t.columns.size(); ++col) {
+        int n = 0;
+        for (size_t i = 1; i < t.rows.size(); ++i) n += t.rows[i][col] != t.rows[i - 1][col];
+        most = std::max(most, n);
+    }
+    EXPECT_GE(most, 10);
+    EXPECT_LE(most, 50);
+}
+
+TEST_F(CaptureCommand, TimeoutExitsWithStatusTwo) {
+    EXPECT_EQ(Run("--emulate=quiet,instant --mode normal --timeout 0.3"), 2);
+    EXPECT_EQ(Run("--mode sideways"), 1);
+}
+
+TEST_F(CaptureCommand, WritesAProject) {
+    const fs::path out = folder / "p.kvx";
+    ASSERT_EQ(Run("--emulate=counter,instant --mode force --output " + out.string()), 0);
+    EXPECT_EQ(fs::file_size(out), 17359u);
+}
+
+}  // namespace
