@@ -121,9 +121,10 @@ TEST_F(CaptureCommand, AutoSetChoosesARateWithTenToFiftyTransitions) {
     EXPECT_LE(most, 50);
 }
 
-TEST_F(CaptureCommand, TimeoutExitsWithStatusTwo) {
+TEST_F(CaptureCommand, TimeoutAndWrongArgumentsExitWithStatusTwo) {
     EXPECT_EQ(Run("--emulate=quiet,instant --mode normal --timeout 0.3"), 2);
-    EXPECT_EQ(Run("--mode sideways"), 1);
+    EXPECT_EQ(Run("--mode sideways"), 2);
+    EXPECT_EQ(Run("--output capture.bmp"), 2);
 }
 
 TEST_F(CaptureCommand, WritesAProject) {
