@@ -53,6 +53,23 @@ void TriggerOnQuietData(HardwareSession& s) {
     s.triggerA.dataMin = 0;
 }
 
+// On `counter` signal 33 (B15) first rises after 2^33 samples: a trigger that never comes
+// within a test.
+constexpr int kB15 = 33;
+void NeverTrigger(HardwareSession& s) {
+    std::lock_guard lock(s.settingsMutex);
+    s.triggerA = TriggerSetting{};
+    s.triggerA.edgeEnable = 1;
+    s.triggerA.edgeSignal = kB15;
+}
+
+void TriggerOnAclk(HardwareSession& s) {
+    std::lock_guard lock(s.settingsMutex);
+    s.triggerA = TriggerSetting{};
+    s.triggerA.edgeEnable = 1;
+    s.triggerA.edgeSignal = kAclk;
+}
+
 TEST(AcquisitionEmulator, ForcedCapturesLandAtThePresetTriggerSample) {
     for (int mode : {RUN_MODE_FORCE, RUN_MODE_AUTO}) {
         EmulatorHarness e("counter,instant");
@@ -118,12 +135,13 @@ TEST(AcquisitionEmulator, EitherCombinationTakesTheEarlierEdge) {
 }
 
 TEST(AcquisitionEmulator, SingleBlanksTheDisplayUntilItsCaptureIsRead) {
-    EmulatorHarness e("quiet,instant");
-    e.StartUp();
+    EmulatorHarness e("counter,instant");
     HardwareSession& s = e.h->session;
+    NeverTrigger(s);
+    e.StartUp();
     s.runMode = RUN_MODE_SINGLE;
     e.h->flow.Run();
-    // Waiting for a trigger that a quiet instrument never gives: blank, status 4.
+    // Waiting for a trigger that never comes: blank, status 4.
     ASSERT_TRUE(e.h->Pump([&] { return s.status == STATUS_WAITING; }));
     EXPECT_EQ(s.capture.hasData, 0);
     EXPECT_EQ(s.idle, 0);
@@ -134,7 +152,7 @@ TEST(AcquisitionEmulator, SingleBlanksTheDisplayUntilItsCaptureIsRead) {
     // With a condition that holds at once the capture is read, shown, and the run ends.
     std::atomic<int> hasDataWhenStored{-1};
     s.SetDocumentHook([&] { hasDataWhenStored = s.capture.hasData.load(); });
-    TriggerOnQuietData(s);
+    TriggerOnAclk(s);
     e.h->flow.QueueSetting(CMD_SET_TRIGGER);
     e.RunOnce(RUN_MODE_SINGLE);
     EXPECT_EQ(hasDataWhenStored, 0);
@@ -149,7 +167,8 @@ TEST(AcquisitionEmulator, StopDuringANormalWaitKeepsThePreviousCapture) {
     e.RunOnce(RUN_MODE_FORCE);
     ASSERT_EQ(e.h->CaptureCount(), 1);
     const CaptureBuffer before = e.h->session.SnapshotCapture();
-    ASSERT_TRUE(e.emu->SetScenario("quiet"));
+    NeverTrigger(e.h->session);
+    e.h->flow.QueueSetting(CMD_SET_TRIGGER);
     e.h->session.runMode = RUN_MODE_NORMAL;
     e.h->flow.Run();
     ASSERT_TRUE(e.h->Pump([&] { return e.h->session.status == STATUS_WAITING; }));
@@ -210,7 +229,8 @@ TEST(AcquisitionEmulator, AutoSetOnAQuietInstrumentTriesNineteenTimesThenRateZer
 }
 
 TEST(AcquisitionEmulator, StopEndsAnAutoSetThatWaitsForATrigger) {
-    EmulatorHarness e("quiet,instant");  // the default ACLK edge never comes
+    EmulatorHarness e("counter,instant");
+    NeverTrigger(e.h->session);
     e.StartUp();
     e.h->flow.AutoSet();
     ASSERT_TRUE(e.h->Pump([&] { return e.h->session.status == STATUS_WAITING; }));
@@ -224,8 +244,9 @@ TEST(AcquisitionEmulator, StopEndsAnAutoSetThatWaitsForATrigger) {
 }
 
 TEST(AcquisitionEmulator, LostInstrumentIsRecoveredWithEverySettingSentAgain) {
-    EmulatorHarness e("quiet,instant");
+    EmulatorHarness e("counter,instant");
     HardwareSession& s = e.h->session;
+    NeverTrigger(s);
     s.rateIndex = 7;
     s.preTriggerPercent = 40;
     e.StartUp();
@@ -265,7 +286,8 @@ TEST(AcquisitionEmulator, SettingDuringAutoIsSentAndTheRunResumes) {
 
 TEST(AcquisitionEmulator, ExitEndsAWaitingCaptureAndALostInstrumentWait) {
     for (bool unplug : {false, true}) {
-        EmulatorHarness e("quiet,instant");
+        EmulatorHarness e("counter,instant");
+        NeverTrigger(e.h->session);
         e.StartUp();
         e.h->session.runMode = RUN_MODE_NORMAL;
         e.h->flow.Run();

@@ -122,7 +122,7 @@ TEST_F(CaptureCommand, AutoSetChoosesARateWithTenToFiftyTransitions) {
 }
 
 TEST_F(CaptureCommand, TimeoutAndWrongArgumentsExitWithStatusTwo) {
-    EXPECT_EQ(Run("--emulate=quiet,instant --mode normal --timeout 0.3"), 2);
+    EXPECT_EQ(Run("--emulate=counter,instant --mode normal --trigger rising:B15 --timeout 0.3"), 2);
     EXPECT_EQ(Run("--mode sideways"), 2);
     EXPECT_EQ(Run("--output capture.bmp"), 2);
 }
