@@ -16,7 +16,6 @@ using namespace std::chrono_literals;
 constexpr uint64_t kSignalBits = (uint64_t{1} << 34) - 1;
 constexpr int kAclk = 0;
 constexpr int kBclk = 1;
-constexpr int kA0 = 2;
 
 bool Bit(const CaptureBuffer& c, int sample, int signal) { return (c.words[sample] >> signal) & 1u; }
 
@@ -41,16 +40,6 @@ void ExpectCounting(const CaptureBuffer& c) {
     for (int i = 1; i < 2048; ++i) {
         ASSERT_EQ(c.words[i] & kSignalBits, (c.words[i - 1] + 1) & kSignalBits) << "sample " << i;
     }
-}
-
-// A unit that is satisfied at once on a quiet instrument: A0 equal to 0.
-void TriggerOnQuietData(HardwareSession& s) {
-    std::lock_guard lock(s.settingsMutex);
-    s.triggerA.edgeEnable = 0;
-    s.triggerA.dataEnable = 1;
-    s.triggerA.dataMask = uint64_t{1} << kA0;
-    s.triggerA.dataMax = 0;
-    s.triggerA.dataMin = 0;
 }
 
 // On `counter` signal 33 (B15) first rises after 2^33 samples: a trigger that never comes
@@ -209,16 +198,19 @@ TEST(AcquisitionEmulator, AutoSetEndsOnARateWithTenToFiftyTransitions) {
 }
 
 TEST(AcquisitionEmulator, AutoSetOnAQuietInstrumentTriesNineteenTimesThenRateZero) {
+    // Nothing ever triggers on `quiet`; a short status reply makes every try read the
+    // (all-low) memory at once, as the instrument's status allows.
     EmulatorHarness e("quiet,instant");
     HardwareSession& s = e.h->session;
-    TriggerOnQuietData(s);
     e.StartUp();
     std::vector<int> tried;
     std::mutex triedMutex;
     s.SetDocumentHook([&] {
         std::lock_guard lock(triedMutex);
         tried.push_back(s.rateIndex);
+        e.emu->CutNextStatus();
     });
+    e.emu->CutNextStatus();
     e.h->flow.AutoSet();
     ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet() && !tried.empty(); }));
     std::lock_guard lock(triedMutex);
