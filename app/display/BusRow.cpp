@@ -1,6 +1,7 @@
 // Bus rows: the name cell with its expand box, and the trace in Digital or Analog style.
 #include "display/BusRow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,16 +29,27 @@ const BusEntry* BusOf(const PaintContext& ctx, const DisplayRow& row) {
     return &ctx.signalTable.buses[row.subject];
 }
 
+// The narrowest single character a value text can hold, in the canvas's current font: a
+// text rectangle no wider than that can show no value text, so such boxes skip the
+// formatting and measuring.
+int NarrowestValueCharacter(Canvas& canvas) {
+    static const char kCharacters[] = "0123456789ABCDEFbh";
+    int narrowest = canvas.MeasureText(std::string(1, kCharacters[0])).width;
+    for (const char* c = kCharacters + 1; *c; ++c)
+        narrowest = std::min(narrowest, canvas.MeasureText(std::string(1, *c)).width);
+    return narrowest;
+}
+
 void DrawDigital(Canvas& canvas, const PaintContext& ctx, const DisplayRow& row, const Rect& band, const BusEntry& bus,
                  const ValueRunBuffer& runs, int count) {
     const double w = ctx.pixelsPerSample;
     const double slant = 0.2 * w;
+    const int narrowest = NarrowestValueCharacter(canvas);
     double x = ctx.x0;
     for (int i = 0; i < count; ++i) {
         const double xe = x + static_cast<double>(runs[i].length) * w;
         if (xe >= band.left) {
-            // A box whose text rectangle has no width shows no text whatever it says.
-            const bool roomForText = TruncPixel(xe) - TruncPixel(x + slant) > 0;
+            const bool roomForText = TruncPixel(xe) - TruncPixel(x + slant) > narrowest;
             DrawValueBox(canvas, x, xe, band, roomForText ? FormatBusValue(runs[i].value, bus.format) : std::string(),
                          row.colour, w);
         }

@@ -8,24 +8,46 @@ namespace display {
 
 namespace {
 
-// Member signal indices in walk order: the first one becomes the most significant bit.
+// Packs the member bits of a word into the bus value. The members are gathered as runs of
+// adjacent mask bits (lowest signal index in bit 0); when the walk starts at the lowest
+// index (order 1) that one is the most significant bit, so the gathered bits are reversed.
 struct MemberWalk {
+    struct Segment {
+        int shift = 0;
+        std::uint64_t bits = 0;
+        int out = 0;
+    };
     int count = 0;
-    std::array<int, kSignalCount> signal{};
+    int segments = 0;
+    bool reversed = false;
+    std::array<Segment, kSignalCount> segment{};
 
-    MemberWalk(std::uint64_t mask, int order) {
-        if (order == kMsbOnTop) {
-            for (int s = 0; s < kSignalCount; ++s) Add(mask, s);
-        } else {
-            for (int s = kSignalCount - 1; s >= 0; --s) Add(mask, s);
+    MemberWalk(std::uint64_t mask, int order) : reversed(order == kMsbOnTop) {
+        mask &= kSignalBitsMask;
+        for (int s = 0; s < kSignalCount;) {
+            if (!((mask >> s) & 1u)) {
+                ++s;
+                continue;
+            }
+            int width = 0;
+            while (s + width < kSignalCount && ((mask >> (s + width)) & 1u)) ++width;
+            segment[segments++] = Segment{s, (std::uint64_t{1} << width) - 1, count};
+            count += width;
+            s += width;
         }
     }
-    void Add(std::uint64_t mask, int s) {
-        if ((mask >> s) & 1u) signal[count++] = s;
+    static std::uint64_t Reverse(std::uint64_t v) {
+        v = ((v >> 1) & 0x5555555555555555ull) | ((v & 0x5555555555555555ull) << 1);
+        v = ((v >> 2) & 0x3333333333333333ull) | ((v & 0x3333333333333333ull) << 2);
+        v = ((v >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((v & 0x0F0F0F0F0F0F0F0Full) << 4);
+        v = ((v >> 8) & 0x00FF00FF00FF00FFull) | ((v & 0x00FF00FF00FF00FFull) << 8);
+        v = ((v >> 16) & 0x0000FFFF0000FFFFull) | ((v & 0x0000FFFF0000FFFFull) << 16);
+        return (v >> 32) | (v << 32);
     }
     std::uint64_t Pack(std::uint64_t word) const {
         std::uint64_t v = 0;
-        for (int i = 0; i < count; ++i) v = (v << 1) | ((word >> signal[i]) & 1u);
+        for (int i = 0; i < segments; ++i) v |= ((word >> segment[i].shift) & segment[i].bits) << segment[i].out;
+        if (reversed && count > 0) v = Reverse(v) >> (64 - count);
         return v;
     }
 };

@@ -62,7 +62,7 @@ double FloorSeconds() {
     return floor;
 }
 
-enum class Zoom { All, TwoPixelsPerSample };
+enum class Zoom { All, TwoPixelsPerSample, Widest };
 
 void PaintWindow(benchmark::State& state, scene::CaptureKind kind, Zoom zoom, bool fastSpans) {
     App();
@@ -71,6 +71,8 @@ void PaintWindow(benchmark::State& state, scene::CaptureKind kind, Zoom zoom, bo
         s.doc->hardware.rateIndex = 4;  // 20 ns per sample
         s.doc->display.zoomTime = 6;    // 1 µs per division: 2 pixels per sample
         s.shown.cursor = 1024;
+    } else if (zoom == Zoom::Widest) {
+        s.doc->display.zoomTime = 29;  // 50 s per division
     }
     QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
     std::vector<double> times;
@@ -107,6 +109,12 @@ void BM_PaintBusy2px(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::B
 void BM_PaintCompressedLongRuns(benchmark::State& s) {
     PaintWindow(s, scene::CaptureKind::CompressedLongRuns, Zoom::All, true);
 }
+void BM_PaintCompressedLongRunsWidest(benchmark::State& s) {
+    PaintWindow(s, scene::CaptureKind::CompressedLongRuns, Zoom::Widest, true);
+}
+void BM_PaintCompressedShortRuns(benchmark::State& s) {
+    PaintWindow(s, scene::CaptureKind::CompressedShortRuns, Zoom::All, true);
+}
 // The same pictures drawn with QPainter alone, for comparison.
 void BM_PaintDemoPlain(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Demo, Zoom::All, false); }
 void BM_PaintBusyPlain(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Busy, Zoom::All, false); }
@@ -121,6 +129,8 @@ BENCHMARK(BM_PaintDemo)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintBusy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintBusy2px)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCompressedLongRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintCompressedLongRunsWidest)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintCompressedShortRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDemoPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintBusyPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintBusy2pxPlain)->UseManualTime()->Unit(benchmark::kMillisecond);

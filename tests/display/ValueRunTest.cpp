@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "document/CaptureBuffer.h"
 
 using display::BuildValueRuns;
@@ -42,6 +44,32 @@ INSTANTIATE_TEST_SUITE_P(
         BusValueCase{(uint64_t{1} << 34) - 1, (uint64_t{1} << 34) - 1, 0, 17179869183u},
         // Bits above 33 carry no signal.
         BusValueCase{~uint64_t{0}, ~uint64_t{0}, 1, 17179869183u}));
+
+// The walk as stated: set bit 0 when the member is high, then shift left; shift back once.
+uint64_t ReferenceBusValue(uint64_t word, uint64_t mask, int order) {
+    uint64_t v = 0;
+    for (int k = 0; k < 34; ++k) {
+        const int s = order == 1 ? k : 33 - k;
+        if (!((mask >> s) & 1u)) continue;
+        if ((word >> s) & 1u) v |= 1u;
+        v <<= 1;
+    }
+    return v >> 1;
+}
+
+TEST(BusValueAt, MatchesTheBitWalkForSeededRandomMasks) {
+    std::mt19937_64 rng(20261218);
+    CaptureBuffer capture;
+    for (int i = 0; i < 5000; ++i) {
+        const uint64_t word = rng();
+        uint64_t mask = rng();
+        if (i % 3 == 0) mask &= rng();  // sparser masks too
+        capture.words[0] = word;
+        for (int order : {0, 1})
+            ASSERT_EQ(BusValueAt(capture, 0, mask, order), ReferenceBusValue(word, mask, order))
+                << std::hex << "word " << word << " mask " << mask << " order " << order;
+    }
+}
 
 TEST(BusValueAt, EntryOutsideTheMemoryReadsZero) {
     CaptureBuffer capture;

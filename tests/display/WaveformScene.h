@@ -10,7 +10,7 @@
 
 namespace scene {
 
-enum class CaptureKind { Demo, Busy, CompressedLongRuns };
+enum class CaptureKind { Demo, Busy, CompressedLongRuns, CompressedShortRuns };
 
 // The new-project document (one analog bus of all 34 signals) plus a digital bus of all
 // 34 signals shown expanded and four more buses in Digital and Analog style.
@@ -41,11 +41,12 @@ inline void FillBusy(CaptureBuffer& c) {
     c.compressed = 0;
 }
 
-inline void FillCompressedLongRuns(CaptureBuffer& c) {
+// The demo's values as 1024 pairs; each stands for billions of samples, or for one.
+inline void FillCompressed(CaptureBuffer& c, bool longRuns) {
     for (int p = 0; p < kCapturePairs; ++p) {
         const double v = (std::sin((p % 100) * 0.01 * 6.2831852) + 1.0) * ((uint64_t{1} << 33) - 1);
         c.words[2 * p] = static_cast<uint64_t>(std::floor(v));
-        c.words[2 * p + 1] = 0xFFFF'FFFFull - static_cast<uint64_t>(p % 7);  // billions of samples each
+        c.words[2 * p + 1] = longRuns ? 0xFFFF'FFFFull - static_cast<uint64_t>(p % 7) : 0;
     }
     c.compressed = 1;
 }
@@ -55,10 +56,11 @@ inline void FillCapture(CLADoc& doc, CaptureKind kind) {
     switch (kind) {
         case CaptureKind::Demo: FillDemo(c); break;
         case CaptureKind::Busy: FillBusy(c); break;
-        case CaptureKind::CompressedLongRuns: FillCompressedLongRuns(c); break;
+        case CaptureKind::CompressedLongRuns: FillCompressed(c, true); break;
+        case CaptureKind::CompressedShortRuns: FillCompressed(c, false); break;
     }
     c.RecountSamples();
-    c.triggerSample = kind == CaptureKind::CompressedLongRuns ? 0 : 1024;
+    c.triggerSample = c.compressed ? 0 : 1024;  // a compressed capture has no pre-trigger
     c.hasData = 1;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 // Windows fonts are asked for by cell height; Qt sizes a font by its em square.
 constexpr double kArialCellPerEm = 1.149;
-constexpr std::size_t kMeasureCacheLimit = 8192;
+constexpr std::size_t kMeasureCacheLimit = 4096;  // per font, and fonts in all
 
 std::uint32_t PixelOf(Colour c) {
     return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(c)) << 16) |
@@ -23,8 +23,8 @@ std::uint32_t PixelOf(Colour c) {
 
 // Text widths by font and text: measuring with a font engine is the slowest part of
 // drawing many value boxes, and their texts repeat.
-std::unordered_map<std::string, TextSize>& MeasureCache() {
-    static std::unordered_map<std::string, TextSize> cache;
+std::unordered_map<std::string, std::unordered_map<std::string, TextSize>>& MeasureCache() {
+    static std::unordered_map<std::string, std::unordered_map<std::string, TextSize>> cache;
     return cache;
 }
 
@@ -173,7 +173,8 @@ void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
         for (std::size_t i = 1; i < count; ++i) {
             const int x1 = points[i - 1].x + ox_, y1 = points[i - 1].y + oy_;
             const int x2 = points[i].x + ox_, y2 = points[i].y + oy_;
-            const bool edge = x1 == x2 && y1 != y2;
+            if (x1 == x2 && y1 == y2) continue;  // draws nothing, and keeps the edge before it
+            const bool edge = x1 == x2;
             if (edge) {
                 const int yEnd = y2 - Sign(y2 - y1);
                 const int lo = std::min(y1, yEnd), hi = std::max(y1, yEnd);
@@ -227,7 +228,9 @@ void QPainterCanvas::DrawRectOutline(const Rect& rect) {
 void QPainterCanvas::FillRect(const Rect& rect, Colour colour) {
     const Rect r = Rect{rect.left + ox_, rect.top + oy_, rect.right + ox_, rect.bottom + oy_}.Intersected(clip_);
     if (r.IsEmpty()) return;
-    if (fast_) {
+    // Large areas go to QPainter's own fill, which stores many pixels per instruction.
+    constexpr long kSpanFillLimit = 4096;
+    if (fast_ && static_cast<long>(r.Width()) * r.Height() <= kSpanFillLimit) {
         const std::uint32_t pixel = PixelOf(colour);
         for (int y = r.top; y < r.bottom; ++y) HSpan(r.left, r.right - 1, y, pixel);
         return;
@@ -252,6 +255,7 @@ void QPainterCanvas::SetFont(const Font& font) {
     if (font == font_) return;
     font_ = font;
     fontDirty_ = true;
+    fontSizes_ = nullptr;
 }
 
 const QFont& QPainterCanvas::CurrentQFont() {
@@ -265,14 +269,17 @@ const QFont& QPainterCanvas::CurrentQFont() {
 }
 
 TextSize QPainterCanvas::MeasureText(const std::string& text) {
-    std::string key = font_.face + '\x1f' + std::to_string(font_.height) + '\x1f' + std::to_string(font_.weight) +
-                      '\x1f' + text;
-    auto& cache = MeasureCache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (!fontSizes_) {
+        const std::string key = font_.face + '\x1f' + std::to_string(font_.height) + '\x1f' + std::to_string(font_.weight);
+        auto& cache = MeasureCache();
+        if (cache.size() >= kMeasureCacheLimit) cache.clear();
+        fontSizes_ = &cache[key];
+    }
+    if (auto it = fontSizes_->find(text); it != fontSizes_->end()) return it->second;
     const QFontMetrics fm(CurrentQFont());
-    TextSize size{fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
-    if (cache.size() >= kMeasureCacheLimit) cache.clear();
-    cache.emplace(std::move(key), size);
+    const TextSize size{fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
+    if (fontSizes_->size() >= kMeasureCacheLimit) fontSizes_->clear();
+    fontSizes_->emplace(text, size);
     return size;
 }
 

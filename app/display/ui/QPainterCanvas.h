@@ -69,6 +69,7 @@ private:
     Font font_;
     QFont qfont_;
     bool fontDirty_ = true;
+    std::unordered_map<std::string, TextSize>* fontSizes_ = nullptr;  // measured texts of font_
     Colour textColour_ = 0;
 };
 
