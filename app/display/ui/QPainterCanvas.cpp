@@ -14,6 +14,7 @@ namespace {
 
 // Windows fonts are asked for by cell height; Qt sizes a font by its em square.
 constexpr double kArialCellPerEm = 1.149;
+constexpr int kDefaultFontHeight = 16;
 constexpr std::size_t kMeasureCacheLimit = 4096;  // per font, and fonts in all
 
 std::uint32_t PixelOf(Colour c) {
@@ -54,7 +55,9 @@ QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans) : image_(image), f
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setBackgroundMode(Qt::TransparentMode);
-    font_ = Font{"Arial", 13, kFontWeightNormal};
+    // The font a fresh surface holds: value boxes measure their texts in it (a bold 16-pixel
+    // face like a system font, so a text that passes fits the box font of ordinary rows).
+    font_ = Font{"Arial", kDefaultFontHeight, kFontWeightBold};
 }
 
 QPainterCanvas::~QPainterCanvas() { painter_.end(); }
