@@ -9,9 +9,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <QElapsedTimer>
+#include <cstdlib>
 
 #include "acquisition/AcquisitionCodes.h"
 #include "document/CLADoc.h"
+#include "display/ui/CLAView.h"
 #include "shell/ui/CMainFrame.h"
 
 namespace {
@@ -196,6 +199,31 @@ TEST(MainFrame, StatusPaneShowsDemoOrTheStateWithCyclingDots) {
     doc.hardware.status = STATUS_COMPLETED;
     frame.UpdateStatus();
     EXPECT_EQ(frame.StatusPaneText(), "New Acquisition Completed");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrame, StartsOnTheEmulatorDrawsCapturesAndShutsDown) {
+    App();
+    setenv("PROBELINK_BACKEND", "emulator", 1);
+    CLADoc doc;
+    {
+        CMainFrame frame(doc, true);
+        frame.resize(900, 600);
+        frame.show();
+        frame.View()->Start("");
+        QElapsedTimer waited;
+        waited.start();
+        while (frame.View()->CapturesArrived() == 0 && waited.elapsed() < 20000) QTest::qWait(50);
+        EXPECT_GT(frame.View()->CapturesArrived(), 0);
+        EXPECT_EQ(doc.hardware.demo.load(), 0);
+        frame.View()->Waveform()->repaint();
+        EXPECT_GT(frame.View()->Waveform()->PaintedCaptures(), 0);
+        frame.close();
+    }
+    unsetenv("PROBELINK_BACKEND");
 }
 
 }  // namespace
