@@ -73,8 +73,13 @@ template <bool Compressed, typename ValueOf>
 void CollectRuns(const std::uint64_t* words, ValueOf valueOf, ValueRunBuffer& runs, int& count) {
     const int n = Compressed ? kCapturePairs : kCaptureWords;
     auto lengthOf = [words](int e) -> std::uint64_t {
-        if constexpr (Compressed) return (words[2 * e + 1] & 0xFFFFFFFFu) + 1;
-        return 1;
+        if constexpr (Compressed) {
+            return (words[2 * e + 1] & 0xFFFFFFFFu) + 1;
+        } else {
+            (void)words;
+            (void)e;
+            return 1;
+        }
     };
     auto wordOf = [words](int e) { return Compressed ? words[2 * e] : words[e]; };
     count = 0;
