@@ -48,6 +48,8 @@ void CLADoc::NewDocumentDefaults() {
 void CLADoc::SyncRowsWithBuses() { rows.SyncWithBuses(signalTable, display.newRowColour); }
 
 void CLADoc::SetCompressed(int on) {
+    // Under the buffer's lock: the acquisition thread reads the flag and writes the buffer.
+    std::lock_guard lock(Capture().mutex);
     Capture().SetCompressed(on);
     if (Capture().compressed) hardware.preTriggerPercent = 0;
 }
