@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "acquisition/AcquisitionCodes.h"
 #include "display/DecoderRowDrawer.h"
@@ -59,6 +61,7 @@ CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
 CLAView::~CLAView() { Shutdown(); }
 
 void CLAView::Shutdown() {
+    doc_.stopAcquisition = nullptr;
     repaintTimer_.stop();
     dispatchTimer_.stop();
     relay_.Cancel();
@@ -67,8 +70,26 @@ void CLAView::Shutdown() {
     thread_.Quit();
 }
 
+void CLAView::StopAndWait() {
+    constexpr auto kStopWait = std::chrono::milliseconds(1000);
+    constexpr auto kPoll = std::chrono::milliseconds(10);
+    flow_.RequestStop();
+    const auto until = std::chrono::steady_clock::now() + kStopWait;
+    while (!doc_.hardware.idle.load() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(kPoll);
+}
+
+void CLAView::RebuildFromDocument() {
+    StopAndWait();
+    window_->SetDocument(&doc_);
+    doc_.rows.rowsDirty = true;
+    flow_.QueueSetting(CMD_CONFIGURE_ALL);
+    RecalcLayout();
+    window_->update();
+}
+
 void CLAView::Start(const std::string& projectPath) {
     flow_.SetListener(this);
+    doc_.stopAcquisition = [this] { StopAndWait(); };
     thread_.Start(&flow_);
     doc_.hardware.SetPrompts(&relay_);
     doc_.hardware.SetDocumentHook([this] {

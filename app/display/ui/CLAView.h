@@ -34,6 +34,11 @@ public:
     // Places the waveform window and its scroll bars.
     void RecalcLayout();
 
+    // After New Project or Load Project: stop, resend every setting, lay out again.
+    void RebuildFromDocument();
+    // Asks the acquisition to stop and waits for it, at most one second.
+    void StopAndWait();
+
     // Ends the acquisition and its thread (program exit).
     void Shutdown();
 

@@ -52,8 +52,7 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::BuildMenus() {
     QMenu* file = menuBar()->addMenu("File");
     file->addAction("Load Project...", QKeySequence("Ctrl+O"), this, [this] {
-        view_->Flow().RequestStop();
-        if (doc_.LoadProject()) view_->RecalcLayout();
+        if (doc_.LoadProject()) view_->RebuildFromDocument();
     });
     file->addSeparator();
     file->addAction("Exit", QKeySequence("Ctrl+X"), this, [this] { close(); });
