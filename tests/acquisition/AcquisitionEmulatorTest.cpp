@@ -87,15 +87,20 @@ TEST(AcquisitionEmulator, ForcedCapturesLandAtThePresetTriggerSample) {
 TEST(AcquisitionEmulator, NormalCaptureRefinesToAnAclkRisingEdge) {
     EmulatorHarness e("bench,instant");
     e.StartUp();  // default trigger: rising edge on ACLK
-    e.RunOnce(RUN_MODE_SINGLE);
-    ASSERT_EQ(e.h->CaptureCount(), 1);
-    const CaptureBuffer c = e.h->Captures()[0];
-    const int t = static_cast<int>(c.triggerSample);
-    ASSERT_GE(t, 2);
-    EXPECT_LE(t, e.h->session.presetTriggerSample);
-    EXPECT_FALSE(Bit(c, t - 1, kAclk));
-    EXPECT_TRUE(Bit(c, t, kAclk));
-    EXPECT_EQ(t, RisingEdgeAtOrBelow(c, kAclk, e.h->session.presetTriggerSample));
+    e.h->session.runMode = RUN_MODE_NORMAL;
+    e.h->flow.Run();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->CaptureCount() >= 2; }));
+    e.h->flow.RequestStop();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
+    for (const CaptureBuffer& c : e.h->Captures()) {
+        const int t = static_cast<int>(c.triggerSample);
+        ASSERT_GE(t, 2);
+        EXPECT_LE(t, e.h->session.presetTriggerSample);
+        EXPECT_FALSE(Bit(c, t - 1, kAclk));
+        EXPECT_TRUE(Bit(c, t, kAclk));
+        EXPECT_EQ(t, RisingEdgeAtOrBelow(c, kAclk, e.h->session.presetTriggerSample));
+    }
+    EXPECT_EQ(e.h->session.status, STATUS_CONNECT);
 }
 
 TEST(AcquisitionEmulator, EitherCombinationTakesTheEarlierEdge) {
