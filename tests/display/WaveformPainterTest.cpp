@@ -245,3 +245,38 @@ TEST(BusRow, AnalogCompressedRunsOfBillionsCostTwoSegmentsPerRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NameColumn, SubRowsAreIndentedGreyWithConnectorsAndLiveLevels) {
+    PaintFixture f;
+    f.AddBus(Bit(2) | Bit(4), kLsbOnTop, kStyleDigital, 30, true);  // bus 40 … 70, A0 70 … 93, A1 93 … 116
+    f.inputs.liveLevels = Bit(4);                                  // A1 high, A0 low
+    f.Paint();
+    const auto a0 = f.canvas.TextsEqual("A0");
+    const auto a1 = f.canvas.TextsEqual("A1");
+    ASSERT_EQ(a0.size(), 1u);
+    ASSERT_EQ(a1.size(), 1u);
+    EXPECT_EQ(a0[0].r, (Rect{7 + 36, 70, 93, 93}));
+    EXPECT_EQ(a0[0].colour, display::Rgb(50, 50, 50));
+    EXPECT_EQ(a0[0].font, (display::Font{"Arial", 15, display::kFontWeightBold}));
+    const auto bus = f.canvas.TextsEqual("NewBus1");
+    ASSERT_EQ(bus.size(), 1u);
+    EXPECT_EQ(bus[0].r.left, 27);
+    EXPECT_EQ(bus[0].colour, f.settings.nameTextColour);
+    // Level boxes at x 32 … 40 of the sub-rows: grey bar at the bottom when low, red at the top when high.
+    const auto boxes = f.canvas.OfColour(Op::Rect, display::Rgb(128, 128, 128));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].r, (Rect{32, 73, 40, 91}));
+    const auto red = f.canvas.OfColour(Op::Fill, display::Rgb(255, 0, 0));
+    ASSERT_EQ(red.size(), 1u);
+    EXPECT_EQ(red[0].r, (Rect{33, 97, 39, 96 + 7}));  // box 96 … 114: bar of trunc(18 · 0.4) = 7
+    // The last member's vertical connector stops at its middle (y 104), where the
+    // horizontal one starts: nothing of it lies below.
+    int lowest = 0;
+    for (const auto& p : f.canvas.Of(Op::Pixel))
+        if (p.r.left == 25 && p.r.top >= 93) lowest = std::max(lowest, p.r.top);
+    EXPECT_EQ(lowest, 104);
+}
+
+}  // namespace
