@@ -20,7 +20,7 @@ constexpr std::size_t kMaxPointsPerColumn = 4;
 // longer alternation would, ending on the same level.
 class TracePath {
 public:
-    explicit TracePath(bool mergeColumns) : merge_(mergeColumns) { points_.clear(); }
+    explicit TracePath(bool mergeColumns) : merge_(mergeColumns), points_(Buffer()) { points_.clear(); }
 
     void Add(Point p) {
         if (!points_.empty()) {
@@ -40,12 +40,16 @@ public:
     const std::vector<Point>& Points() const { return points_; }
 
 private:
-    bool merge_;
-    std::size_t inColumn_ = 0;  // trailing points in the last point's column
-    static thread_local std::vector<Point> points_;
-};
+    // One buffer per thread, kept between paints: no allocation per trace.
+    static std::vector<Point>& Buffer() {
+        static thread_local std::vector<Point> buffer;
+        return buffer;
+    }
 
-thread_local std::vector<Point> TracePath::points_;
+    bool merge_;
+    std::vector<Point>& points_;
+    std::size_t inColumn_ = 0;  // trailing points in the last point's column
+};
 
 }  // namespace
 
@@ -62,14 +66,17 @@ void DrawSignalTrace(Canvas& canvas, const PaintContext& ctx, const DisplayRow& 
     const double pps = ctx.pixelsPerSample;
     TracePath path(ctx.mergeColumns);
     double x0 = ctx.x0;
+    int px0 = TruncPixel(x0);
     for (int i = 0; i < count; ++i) {
         const double x1 = x0 + static_cast<double>(runs[i].length) * pps;
+        const int px1 = TruncPixel(x1);
         if (x1 > band.left) {
             const int y = runs[i].value ? yHigh : yLow;
-            path.Add({TruncPixel(x0), y});
-            path.Add({TruncPixel(x1), y});
+            path.Add({px0, y});
+            path.Add({px1, y});
         }
         x0 = x1;
+        px0 = px1;
         if (x1 > band.right) break;
     }
     const auto& pts = path.Points();
