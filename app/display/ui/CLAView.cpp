@@ -238,6 +238,8 @@ void CLAView::resizeEvent(QResizeEvent*) {
 
 void CLAView::paintEvent(QPaintEvent*) {
     // Everything outside the waveform window in the button face, which the name column shares.
+    const QColor face = palette().color(QPalette::Button);
+    doc_.display.nameColumnColour = display::Rgb(face.red(), face.green(), face.blue());
     QPainter p(this);
-    p.fillRect(rect(), display::QPainterCanvas::ToQColor(doc_.display.nameColumnColour));
+    p.fillRect(rect(), face);
 }
