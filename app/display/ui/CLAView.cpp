@@ -68,6 +68,10 @@ void CLAView::Shutdown() {
     doc_.hardware.RequestExit();
     flow_.RequestStop();
     thread_.Quit();
+    // The document outlives the view: leave it nothing that points here.
+    doc_.hardware.SetPrompts(nullptr);
+    CLADoc* doc = &doc_;
+    doc_.hardware.SetDocumentHook([doc] { doc->ExportAfterCapture(); });
 }
 
 void CLAView::StopAndWait() {
