@@ -15,6 +15,8 @@
 #include "acquisition/AcquisitionCodes.h"
 #include "document/CLADoc.h"
 #include "display/ui/CLAView.h"
+#include "shell/ui/QtPrompts.h"
+#include <QScrollBar>
 #include "shell/ui/CMainFrame.h"
 
 namespace {
@@ -224,6 +226,56 @@ TEST(MainFrame, StartsOnTheEmulatorDrawsCapturesAndShutsDown) {
         frame.close();
     }
     unsetenv("PROBELINK_BACKEND");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CLAViewLayout, ScrollBarsFollowTheRowsAndTheNameColumn) {
+    App();
+    CLADoc doc;
+    QtPrompts prompts(nullptr, true);
+    CLAView view(doc, prompts);
+    view.resize(900, 600);
+    doc.signalTable.ClearBuses();
+    SignalTable::AddBus(doc.signalTable.buses, 0x3, kLsbOnTop, kStyleDigital, kFormatHex);
+    doc.rows.Clear();
+    doc.SyncRowsWithBuses();
+    view.Waveform()->SetDocument(&doc);
+    view.Waveform()->Render();
+    view.RecalcLayout();
+
+    QScrollBar* vertical = nullptr;
+    QScrollBar* horizontal = nullptr;
+    for (QScrollBar* bar : view.findChildren<QScrollBar*>())
+        (bar->orientation() == Qt::Vertical ? vertical : horizontal) = bar;
+    ASSERT_TRUE(vertical && horizontal);
+    EXPECT_TRUE(vertical->isHidden());
+    EXPECT_EQ(view.Waveform()->width(), 900);
+    EXPECT_EQ(horizontal->x(), view.Waveform()->Layout().NameColumnWidth());
+    EXPECT_EQ(horizontal->maximum(), 2047);
+    EXPECT_EQ(horizontal->y(), view.Waveform()->height());
+
+    // Rows taller than the window: the bar appears with range 0 … n + 1 and narrows the window.
+    doc.rows.items[0].height = 560;
+    doc.rows.SetExpanded(0, 1);
+    doc.rows.rowsDirty = true;
+    view.Waveform()->Render();
+    view.RecalcLayout();
+    EXPECT_FALSE(vertical->isHidden());
+    EXPECT_EQ(vertical->minimum(), 0);
+    EXPECT_EQ(vertical->maximum(), view.Waveform()->Layout().VerticalScrollRange() + 1);
+    EXPECT_GT(view.Waveform()->Layout().VerticalScrollRange(), 0);
+    EXPECT_EQ(view.Waveform()->width(), 900 - vertical->width());
+    vertical->setValue(1);
+    view.Waveform()->Render();
+    EXPECT_EQ(view.Waveform()->Layout().FirstVisibleRow(), 1);
+
+    // The splitter moves the horizontal bar's left end with the column edge.
+    view.Waveform()->Layout().SetNameColumnWidth(250);
+    view.RecalcLayout();
+    EXPECT_EQ(horizontal->x(), 250);
 }
 
 }  // namespace

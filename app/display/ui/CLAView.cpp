@@ -157,7 +157,7 @@ void CLAView::RecalcLayout() {
     }
     syncingBars_ = false;
 
-    const int windowWidth = std::max(1, c.width() - (vbar_->isVisible() ? vbarWidth : 0));
+    const int windowWidth = std::max(1, c.width() - (vbar_->isHidden() ? 0 : vbarWidth));
     const int windowHeight = std::max(1, c.height() - hbarHeight);
     window_->setGeometry(c.left(), c.top(), windowWidth, windowHeight);
     vbar_->setGeometry(c.left() + windowWidth, c.top(), vbarWidth, windowHeight);
