@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "decode/DecoderSet.h"
+#include "display/Canvas.h"
+#include "document/SignalTable.h"
 #include "document/DisplayList.h"
 
 namespace {
@@ -47,6 +49,30 @@ TEST_F(DecoderSetTest, DefaultsAreOffWithTheirSignals) {
     EXPECT_EQ(decoders.spi.channelName[1], "In");
     EXPECT_EQ(decoders.spi.frameLength, 8);
     EXPECT_EQ(decoders.spi.csActiveLow, 1);
+    // The fields a new document shows in the setup dialogs.
+    const CI2CDecoder& i2c = decoders.i2c;
+    const CRS232Decoder& rs = decoders.rs232;
+    const CSPIDecoder& spi = decoders.spi;
+    EXPECT_EQ(i2c.colour, display::Rgb(0, 255, 0));
+    EXPECT_EQ(rs.name, "RS232");
+    EXPECT_EQ(rs.signal, 0);
+    EXPECT_EQ(rs.baudIndex, 7);
+    EXPECT_EQ(rs.dataBitsIndex, 3);
+    EXPECT_EQ(rs.stopBitsIndex, 0);
+    EXPECT_EQ(rs.format, kFormatHex);
+    EXPECT_EQ(rs.msbFirst, 0);
+    EXPECT_EQ(rs.colour, display::Rgb(0, 255, 0));
+    EXPECT_EQ(spi.clockSignal, 0);
+    EXPECT_EQ(spi.csSignal, 2);
+    EXPECT_EQ(spi.lsbFirst, 0);
+    EXPECT_EQ(spi.mode, 0);
+    EXPECT_EQ(spi.channelName[0], "Out");
+    EXPECT_EQ(spi.channelColour, (std::array<std::uint32_t, 2>{display::Rgb(0, 255, 0), display::Rgb(0, 255, 0)}));
+    EXPECT_EQ(spi.channelEnabled, (std::array<int, 2>{1, 1}));
+    EXPECT_EQ(spi.format, kFormatHex);
+    EXPECT_EQ(CRS232Decoder::baudRates.front(), 110);
+    EXPECT_EQ(CRS232Decoder::baudRates[11], 56000);
+    EXPECT_EQ(CRS232Decoder::baudRates.back(), 256000);
     for (int k = 0; k < kDecoderKinds; ++k) {
         EXPECT_EQ(decoders.IsDecoderEnabled(k), 0);
         EXPECT_TRUE(decoders.IsDecoderUsable(k));
