@@ -23,6 +23,7 @@ CLADoc::CLADoc() {
 
 void CLADoc::ResetDocument() {
     projectPath = kNoNamePath;
+    savedPath.clear();
     display.ResetDisplay();
     hardware.Reset();
     Capture().RecountSamples();
@@ -84,7 +85,7 @@ bool CLADoc::LoadProject() {
 
 bool CLADoc::SaveProject() {
     if (measurementBarShown) display.showMeasurement = measurementBarShown() ? 1 : 0;
-    std::string path = projectPath;
+    std::string path = savedPath.empty() ? projectPath : savedPath;
     if (untitled) {
         if (!prompts) return false;
         const auto chosen = prompts->ChooseSaveFile(Text(kTextSaveFileTitle), kProjectExtension, kProjectFilter);

@@ -96,6 +96,10 @@ public:
 
     std::string projectPath = kNoNamePath;
     int32_t untitled = 1;
+    // The file last saved or loaded successfully, where "Save Project" writes while the
+    // project is titled. projectPath also names a file whose loading failed, and saving
+    // there would overwrite the very file that was refused.
+    std::string savedPath;
     DisplaySettings display;
     HardwareSession hardware;
     SignalTable signalTable;

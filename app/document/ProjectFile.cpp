@@ -367,6 +367,7 @@ bool WriteProject(CLADoc& doc, const std::string& path, std::string* message, Pr
         Report(doc, WithDescription(doc, kTextCouldNotSave, err), message);
         return false;
     }
+    doc.savedPath = path;
     if (!ch->empty() && doc.prompts) {
         std::string text = "The project was saved with these changes:";
         for (const std::string& line : *ch) text += "\n" + line;
@@ -421,5 +422,6 @@ bool ReadProject(CLADoc& doc, const std::string& path, std::string* message, Pro
         Report(doc, text, message);
         return false;
     }
+    doc.savedPath = path;
     return true;
 }

@@ -26,13 +26,14 @@ uint32_t ProjectFileLength(CLADoc& doc);
 
 // Stores path into projectPath, then writes the file through a temporary file in the same
 // folder renamed over the target, so a failed save leaves the previous file whole. On failure
-// the message (10508) is shown and also returned in `message`.
+// the message (10508) is shown and also returned in `message`; on success path becomes the
+// document's savedPath.
 bool WriteProject(CLADoc& doc, const std::string& path, std::string* message = nullptr,
                   ProjectChanges* changes = nullptr);
 
 // Stores path into projectPath, then checks the extension (10509), opens (10510) and
 // validates (10511) the file and reads it into the document. On failure the document is
-// unchanged apart from projectPath.
+// unchanged apart from projectPath; on success path becomes the document's savedPath.
 bool ReadProject(CLADoc& doc, const std::string& path, std::string* message = nullptr,
                  ProjectChanges* changes = nullptr);
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "RecordingPrompts.h"
 #include "document/ProjectFile.h"
 
@@ -167,4 +170,33 @@ TEST(CLADoc, LifecycleAsksOnlyWhileUntitled) {
     EXPECT_EQ(prompts.titles.size(), dialogs);
     EXPECT_EQ(doc.display.showMeasurement, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.File("again.kvx")));
+}
+
+// A load that fails after a successful one names another file in projectPath; "Save
+// Project" still writes to the project that was loaded, never over the refused file.
+TEST(CLADoc, SaveAfterAFailedLoadWritesTheLoadedProject) {
+    TempFolder dir;
+    RecordingPrompts prompts;
+    CLADoc doc;
+    doc.prompts = &prompts;
+    prompts.files.push_back(dir.File("mine.kvx"));
+    ASSERT_TRUE(doc.SaveProject());
+    const std::vector<std::string> refused = {"notes.bak", "damaged.kvx"};
+    for (const std::string& name : refused) {
+        std::ofstream(dir.File(name), std::ios::binary) << "keep";
+        prompts.files.push_back(dir.File(name));
+        EXPECT_FALSE(doc.LoadProject()) << name;
+        EXPECT_EQ(doc.projectPath, dir.File(name));
+        EXPECT_EQ(doc.untitled, 0);
+        doc.signalTable.buses[0].SetBusName("Saved");
+        const size_t dialogs = prompts.titles.size();
+        EXPECT_TRUE(doc.SaveProject());
+        EXPECT_EQ(prompts.titles.size(), dialogs);  // no dialog: the project has a file
+        std::ifstream in(dir.File(name), std::ios::binary);
+        const std::string content(std::istreambuf_iterator<char>(in), {});
+        EXPECT_TRUE(content == "keep") << name << " was overwritten (" << content.size() << " bytes)";
+        CLADoc back;
+        ASSERT_TRUE(ReadProject(back, dir.File("mine.kvx")));
+        EXPECT_EQ(back.signalTable.buses[0].name, "Saved");
+    }
 }
