@@ -57,12 +57,18 @@ void CLADoc::SetCompressed(int on) {
 
 std::string CLADoc::Text(int id) const { return (language ? *language : BuiltInTexts()).GetText(id); }
 
+bool CLADoc::AskToSave() {
+    if (!untitled || !prompts) return true;
+    const DocumentPrompts::Answer a = prompts->AskYesNoCancel(Text(kTextAskSaveProject));
+    if (a == DocumentPrompts::Answer::kCancel) return false;
+    // A cancelled save dialog lets the command go on; a save that failed (its message has
+    // been shown) stops it, or the project the user asked to keep would be lost.
+    if (a == DocumentPrompts::Answer::kYes) return SaveProjectChecked() != SaveOutcome::kFailed;
+    return true;
+}
+
 bool CLADoc::NewProject() {
-    if (untitled && prompts) {
-        const DocumentPrompts::Answer a = prompts->AskYesNoCancel(Text(kTextAskSaveProject));
-        if (a == DocumentPrompts::Answer::kCancel) return false;
-        if (a == DocumentPrompts::Answer::kYes) SaveProject();
-    }
+    if (!AskToSave()) return false;
     if (stopAcquisition) stopAcquisition();
     ResetDocument();
     return true;
@@ -70,11 +76,7 @@ bool CLADoc::NewProject() {
 
 bool CLADoc::LoadProject() {
     if (!prompts) return false;
-    if (untitled) {
-        const DocumentPrompts::Answer a = prompts->AskYesNoCancel(Text(kTextAskSaveProject));
-        if (a == DocumentPrompts::Answer::kCancel) return false;
-        if (a == DocumentPrompts::Answer::kYes) SaveProject();
-    }
+    if (!AskToSave()) return false;
     const auto path = prompts->ChooseOpenFile(Text(kTextOpenFileTitle), kProjectExtension, kProjectFilter);
     if (!path) return false;
     if (stopAcquisition) stopAcquisition();
@@ -83,16 +85,18 @@ bool CLADoc::LoadProject() {
     return true;
 }
 
-bool CLADoc::SaveProject() {
+bool CLADoc::SaveProject() { return SaveProjectChecked() == SaveOutcome::kSaved; }
+
+CLADoc::SaveOutcome CLADoc::SaveProjectChecked() {
     if (measurementBarShown) display.showMeasurement = measurementBarShown() ? 1 : 0;
     std::string path = savedPath.empty() ? projectPath : savedPath;
     if (untitled) {
-        if (!prompts) return false;
+        if (!prompts) return SaveOutcome::kCancelled;
         const auto chosen = prompts->ChooseSaveFile(Text(kTextSaveFileTitle), kProjectExtension, kProjectFilter);
-        if (!chosen) return false;
+        if (!chosen) return SaveOutcome::kCancelled;
         path = *chosen;
     }
-    if (!WriteProject(*this, path)) return false;
+    if (!WriteProject(*this, path)) return SaveOutcome::kFailed;
     untitled = 0;
-    return true;
+    return SaveOutcome::kSaved;
 }

@@ -123,4 +123,10 @@ public:
     std::function<void()> stopAcquisition;
     // Whether the main frame's measurement bar is shown, read by "Save Project".
     std::function<bool()> measurementBarShown;
+
+private:
+    enum class SaveOutcome { kSaved, kCancelled, kFailed };
+    SaveOutcome SaveProjectChecked();
+    // The question before New and Load Project while untitled: false ends the command.
+    bool AskToSave();
 };

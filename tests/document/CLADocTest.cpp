@@ -200,3 +200,32 @@ TEST(CLADoc, SaveAfterAFailedLoadWritesTheLoadedProject) {
         EXPECT_EQ(back.signalTable.buses[0].name, "Saved");
     }
 }
+
+// Yes to "Do you want to save the project?" whose save then fails keeps the project: the
+// message tells why, and New or Load Project changes nothing. A cancelled save dialog
+// still lets the command go on.
+TEST(CLADoc, FailedSaveBeforeNewOrLoadKeepsTheProject) {
+    TempFolder dir;
+    RecordingPrompts prompts;
+    CLADoc doc;
+    doc.prompts = &prompts;
+    prompts.answer = DocumentPrompts::Answer::kYes;
+    doc.signalTable.buses[0].SetBusName("Mine");
+
+    prompts.files.push_back(dir.File("no/folder/x.kvx"));
+    EXPECT_FALSE(doc.NewProject());
+    EXPECT_EQ(doc.signalTable.buses[0].name, "Mine");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].rfind("Couldn't save file: ", 0), 0u);
+
+    prompts.files.push_back(dir.File("no/folder/x.kvx"));
+    prompts.files.push_back(dir.File("other.kvx"));
+    EXPECT_FALSE(doc.LoadProject());
+    EXPECT_EQ(doc.signalTable.buses[0].name, "Mine");
+    EXPECT_EQ(prompts.files.size(), 1u);  // the open dialog was not shown
+
+    prompts.files.clear();
+    prompts.files.push_back(std::nullopt);  // the save dialog is cancelled
+    EXPECT_TRUE(doc.NewProject());
+    EXPECT_EQ(doc.signalTable.buses[0].name, "Bus0");
+}
