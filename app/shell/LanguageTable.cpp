@@ -1,11 +1,7 @@
 // The language table: texts by numeric id from the built-in English table or a language file.
 #include "shell/LanguageTable.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -15,9 +11,6 @@
 namespace shell {
 
 namespace {
-
-constexpr const char* kBuiltInFileName = "default.lug";
-constexpr mode_t kBuiltInFileMode = 0644;
 
 // Decimal value of an id of digits only; nullopt when it is not one or does not fit.
 std::optional<long long> DecimalValue(const std::string& id) {
@@ -47,6 +40,8 @@ bool HasExtension(const std::filesystem::path& file, const std::string& extensio
 
 LanguageTable::LanguageTable() { LoadBuiltIn(); }
 
+// The built-in table is read from memory and never written out: a fixed file name in the
+// shared temporary folder could be a link planted by another user.
 void LanguageTable::LoadBuiltIn() {
     keys.clear();
     texts.clear();
@@ -56,30 +51,7 @@ void LanguageTable::LoadBuiltIn() {
     }
 }
 
-void LanguageTable::WriteBuiltInFile() {
-    std::error_code error;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    if (error) return;
-    const std::filesystem::path path = temp / kBuiltInFileName;
-    builtInPath = path.string();
-    // The temporary folder is shared: the old file is removed and a new one created, never
-    // opened through a link or written into someone else's file.
-    std::filesystem::remove(path, error);
-    const int fd = ::open(builtInPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kBuiltInFileMode);
-    if (fd < 0) return;
-    const std::vector<std::uint8_t> bytes = LanguageFile::Encode(resources::BuiltInLanguageText());
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-}
-
 void LanguageTable::ScanLanguageFiles() {
-    WriteBuiltInFile();
     fileNames.clear();
     languageNames.clear();
     fileCount = 0;

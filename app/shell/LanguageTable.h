@@ -30,13 +30,9 @@ public:
     // Sets the index without loading (lan.set reading).
     void SetCurrentIndex(int index) { currentIndex = index; }
 
-    // First writes the built-in table to "default.lug" in the temporary folder (an existing
-    // file of that name is replaced; a failed write is ignored) and remembers its path. Then
-    // lists the files of `folder` with the extension "lug" that are language files with a
+    // Lists the files of `folder` with the extension "lug" that are language files with a
     // language name (id 8888), sorted by file name. A missing folder lists none.
     void ScanLanguageFiles();
-    // Path of the file the built-in table was last written to; empty before the first scan.
-    const std::string& BuiltInPath() const { return builtInPath; }
     // Loads language file `index`, or the built-in table for -1. An index that names no
     // listed file, or a file that holds no texts, loads the built-in table and sets the
     // index to -1, so that no menu or message is left empty.
@@ -68,12 +64,10 @@ public:
 
 private:
     void LoadBuiltIn();
-    void WriteBuiltInFile();
 
     int currentIndex = kBuiltInIndex;
     std::string folder;
     std::string extension = "lug";
-    std::string builtInPath;
     std::uint16_t fileCount = 0;
     std::vector<std::string> fileNames;
     std::vector<std::string> languageNames;

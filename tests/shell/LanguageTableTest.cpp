@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <set>
 
 #include "TempFolder.h"
@@ -76,54 +72,6 @@ TEST(LanguageTable, ScanListsOnlyNamedLanguageFilesInNameOrder) {
     EXPECT_EQ(table.GetText(800), "B-File");
     EXPECT_EQ(table.GetText(10509), "");  // not in that file
     table.LoadLanguage(-1);
-    EXPECT_EQ(table.GetText(800), "File");
-}
-
-// Points the temporary folder at a private folder for one test.
-class TemporaryFolderOverride {
-public:
-    explicit TemporaryFolderOverride(const std::string& path) {
-        if (const char* old = std::getenv("TMPDIR")) saved = old;
-        setenv("TMPDIR", path.c_str(), 1);
-    }
-    ~TemporaryFolderOverride() {
-        if (saved)
-            setenv("TMPDIR", saved->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-
-private:
-    std::optional<std::string> saved;
-};
-
-TEST(LanguageTable, ScanWritesTheBuiltInTableToTheTemporaryFolder) {
-    TempFolder temp;
-    TemporaryFolderOverride override(temp.path.string());
-    const std::string expected = temp.File("default.lug");
-    temp.Write("default.lug", {'o', 'l', 'd'});  // a stale file of that name is replaced
-    LanguageTable table;
-    EXPECT_EQ(table.BuiltInPath(), "");
-    table.SetFolder("/nonexistent/korvix/Language");
-    table.ScanLanguageFiles();
-    EXPECT_EQ(table.BuiltInPath(), expected);
-    std::ifstream in(expected, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, LanguageFile::Encode(resources::BuiltInLanguageText()));
-    EXPECT_EQ(LanguageFile::Parse(bytes).size(), 193u);
-}
-
-TEST(LanguageTable, BuiltInFileIsNotWrittenThroughALink) {
-    TempFolder temp;
-    TempFolder elsewhere;
-    TemporaryFolderOverride override(temp.path.string());
-    elsewhere.Write("victim", {'k', 'e', 'e', 'p'});
-    std::filesystem::create_symlink(elsewhere.File("victim"), temp.File("default.lug"));
-    LanguageTable table;
-    table.ScanLanguageFiles();
-    std::ifstream in(elsewhere.File("victim"), std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "keep");
-    EXPECT_FALSE(std::filesystem::is_symlink(temp.File("default.lug")));
     EXPECT_EQ(table.GetText(800), "File");
 }
 
