@@ -80,6 +80,45 @@ TEST(ProjectRecord, FixedOffsets) {
     EXPECT_EQ(b[b.size() - 51 - 51 + 41], 1);
 }
 
+// Every field of a trigger condition record at its byte: a swap of two fields of the same
+// width would survive a round trip, so the positions are checked one by one.
+TEST(ProjectRecord, TriggerConditionRecordLayout) {
+    ProjectRecord p;
+    p.trigger[0] = {1, 8, 2, 1, 3, 0x1111111111111111ull, 0x2222222222222222ull, 3, 1, -2, 7, 2, 1, 4,
+                    0x3333333333333333ull, 2};
+    p.triggerType = 5;
+    p.preTriggerPercent = 0x0102;
+    p.combination = 3;
+    const std::vector<uint8_t> b = EncodeProjectRecord(p);
+    const size_t a = b.size() - 2 * 51;
+    // The four bytes before unit A: trigger type, pre-trigger (u16), combination.
+    EXPECT_EQ(b[a - 4], 5);
+    EXPECT_EQ(b[a - 3], 0x02);
+    EXPECT_EQ(b[a - 2], 0x01);
+    EXPECT_EQ(b[a - 1], 3);
+    auto u64 = [&](size_t off) {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(b[a + off + i]) << (8 * i);
+        return v;
+    };
+    EXPECT_EQ(b[a + 0], 1);   // edgeEnable
+    EXPECT_EQ(b[a + 1], 8);   // edgeSignal
+    EXPECT_EQ(b[a + 2], 2);   // edgeType
+    EXPECT_EQ(b[a + 3], 1);   // dataEnable
+    EXPECT_EQ(b[a + 4], 3);   // data bus position
+    EXPECT_EQ(u64(5), 0x1111111111111111ull);   // dataMax
+    EXPECT_EQ(u64(13), 0x2222222222222222ull);  // dataMin
+    EXPECT_EQ(b[a + 21], 3);  // dataCompare
+    EXPECT_EQ(b[a + 22], 1);  // durationEnable
+    EXPECT_EQ(u64(23), static_cast<uint64_t>(-2));  // durationLimitMax, sign-extended
+    EXPECT_EQ(u64(31), 7u);   // durationLimitMin
+    EXPECT_EQ(b[a + 39], 2);  // durationCompare
+    EXPECT_EQ(b[a + 40], 1);  // relativeEnable
+    EXPECT_EQ(b[a + 41], 4);  // relative bus position
+    EXPECT_EQ(u64(42), 0x3333333333333333ull);  // relativeValue
+    EXPECT_EQ(b[a + 50], 2);  // relativePosition
+}
+
 TEST(ProjectRecord, RoundTripKeepsEveryField) {
     const ProjectRecord p = Sample();
     const std::vector<uint8_t> b = EncodeProjectRecord(p);
