@@ -22,6 +22,13 @@ constexpr std::uint32_t kPathMask = (std::uint32_t{1} << kBusShift) - 1;
 constexpr std::uint32_t kFnvOffset = 2166136261u;
 constexpr std::uint32_t kFnvPrime = 16777619u;
 
+// The chip's own request that writes one EEPROM word (value = content, index = word). libftdi1's
+// word-write call refuses every word below 0x80, where the calibration words lie, so the
+// request is sent as is; bounded so that a stalled chip cannot hold the write for ever.
+constexpr std::uint8_t kVendorRequestOut = 0x40;
+constexpr std::uint8_t kWriteEepromWordRequest = 0x91;
+constexpr unsigned int kEepromWriteTimeoutMs = 10000;
+
 // Location of a libusb device, or 0 when it is not an FTDI device.
 std::uint32_t FtdiLocation(libusb_device* device) {
     libusb_device_descriptor descriptor{};
@@ -151,7 +158,10 @@ class FtdiBackend : public UsbBackend {
     UsbStatus WriteEE(UsbHandle handle, std::uint32_t word, std::uint16_t value) override {
         OpenDevice* device = Find(handle);
         if (!device) return UsbStatus::InvalidHandle;
-        return ftdi_write_eeprom_location(device->context, static_cast<int>(word), value) == 0
+        if (word > UINT16_MAX) return UsbStatus::InvalidParameter;
+        return libusb_control_transfer(device->context->usb_dev, kVendorRequestOut, kWriteEepromWordRequest,
+                                       value, static_cast<std::uint16_t>(word), nullptr, 0,
+                                       kEepromWriteTimeoutMs) == 0
                    ? UsbStatus::Ok
                    : UsbStatus::EepromFailed;
     }
