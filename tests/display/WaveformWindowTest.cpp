@@ -89,7 +89,7 @@ TEST_F(WindowFixture, RowResizeAppliesEveryFifthMoveAndStopsAt23) {
     EXPECT_EQ(doc.rows.items[0].height, 60);
     for (int i = 0; i < 5; ++i) Drag(window, {40, 45});
     EXPECT_EQ(doc.rows.items[0].height, 23);
-    Release(window, {40, 45});
+    Release(window, {700, 300});  // released away from the row: the rows still follow
     window.Render();
     EXPECT_EQ(window.Layout().Rows()[1].y, 40 + 23);
 }

@@ -167,6 +167,7 @@ void WaveformWindow::mouseMoveEvent(QMouseEvent* event) {
     if (rowResizeArmed_) {
         if (++resizeMoves_ % kResizeEveryNthMove == 0) {
             layout_.ResizeRow(p.x(), p.y());
+            rowResized_ = true;
             update();
         }
         return;
@@ -191,6 +192,9 @@ void WaveformWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (!doc_ || event->button() != Qt::LeftButton) return;
     const QPoint p = event->position().toPoint();
     const bool wasRowDrag = rowDragging_;
+    // The hit test below forgets the resized row; lay every row out again instead.
+    if (rowResized_) doc_->rows.rowsDirty = true;
+    rowResized_ = false;
     const int code = layout_.HitTest(p.x(), p.y());
     if (code == display::kHitExpandBox) {
         const int item = layout_.HitItem();

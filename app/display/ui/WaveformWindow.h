@@ -85,4 +85,5 @@ private:
     int panStartX_ = 0;
     std::int64_t panStartCursor_ = 0;
     int resizeMoves_ = 0;  // every fifth move resizes, counted over all rows
+    bool rowResized_ = false;
 };
