@@ -51,7 +51,20 @@ void ArmScreenshot(CMainFrame& frame, const ProgramOptions& options) {
 
 }  // namespace
 
+// Options of ours that need no window system are checked before Qt starts, so that a
+// mistyped option is reported even where no display can be opened.
+static bool KnownDoubleDashOption(const std::string& a) {
+    return a == "--emulate" || a.rfind("--emulate=", 0) == 0 || a == "--screenshot" || a == "--size";
+}
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--", 0) == 0 && !KnownDoubleDashOption(a)) {
+            std::fprintf(stderr, "korvix: unknown option %s\n%s", a.c_str(), ProgramUsage());
+            return 2;
+        }
+    }
     // A screenshot needs no screen: without a display, draw on the off-screen platform.
     if (HasArgument(argc, argv, "--screenshot") && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
         !std::getenv("WAYLAND_DISPLAY"))
