@@ -106,7 +106,7 @@ void QPainterCanvas::VSpan(int x, int y0, int y1, std::uint32_t pixel) {
 
 void QPainterCanvas::DottedH(int xStart, int xEnd, int y, int step) {
     if (y < clip_.top || y >= clip_.bottom) return;
-    for (int x = xStart; x != xEnd && (step > 0 ? x < xEnd : x > xEnd); x += 2 * step) {
+    for (int x = xStart; step > 0 ? x < xEnd : x > xEnd; x += 2 * step) {
         if (x >= clip_.left && x < clip_.right) bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = penPixel_;
     }
 }
