@@ -153,10 +153,15 @@ void ReadMemory(WireProtocol& wire, RegisterImage& image, int interleaveOrder, s
     WriteRunBit(wire, image, false);
     wire.Command(OP_READ_MEMORY);  // no echo: the reply is the memory itself
     std::array<std::uint8_t, kBlockSize> block{};
+    bool silent = false;
     for (int b = 0; b < kMemoryBlocks; ++b) {
         // A short read must not leave the previous block's bytes in these samples.
         block.fill(0);
-        const std::uint32_t got = wire.Link().Receive(block.data(), kBlockSize);
+        // A read that brought nothing waited a whole read timeout: the instrument has stopped
+        // sending. Reading on would cost a timeout for every remaining block (hours) and
+        // give the same zeros, so the rest of the memory reads as missing at once.
+        const std::uint32_t got = silent ? 0 : wire.Link().Receive(block.data(), kBlockSize);
+        if (got == 0) silent = true;
         std::memset(block.data() + got, 0, kBlockSize - got);
         UnpackBlock(block.data(), interleaveOrder, &samples[2 * b], &samples[2 * b + 1]);
     }

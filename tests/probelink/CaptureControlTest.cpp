@@ -307,6 +307,23 @@ TEST_F(CaptureControlTest, ShortBlockReadsMissingBytesAsZero) {
     for (int i = 6; i < 2048; ++i) ASSERT_EQ(samples[i], 0u) << i;
 }
 
+TEST_F(CaptureControlTest, SilentInstrumentEndsTheMemoryReadAfterOneEmptyRead) {
+    ASSERT_EQ(LASetSampleRate(0, 0, 0, 0), 1);  // flag 1
+    ForgetTraffic();
+    script->responder = [](const Bytes& frame) { return frame[0] == 0xEE ? Bytes{0xEE} : Bytes{}; };
+    script->QueueReply({0xAA});           // the run-bit acknowledge
+    script->QueueReply(Bytes(20, 0x33));  // blocks 0 and 1, then the instrument falls silent
+    std::vector<std::uint64_t> samples(2048, 0xABCD);
+    ASSERT_EQ(LATrigLast(0, samples.data()), 1);
+    // Two blocks and the one read that timed out empty; each further read would cost a
+    // whole read timeout more.
+    EXPECT_EQ(script->Count("read 10"), 3);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(samples[i], 0x3333333333ull) << i;
+    for (int i = 4; i < 2048; ++i) ASSERT_EQ(samples[i], 0u) << i;
+    EXPECT_EQ(Events(), (std::vector<std::string>{"aa 4c 04", "cc 00 00", "sleep 35", "ee 00 00"}));
+    EXPECT_EQ(script->openHandles, 0);
+}
+
 TEST(LevelTest, ExtractsOneBit) {
     const std::uint64_t samples[4] = {0, 1ull << 33, ~0ull, 1ull << 63};
     std::uint8_t levels[4] = {9, 9, 9, 9};
