@@ -55,7 +55,8 @@ UsbStatus TracingBackend::ListLocations(std::uint32_t* locations, int capacity, 
     }
     std::string text = "list " + std::to_string(*count);
     const int shown = *count < capacity ? *count : capacity;
-    for (int i = 0; i < shown; ++i) text += ' ' + Location(locations[i]);
+    // Listed locations are numbers like the count (decimal); open lines name the one opened in hex.
+    for (int i = 0; i < shown; ++i) text += ' ' + std::to_string(locations[i]);
     Line(text);
     return status;
 }

@@ -1,5 +1,6 @@
 # Runs PROGRAM with PROBELINK_BACKEND=BACKEND and PROBELINK_TRACE=TRACE and compares the
-# trace with EXPECTED line by line: LOC stands for the first listed location, a trailing
+# trace with EXPECTED line by line: LOCDEC stands for the first listed location as listed
+# (decimal), LOC for it in 8 hex digits as open lines give it, a trailing
 # " *" matches any rest of the line, and a line "..." skips lines until the next expected
 # line matches.
 cmake_minimum_required(VERSION 3.25)
@@ -13,7 +14,17 @@ endif()
 file(STRINGS ${TRACE} actual)
 file(STRINGS ${EXPECTED} expected)
 list(GET actual 0 first)
-string(REGEX REPLACE "^list [0-9]+ ([0-9a-f]+).*$" "\\1" loc "${first}")
+string(REGEX REPLACE "^list [0-9]+ ([0-9]+).*$" "\\1" loc_decimal "${first}")
+# The listing gives the location in decimal, open lines in 8 hex digits.
+math(EXPR loc "${loc_decimal}" OUTPUT_FORMAT HEXADECIMAL)
+string(REGEX REPLACE "^0x" "" loc "${loc}")
+string(TOLOWER "${loc}" loc)
+string(LENGTH "${loc}" loc_length)
+math(EXPR pad "8 - ${loc_length}")
+if(pad GREATER 0)
+    string(REPEAT "0" ${pad} zeros)
+    set(loc "${zeros}${loc}")
+endif()
 list(LENGTH actual n_actual)
 set(i 0)
 set(skipping OFF)
@@ -22,6 +33,7 @@ foreach(want IN LISTS expected)
         set(skipping ON)
         continue()
     endif()
+    string(REPLACE "LOCDEC" "${loc_decimal}" want "${want}")
     string(REPLACE "LOC" "${loc}" want "${want}")
     set(wildcard OFF)
     if(want MATCHES " \\*$")

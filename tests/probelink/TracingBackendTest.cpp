@@ -58,7 +58,7 @@ TEST_F(TraceTest, EveryOperationAppendsOneLine) {
     EXPECT_EQ(LAReadEE(1, 4, &word), 0);
     EXPECT_EQ(LAEraseEE(1), 0);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "list 2 00000001 0a0b0c0d",
+                           "list 2 1 168496141",
                            "open 0a0b0c0d ok",
                            "write bb 00 00 00 00 00 00 00 00 00",
                            "read 7 bb 01 00 00 00 02",
@@ -87,7 +87,7 @@ TEST_F(TraceTest, EmptyReadAndFailedListing) {
     std::uint64_t value = 0;
     std::int32_t done = 0;
     EXPECT_EQ(LAReadLogic(0, &value, &done), 2);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"list fail", "list fail", "list 2 00000001 0a0b0c0d",
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"list fail", "list fail", "list 2 1 168496141",
                                                  "open 00000001 ok", "write bb 00 00 00 00 00 00 00 00 00",
                                                  "read 7", "close"}));
 }
@@ -101,7 +101,7 @@ TEST_F(TraceTest, AppendsToAnExistingFile) {
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "earlier");
-    EXPECT_EQ(lines[1], "list 2 00000001 0a0b0c0d");
+    EXPECT_EQ(lines[1], "list 2 1 168496141");
 }
 
 TEST(HexBytesTest, LowerCaseSingleSpaced) {
