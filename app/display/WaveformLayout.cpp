@@ -227,12 +227,18 @@ double WaveformLayout::EntrySpanWidth(std::int64_t a, std::int64_t b) const {
     const CaptureBuffer* capture = sources_.capture;
     if (!capture || !capture->compressed) return static_cast<double>(b - a) * pixelsPerSample_;
     if (a >= b) return 0.0;
-    // Every entry counts its repeat word + 1; entries outside the memory count as run 0.
-    double samples = static_cast<double>(b) - static_cast<double>(a);
-    const std::int64_t from = std::max<std::int64_t>(a, 0);
-    const std::int64_t to = std::min<std::int64_t>(b, kCapturePairs);
-    for (std::int64_t k = from; k < to; ++k) samples += static_cast<double>(capture->words[2 * k + 1] & 0xFFFFFFFFu);
-    return samples * pixelsPerSample_;
+    // Summed entry by entry, in order, so that box edges land on the same pixels however a
+    // span is split; entries outside the memory count as run 0. Far outside it (no caller
+    // goes there) the remaining entries are added at once.
+    constexpr std::int64_t kEntriesSummedOneByOne = 4 * kCapturePairs;
+    double width = 0.0;
+    const std::int64_t last = std::min<std::int64_t>(b, a + kEntriesSummedOneByOne);
+    for (std::int64_t k = a; k < last; ++k) {
+        const std::uint64_t run = (k >= 0 && k < kCapturePairs) ? (capture->words[2 * k + 1] & 0xFFFFFFFFu) : 0;
+        width += static_cast<double>(run + 1) * pixelsPerSample_;
+    }
+    if (last < b) width += static_cast<double>(b - last) * pixelsPerSample_;
+    return width;
 }
 
 void WaveformLayout::ZoomAll(const TimeBaseInput& in) {

@@ -206,6 +206,21 @@ TEST(Mapping, EntrySpanWidthSumsCompressedRuns) {
     EXPECT_DOUBLE_EQ(f.layout.EntrySpanWidth(1023, 1026), (1 + 1 + 1) * 2.0);
 }
 
+TEST(Mapping, EntrySpanWidthAddsEntriesOneByOneInOrder) {
+    // At a fractional width a sum of entries differs from one multiplication in its last
+    // bit, which moves a truncated box edge by a pixel; the decoders rely on the sum.
+    LayoutFixture f;
+    f.settings.timeBaseMode = kTimeBaseTime;
+    f.settings.zoomTime = 3;
+    f.layout.ComputeTimeBase(display::TimeBaseInput{0.1 * display::WaveformLayout::TimePerDivision(3) / 100, false});
+    const double w = f.layout.PixelsPerSample();
+    f.capture.compressed = 1;  // every pair a run of one sample
+    double sum = 0.0;
+    for (int k = 0; k < 10; ++k) sum += 1.0 * w;
+    ASSERT_NE(sum, 10.0 * w);  // the case shows the difference
+    EXPECT_EQ(f.layout.EntrySpanWidth(0, 10), sum);
+}
+
 TEST(ZoomAll, TypicalCaptureAndOneThatFitsAtLevelZero) {
     LayoutFixture f;
     f.layout.SetClientRect(display::Rect{0, 0, 1000, 600});
