@@ -12,6 +12,8 @@
 #include "display/ui/CLAView.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
+#include "shell/LanguageChoiceFile.h"
+#include "shell/LanguageTable.h"
 #include "shell/ProgramOptions.h"
 #include "shell/ui/CMainFrame.h"
 
@@ -82,7 +84,20 @@ int main(int argc, char** argv) {
     if (options.emulate) setenv(kBackendVariable, EmulatorBackendValue(options).c_str(), 1);
 
     const bool screenshot = !options.screenshotPath.empty();
+    // The language chosen in lan.set beside the program, from its "Language" folder; a
+    // missing or foreign lan.set, or an index that names no file, gives built-in English.
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    shell::LanguageTable language;
+    if (auto index = shell::LanguageChoiceFile::Read(programFolder + "/" + shell::LanguageChoiceFile::kFileName))
+        language.SetCurrentIndex(*index);
+    language.SetFolder(programFolder + "/Language");
+    language.ScanLanguageFiles();
+    language.LoadLanguage(language.CurrentIndex());
+
     CLADoc doc;
+    doc.language = &language;
+    doc.hardware.SetTextSource([&language](int id) { return language.GetText(id); });
+    doc.exportOnTrigger.SetProgramFolder(programFolder);
     CMainFrame frame(doc, screenshot);
     if (screenshot) {
         frame.setAttribute(Qt::WA_DontShowOnScreen);
