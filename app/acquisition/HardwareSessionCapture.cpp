@@ -171,14 +171,17 @@ bool HardwareSession::ReadCaptureIntoBuffer(bool refineTrigger) {
     return true;
 }
 
+// Without an instrument every capture is a synthesised one, at the demo pace.
+int HardwareSession::DemoCapture() {
+    MakeDemoCapture();
+    NotifyDocument();
+    Pause(kDemoCaptureSleepMs);
+    capture.hasData = 1;
+    return 1;
+}
+
 int HardwareSession::CaptureForced() {
-    if (demo) {
-        MakeDemoCapture();
-        NotifyDocument();
-        Pause(kDemoCaptureSleepMs);
-        capture.hasData = 1;
-        return 1;
-    }
+    if (demo) return DemoCapture();
     status = STATUS_START;
     {
         std::lock_guard lock(deviceMutex_);
@@ -194,13 +197,7 @@ int HardwareSession::CaptureForced() {
 }
 
 int HardwareSession::CaptureTriggered() {
-    if (demo) {
-        MakeDemoCapture();
-        NotifyDocument();
-        Pause(kDemoCaptureSleepMs);
-        capture.hasData = 1;
-        return 1;
-    }
+    if (demo) return DemoCapture();
     if (runMode == RUN_MODE_SINGLE) capture.hasData = 0;
     status = STATUS_START;
     int compressed;

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "document/CaptureBuffer.h"
 #include "document/DisplayList.h"
 #include "document/ExportSamples.h"
 #include "document/SignalTable.h"
+
 
 namespace {
 
@@ -78,21 +80,6 @@ Scene CompressedCapture() {
     return s;
 }
 
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvix-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string File(const char* name) const { return (path / name).string(); }
-    std::filesystem::path path;
-};
-
 // One write of `bytes` prepared bytes into a fresh file, in seconds.
 double OneLargeWrite(const std::string& path, const std::vector<char>& bytes) {
     const auto start = std::chrono::steady_clock::now();
@@ -109,7 +96,7 @@ double OneLargeWrite(const std::string& path, const std::vector<char>& bytes) {
 }
 
 void RunExport(benchmark::State& state, const Scene& scene) {
-    Folder folder;
+    TempFolder folder;
     const std::string path = folder.File("export.csv");
     const std::size_t bytes = scene.TableBytes();
     double exportSeconds = 0;

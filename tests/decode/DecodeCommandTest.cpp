@@ -6,7 +6,7 @@
 
 #include "CaptureFixture.h"
 #include "document/ProjectRecord.h"
-#include "shell/TempFolder.h"
+#include "common/TempFolder.h"
 
 using fixture::CaptureFixture;
 

@@ -192,7 +192,7 @@ TEST(ProjectFile, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(message.rfind("Couldn't save file: ", 0), 0u);
     EXPECT_EQ(ReadAll(dir.File("busy.kvx/keep")), (std::vector<uint8_t>{1, 2, 3}));
     size_t entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) (void)e, ++entries;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) (void)e, ++entries;
     EXPECT_EQ(entries, 1u);  // no temporary file left behind
 
     // Overwriting a good file replaces it whole.

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "document/DocumentPrompts.h"
+
 
 class RecordingPrompts : public DocumentPrompts {
 public:
@@ -42,21 +44,3 @@ private:
     }
 };
 
-// A fresh folder removed with the object.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("korvix-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};

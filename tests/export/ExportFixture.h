@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "document/CaptureBuffer.h"
 #include "document/DisplayList.h"
 #include "document/ExportFile.h"
 #include "document/ExportSamples.h"
 #include "document/SignalTable.h"
+
 
 class StringSink : public ExportSink {
 public:
@@ -66,23 +68,3 @@ inline std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvix-export-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string File(const std::string& name) const { return (path / name).string(); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::filesystem::path path;
-};

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "common/TempFolder.h"
 
 using shell::LanguageChoiceFile;
 

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "TempFolder.h"
+#include "common/TempFolder.h"
 #include "resources/BuiltInLanguage.h"
 #include "shell/LanguageFile.h"
 
