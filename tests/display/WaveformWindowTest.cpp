@@ -272,6 +272,15 @@ TEST(CLAViewLayout, ScrollBarsFollowTheRowsAndTheNameColumn) {
     view.Waveform()->Render();
     EXPECT_EQ(view.Waveform()->Layout().FirstVisibleRow(), 1);
 
+    // Laid out again with nothing changed, the window keeps its size; the hit test and the
+    // splitter limit still use the window's own width, not the view's.
+    view.RecalcLayout();
+    const int windowWidth = view.Waveform()->width();
+    EXPECT_EQ(view.Waveform()->Layout().ClientRect().Width(), windowWidth);
+    EXPECT_EQ(view.Waveform()->Layout().HitTest(windowWidth + 2, 300), -1);
+    view.Waveform()->Layout().SetNameColumnWidth(windowWidth - 99);
+    EXPECT_EQ(view.Waveform()->Layout().NameColumnWidth(), 100);
+
     // The splitter moves the horizontal bar's left end with the column edge.
     view.Waveform()->Layout().SetNameColumnWidth(250);
     view.RecalcLayout();

@@ -160,6 +160,8 @@ void CLAView::RecalcLayout() {
     const int windowWidth = std::max(1, c.width() - (vbar_->isHidden() ? 0 : vbarWidth));
     const int windowHeight = std::max(1, c.height() - hbarHeight);
     window_->setGeometry(c.left(), c.top(), windowWidth, windowHeight);
+    // A window whose size did not change gets no resize event: its client rectangle is set here.
+    layout.SetClientRect(display::Rect{0, 0, windowWidth, windowHeight});
     vbar_->setGeometry(c.left() + windowWidth, c.top(), vbarWidth, windowHeight);
     const int barLeft = c.left() + layout.NameColumnWidth();
     hbar_->setGeometry(barLeft, c.top() + windowHeight, std::max(1, c.left() + windowWidth - barLeft), hbarHeight);
