@@ -169,6 +169,12 @@ void HardwareSession::Pause(int ms) {
     pauseWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return StopOrExit(); });
 }
 
+void HardwareSession::PauseUnlessExit(int ms) {
+    if (ms <= 0) return;
+    std::unique_lock lock(pauseMutex_);
+    pauseWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return ExitRequested(); });
+}
+
 void HardwareSession::ShowText(int textId) {
     std::string text;
     if (textSource_) text = textSource_(textId);

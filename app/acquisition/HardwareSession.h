@@ -128,6 +128,9 @@ private:
     void ShowText(int textId);
     // Sleeps ms milliseconds, or less when a stop is requested or the program exits.
     void Pause(int ms);
+    // Sleeps ms milliseconds, or less when the program exits; a stop request does not
+    // shorten it.
+    void PauseUnlessExit(int ms);
     int DemoCapture();
     bool StopOrExit() const { return stopRequested.load() != 0 || ExitRequested(); }
     // Arms, polls and reads one capture; false when stopped or the instrument was lost.

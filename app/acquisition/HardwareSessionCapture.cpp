@@ -251,7 +251,8 @@ int HardwareSession::CheckInstrument() {
             std::lock_guard lock(deviceMutex_);
             if (LACheck(deviceIndex)) break;
         }
-        Pause(kPollSleepMs);
+        // A stop does not end this wait, so it must not shorten its pause either.
+        PauseUnlessExit(kPollSleepMs);
     }
     {
         std::lock_guard lock(deviceMutex_);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <thread>
 
 #include "EmulatorHarness.h"
 
@@ -261,6 +262,31 @@ TEST(AcquisitionEmulator, LostInstrumentIsRecoveredWithEverySettingSentAgain) {
     for (int r = 0; r < 15; ++r) EXPECT_EQ(now[r] & ~(uint64_t{1} << 34), configured[r] & ~(uint64_t{1} << 34)) << r;
     e.h->flow.RequestStop();
     ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
+}
+
+// A stop while the instrument is away does not end the wait, nor hurry it: the instrument
+// is still asked every 10 ms, not as fast as the thread can go.
+TEST(AcquisitionEmulator, StopDuringALostInstrumentWaitKeepsTheTenMillisecondPace) {
+    EmulatorHarness e("counter,instant");
+    HardwareSession& s = e.h->session;
+    NeverTrigger(s);
+    e.StartUp();
+    s.runMode = RUN_MODE_NORMAL;
+    e.h->flow.Run();
+    ASSERT_TRUE(e.h->Pump([&] { return s.status == STATUS_WAITING; }));
+    e.emu->Unplug();
+    ASSERT_TRUE(e.h->Pump([&] { return s.status == STATUS_SEARCHING; }));
+    e.h->flow.RequestStop();
+    // At 10 ms a check, 100 refused opens take a second; a loop without its pause
+    // gets through them at once and the instrument comes back.
+    e.emu->ReplugAfterOpens(100);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(s.status, STATUS_SEARCHING);
+    EXPECT_EQ(s.capture.hasData, 0);
+    e.emu->Replug();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
+    EXPECT_EQ(s.capture.hasData, 1);
+    EXPECT_EQ(s.stopRequested, 0);
 }
 
 TEST(AcquisitionEmulator, SettingDuringAutoIsSentAndTheRunResumes) {
