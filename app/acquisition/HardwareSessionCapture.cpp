@@ -305,6 +305,8 @@ void HardwareSession::AutoSet() {
         const int m = lo + (hi - lo) / 2;
         const int verdict = TryAutoSetRate(m);
         if (verdict == 2) {
+            // The capture that was waiting has ended: say so, as a stopped run does.
+            if (!demo) status = STATUS_CONNECT;
             finished = true;
             break;
         }

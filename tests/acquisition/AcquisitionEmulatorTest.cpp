@@ -236,6 +236,8 @@ TEST(AcquisitionEmulator, StopEndsAnAutoSetThatWaitsForATrigger) {
     ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }, 2s));
     EXPECT_EQ(e.h->session.rateIndex, 9);  // the rate being tried stays
     EXPECT_EQ(e.h->session.stopRequested, 0);
+    // Nothing waits any more: the status says so, as after a stopped run.
+    EXPECT_EQ(e.h->session.status, STATUS_CONNECT);
     // Commands flow again: a forced capture runs.
     e.RunOnce(RUN_MODE_FORCE);
     EXPECT_EQ(e.h->CaptureCount(), 1);
