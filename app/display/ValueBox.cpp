@@ -1,6 +1,9 @@
 // The hexagonal value box with its centred text, and the idle line between boxes.
 #include "display/ValueBox.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "display/PixelMath.h"
 
 namespace display {
@@ -28,10 +31,20 @@ void DrawValueBox(Canvas& canvas, double a, double b, const Rect& row, const std
     canvas.DrawPolyline(outline, sizeof outline / sizeof outline[0]);
 
     if (text.empty()) return;
-    const Rect textRect{xas, yTop, xb, yBot};
+    Rect textRect{xas, yTop, xb, yBot};
     // Measured before the box font is chosen: the fit test uses the surface's own font.
     const int textWidth = canvas.MeasureText(text).width;
     if (textRect.Width() <= textWidth) return;
+    const double textLeft = std::trunc(a + s), textRight = std::trunc(b);
+    if (textLeft < -kPixelLimit || textRight > kPixelLimit) {
+        // A box reaching far beyond the screen: its held ends would move the centre, so the
+        // text goes into a narrower rectangle around the box's own centre, if that is in reach.
+        const double centre = 0.5 * (textLeft + textRight);
+        const double half = std::min(0.5 * (textRight - textLeft), 0.5 * kPixelLimit);
+        if (std::abs(centre) > 0.5 * kPixelLimit) return;
+        textRect.left = TruncPixel(centre - half);
+        textRect.right = TruncPixel(centre + half);
+    }
 
     FontScope restore(canvas);
     canvas.SetFont(Font{kBoxFontFace, yBot - yTop, kFontWeightNormal});

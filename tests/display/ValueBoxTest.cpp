@@ -77,6 +77,26 @@ TEST(DrawValueBox, FitIsMeasuredInTheFontHeldBeforeTheBoxFont) {
     EXPECT_EQ(canvas.Of(Op::Text).size(), 1u);
 }
 
+TEST(DrawValueBox, TextOfABoxFarWiderThanTheScreenStaysCentredOnTheBox) {
+    // Deep in a long run the box reaches billions of pixels beyond both edges of the wave
+    // area; its text belongs at the box's centre, and is out of sight when that is.
+    struct Case {
+        double a, b;
+        bool shown;
+        int centre;
+    };
+    for (const Case c : {Case{-4e9, 4e9 + 1000.0, true, 500}, Case{-1e12, 1e12 + 600.0, true, 300},
+                         Case{-3e9, 300.0, false, 0}, Case{-5e9, -4e9, false, 0}, Case{700.0, 1e10, false, 0}}) {
+        RecordingCanvas canvas;
+        display::DrawValueBox(canvas, c.a, c.b, Rect{0, 0, 1000, 30}, "ABh", 0, 0.0);
+        const auto texts = canvas.Of(Op::Text);
+        ASSERT_EQ(texts.size(), c.shown ? 1u : 0u) << "a=" << c.a << " b=" << c.b;
+        if (c.shown) {
+            EXPECT_NEAR((texts[0].r.left + texts[0].r.right) / 2.0, c.centre, 1.0) << "a=" << c.a;
+        }
+    }
+}
+
 TEST(DrawIdleLine, MidHeightBetweenTruncatedEnds) {
     RecordingCanvas canvas;
     display::DrawIdleLine(canvas, 3.7, 99.2, Rect{0, 10, 50, 33});
