@@ -75,7 +75,9 @@ void HardwareSession::Reset() {
         durationLimitMin = {};
         triggerType = 0;
     }
-    stopRequested = 0;
+    // stopRequested, idle and busy are the acquisition thread's own: they are at their
+    // defaults whenever no command executes, and a command still executing (a run held in
+    // the lost-instrument wait) must stay idle 0 so that a stop can reach it.
     deviceIndex = 0;
     demo = 0;
     rateIndex = kDefaultRateIndex;
@@ -91,8 +93,6 @@ void HardwareSession::Reset() {
     status = STATUS_SEARCHING;
     forceUnit = 0;
     runMode = RUN_MODE_AUTO;
-    idle = 1;
-    busy = 0;
     liveLevels = 0;
     std::lock_guard lock(capture.mutex);
     capture.Reset();

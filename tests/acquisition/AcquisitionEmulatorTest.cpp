@@ -291,6 +291,26 @@ TEST(AcquisitionEmulator, StopDuringALostInstrumentWaitKeepsTheTenMillisecondPac
     EXPECT_EQ(s.stopRequested, 0);
 }
 
+// "New Project" stops, waits and resets the document; a run held in the lost-instrument wait
+// outlasts that wait. The reset must not mark it idle, or it could never be stopped again.
+TEST(AcquisitionEmulator, ResetDuringALostInstrumentRunLeavesTheRunStoppable) {
+    EmulatorHarness e("counter,instant");
+    HardwareSession& s = e.h->session;
+    e.StartUp();
+    s.runMode = RUN_MODE_AUTO;
+    e.h->flow.Run();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->CaptureCount() >= 1; }));
+    e.emu->Unplug();
+    ASSERT_TRUE(e.h->Pump([&] { return s.status == STATUS_SEARCHING; }));
+    e.h->flow.RequestStop();
+    s.Reset();
+    EXPECT_EQ(s.idle, 0);  // the run is still executing
+    e.emu->Replug();
+    e.h->flow.RequestStop();
+    EXPECT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }, 3s));
+    EXPECT_EQ(s.stopRequested, 0);
+}
+
 TEST(AcquisitionEmulator, SettingDuringAutoIsSentAndTheRunResumes) {
     EmulatorHarness e("counter,instant");
     e.StartUp();
