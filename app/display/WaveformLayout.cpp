@@ -254,9 +254,11 @@ void WaveformLayout::ZoomAll(const TimeBaseInput& in) {
                       : static_cast<float>(kPixelsPerDivision / SamplesPerDivision(k));
         return TruncToInt64(static_cast<double>(count) * static_cast<double>(f));
     };
+    // The first level at which the capture fits. A capture exactly as wide as the window
+    // fits too: with a strict test no level would qualify and the view would zoom all the way in.
     int chosen = 0;
     for (int k = 0; k < kZoomTableSize; ++k) {
-        if (widthAt(k) < width && widthAt(k - 1) > width) {
+        if (widthAt(k) <= width && widthAt(k - 1) > width) {
             chosen = k;
             break;
         }

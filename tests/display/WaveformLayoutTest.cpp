@@ -235,6 +235,23 @@ TEST(ZoomAll, TypicalCaptureAndOneThatFitsAtLevelZero) {
     EXPECT_EQ(f.settings.GetZoom(), 0);
 }
 
+TEST(ZoomAll, CaptureExactlyAsWideAsTheWindowFitsAtThatLevel) {
+    // 2048 samples at 200 samples per division (level 7) are 1024 pixels: the capture fits
+    // there; it does not fall back to the deepest zoom.
+    struct Case {
+        bool external;
+        double period;
+        int level;
+    };
+    for (const Case& c : {Case{true, 1.28e-6, 7}, Case{false, 1e-8, 7}}) {  // 7: also 2 µs per division
+        LayoutFixture f;
+        f.layout.SetClientRect(display::Rect{0, 0, 1024, 600});
+        f.settings.timeBaseMode = c.external ? kTimeBaseSamples : kTimeBaseTime;
+        f.layout.ZoomAll(display::TimeBaseInput{c.period, c.external});
+        EXPECT_EQ(f.settings.GetZoom(), c.level) << "external " << c.external;
+    }
+}
+
 TEST(Zoom, InAndOutStopAtTheEnds) {
     LayoutFixture f;
     f.settings.zoomTime = 0;
