@@ -2,6 +2,7 @@
 // a window, keeps the captures and writes them as projects or sample tables.
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -94,10 +95,11 @@ bool ParseInt(const std::string& s, int lo, int hi, int& out) {
     return true;
 }
 
+// A number; "nan" is none (it would pass every range check and mean nothing).
 bool ParseDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && *end == '\0';
+    return !s.empty() && *end == '\0' && !std::isnan(out);
 }
 
 // A default signal name or a signal index.

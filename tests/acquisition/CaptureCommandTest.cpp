@@ -125,6 +125,8 @@ TEST_F(CaptureCommand, TimeoutAndWrongArgumentsExitWithStatusTwo) {
     EXPECT_EQ(Run("--emulate=counter,instant --mode normal --trigger rising:B15 --timeout 0.3"), 2);
     EXPECT_EQ(Run("--mode sideways"), 2);
     EXPECT_EQ(Run("--output capture.bmp"), 2);
+    EXPECT_EQ(Run("--emulate=counter,instant --mode force --level-a nan"), 2);
+    EXPECT_EQ(Run("--emulate=counter,instant --mode force --timeout nan"), 2);
 }
 
 TEST_F(CaptureCommand, WritesAProject) {
