@@ -155,13 +155,12 @@ void ReadMemory(WireProtocol& wire, RegisterImage& image, int interleaveOrder, s
     std::array<std::uint8_t, kBlockSize> block{};
     bool silent = false;
     for (int b = 0; b < kMemoryBlocks; ++b) {
-        // A short read must not leave the previous block's bytes in these samples.
-        block.fill(0);
         // A read that brought nothing waited a whole read timeout: the instrument has stopped
         // sending. Reading on would cost a timeout for every remaining block (hours) and
         // give the same zeros, so the rest of the memory reads as missing at once.
         const std::uint32_t got = silent ? 0 : wire.Link().Receive(block.data(), kBlockSize);
         if (got == 0) silent = true;
+        // A short read must not leave the previous block's bytes in these samples.
         std::memset(block.data() + got, 0, kBlockSize - got);
         UnpackBlock(block.data(), interleaveOrder, &samples[2 * b], &samples[2 * b + 1]);
     }
