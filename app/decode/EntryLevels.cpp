@@ -3,7 +3,7 @@
 
 #include "document/SignalTable.h"
 
-EntryLevels::EntryLevels(const CaptureBuffer& capture, int signal) : count_(EntryCount(capture)) {
+EntryLevels::EntryLevels(const CaptureBuffer& capture, int signal) : count_(capture.RunCount()) {
     if (signal < 0 || signal >= kSignalCount) return;
     const int stride = capture.compressed ? 2 : 1;
     for (int e = 0; e < count_; ++e)

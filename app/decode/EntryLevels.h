@@ -12,10 +12,6 @@ class EntryLevels {
 public:
     EntryLevels(const CaptureBuffer& capture, int signal);
 
-    static int EntryCount(const CaptureBuffer& capture) {
-        return capture.compressed ? kCapturePairs : kCaptureWords;
-    }
-
     int Count() const { return count_; }
     // 0 for an entry outside the capture, and for every entry of a signal outside 0 … 33.
     int At(int entry) const {

@@ -27,7 +27,7 @@ int TargetTransition(int mode) { return mode == 1 || mode == 3 ? 2 : 1; }
 }  // namespace
 
 AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDecoder& settings, int channel) {
-    const int count = EntryLevels::EntryCount(capture);
+    const int count = capture.RunCount();
     AnnotationList items;
     if (channel < 0 || channel >= kSpiChannels) return items;
 

@@ -52,8 +52,6 @@ struct MemberWalk {
     }
 };
 
-int EntryCount(const CaptureBuffer& capture) { return capture.compressed ? kCapturePairs : kCaptureWords; }
-
 std::uint64_t EntryWord(const CaptureBuffer& capture, int e) {
     return capture.Word(capture.compressed ? std::int64_t{2} * e : e);
 }
@@ -61,7 +59,7 @@ std::uint64_t EntryWord(const CaptureBuffer& capture, int e) {
 }  // namespace
 
 std::uint64_t BusValueAt(const CaptureBuffer& capture, int entry, std::uint64_t mask, int order) {
-    if (entry < 0 || entry >= EntryCount(capture)) return 0;
+    if (entry < 0 || entry >= capture.RunCount()) return 0;
     return MemberWalk(mask, order).Pack(EntryWord(capture, entry));
 }
 

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(capture.words.data(), in.Here(), bytes);
     capture.RecountSamples();
 
-    const int entries = capture.compressed ? kCapturePairs : kCaptureWords;
+    const int entries = capture.RunCount();
     const AnnotationList i2cItems = DecodeI2CAnnotations(capture, i2c);
     CheckContiguous(i2cItems, entries);
     const AnnotationList spiItems = DecodeSPIAnnotations(capture, spi, channel);
