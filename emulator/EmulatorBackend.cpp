@@ -54,6 +54,13 @@ EmulatorBackend::OpenHandle* EmulatorBackend::Find(UsbHandle handle) {
     return it == handles_.end() ? nullptr : &it->second;
 }
 
+UsbStatus EmulatorBackend::FindLive(UsbHandle handle, OpenHandle** found) {
+    *found = Find(handle);
+    if (!*found) return UsbStatus::InvalidHandle;
+    if (!(*found)->live) return UsbStatus::IoError;
+    return UsbStatus::Ok;
+}
+
 std::int64_t EmulatorBackend::ReadTimeoutNs(const OpenHandle& h) const {
     if (readTimeoutOverrideMs_ >= 0) return readTimeoutOverrideMs_ * kNsPerMs;
     return h.readTimeoutNs;
@@ -97,9 +104,8 @@ UsbStatus EmulatorBackend::OpenByLocation(std::uint32_t location, UsbHandle* han
 
 UsbStatus EmulatorBackend::SetTimeouts(UsbHandle handle, std::uint32_t readMs, std::uint32_t) {
     std::lock_guard lock(mutex_);
-    OpenHandle* h = Find(handle);
-    if (!h) return UsbStatus::InvalidHandle;
-    if (!h->live) return UsbStatus::IoError;
+    OpenHandle* h = nullptr;
+    if (const UsbStatus status = FindLive(handle, &h); status != UsbStatus::Ok) return status;
     h->readTimeoutNs = static_cast<std::int64_t>(readMs) * kNsPerMs;
     return UsbStatus::Ok;
 }
@@ -109,9 +115,8 @@ UsbStatus EmulatorBackend::Read(UsbHandle handle, std::uint8_t* buffer, std::uin
     std::unique_lock lock(mutex_);
     if (!received || (count > 0 && !buffer)) return UsbStatus::InvalidParameter;
     *received = 0;
-    OpenHandle* h = Find(handle);
-    if (!h) return UsbStatus::InvalidHandle;
-    if (!h->live) return UsbStatus::IoError;
+    OpenHandle* h = nullptr;
+    if (const UsbStatus status = FindLive(handle, &h); status != UsbStatus::Ok) return status;
     const int index = h->instrument;
     const std::int64_t deadline = clock_->Now() + ReadTimeoutNs(*h);
     std::uint32_t got = 0;
@@ -139,9 +144,8 @@ UsbStatus EmulatorBackend::Write(UsbHandle handle, const std::uint8_t* data, std
     std::lock_guard lock(mutex_);
     if (!written || (count > 0 && !data)) return UsbStatus::InvalidParameter;
     *written = 0;
-    OpenHandle* h = Find(handle);
-    if (!h) return UsbStatus::InvalidHandle;
-    if (!h->live) return UsbStatus::IoError;
+    OpenHandle* h = nullptr;
+    if (const UsbStatus status = FindLive(handle, &h); status != UsbStatus::Ok) return status;
     const int index = h->instrument;
     EmulatedInstrument& inst = At(index);
     inst.HostWrite(data, count, clock_->Now(), ReadTimeoutNs(*h), *clock_);
@@ -161,25 +165,22 @@ UsbStatus EmulatorBackend::Close(UsbHandle handle) {
 
 UsbStatus EmulatorBackend::ReadEE(UsbHandle handle, std::uint32_t word, std::uint16_t* value) {
     std::lock_guard lock(mutex_);
-    OpenHandle* h = Find(handle);
-    if (!h) return UsbStatus::InvalidHandle;
-    if (!h->live) return UsbStatus::IoError;
+    OpenHandle* h = nullptr;
+    if (const UsbStatus status = FindLive(handle, &h); status != UsbStatus::Ok) return status;
     return At(h->instrument).EepromWords().Read(word, value) ? UsbStatus::Ok : UsbStatus::EepromFailed;
 }
 
 UsbStatus EmulatorBackend::WriteEE(UsbHandle handle, std::uint32_t word, std::uint16_t value) {
     std::lock_guard lock(mutex_);
-    OpenHandle* h = Find(handle);
-    if (!h) return UsbStatus::InvalidHandle;
-    if (!h->live) return UsbStatus::IoError;
+    OpenHandle* h = nullptr;
+    if (const UsbStatus status = FindLive(handle, &h); status != UsbStatus::Ok) return status;
     return At(h->instrument).EepromWords().Write(word, value) ? UsbStatus::Ok : UsbStatus::EepromFailed;
 }
 
 UsbStatus EmulatorBackend::EraseEE(UsbHandle handle) {
     std::lock_guard lock(mutex_);
-    OpenHandle* h = Find(handle);
-    if (!h) return UsbStatus::InvalidHandle;
-    if (!h->live) return UsbStatus::IoError;
+    OpenHandle* h = nullptr;
+    if (const UsbStatus status = FindLive(handle, &h); status != UsbStatus::Ok) return status;
     At(h->instrument).EepromWords().Erase();
     return UsbStatus::Ok;
 }

@@ -87,6 +87,8 @@ private:
     EmulatedInstrument& At(int instrument);
     const EmulatedInstrument& At(int instrument) const;
     OpenHandle* Find(probelink::UsbHandle handle);
+    // InvalidHandle for an unknown handle, IoError once its instrument was unplugged.
+    probelink::UsbStatus FindLive(probelink::UsbHandle handle, OpenHandle** found);
     std::int64_t ReadTimeoutNs(const OpenHandle& h) const;
     void UnplugLocked(int instrument);
 
