@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <random>
 
 #include "document/CLADoc.h"
+#include "document/ExportFile.h"
 #include "document/NameField.h"
 
 namespace {
@@ -19,13 +19,14 @@ constexpr int kRunModeCount = 4;
 constexpr int kMinPreTrigger = 0;  // a compressed capture has none
 constexpr int kMaxPreTrigger = 100;
 constexpr int kMaxRowHeight = 4096;
-constexpr int kTempAttempts = 16;
 
-std::string SystemDescription(int err) {
-    std::string d = std::strerror(err);
-    if (d.size() > kMaxErrorDescription) d.resize(kMaxErrorDescription);
-    return d;
+// The system's description of a failure, cut to the length a message shows.
+std::string Clipped(std::string description) {
+    if (description.size() > kMaxErrorDescription) description.resize(kMaxErrorDescription);
+    return description;
 }
+
+std::string SystemDescription(int err) { return Clipped(std::strerror(err)); }
 
 std::string WithDescription(const CLADoc& doc, int textId, int err) {
     return doc.Text(textId) + " " + SystemDescription(err);
@@ -126,45 +127,13 @@ bool HasProjectExtension(const std::string& path) {
     return true;
 }
 
-// Writes bytes to a fresh temporary file beside the target and renames it over the target.
-// Returns 0 or the errno of the failing step.
-int WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::random_device rd;
-    std::FILE* f = nullptr;
-    fs::path temp;
-    int err = 0;
-    for (int i = 0; i < kTempAttempts && !f; ++i) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
-        temp = folder / ("." + target.filename().string() + suffix);
-        errno = 0;
-        f = std::fopen(temp.c_str(), "wbx");  // never opens an existing file or link
-        err = errno;
-        if (!f && err != EEXIST) break;
-    }
-    if (!f) return err ? err : EIO;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    err = errno;
-    const bool flushed = std::fflush(f) == 0;
-    if (!flushed && written) err = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!closed && written && flushed) err = errno;
-    if (!written || !flushed || !closed) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        return err ? err : EIO;
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return ec.value() ? ec.value() : EIO;
-    }
-    return 0;
+// Writes bytes through a temporary file beside the target, renamed over it when complete.
+// Returns false with the system's description in `error` when a step fails.
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    ExportFile file(path);
+    if (!file.Open(error)) return false;
+    file.Write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return file.Commit(error);
 }
 
 void Report(CLADoc& doc, const std::string& text, std::string* message) {
@@ -362,9 +331,9 @@ bool WriteProject(CLADoc& doc, const std::string& path, std::string* message, Pr
     ProjectChanges local;
     ProjectChanges* ch = changes ? changes : &local;
     const std::vector<uint8_t> bytes = EncodeProjectRecord(RecordFromDocument(doc, ch));
-    const int err = WriteFileAtomically(path, bytes);
-    if (err != 0) {
-        Report(doc, WithDescription(doc, kTextCouldNotSave, err), message);
+    std::string error;
+    if (!WriteFileAtomically(path, bytes, error)) {
+        Report(doc, doc.Text(kTextCouldNotSave) + " " + Clipped(std::move(error)), message);
         return false;
     }
     doc.savedPath = path;
