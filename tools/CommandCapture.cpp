@@ -17,7 +17,6 @@
 #include "acquisition/CommandFlow.h"
 #include "acquisition/HardwareSession.h"
 #include "document/CLADoc.h"
-#include "document/ExportSamples.h"
 #include "document/ProjectFile.h"
 #include "trigger/TriggerModel.h"
 
@@ -243,17 +242,7 @@ bool WriteCapture(CLADoc& doc, const CaptureBuffer& kept, const std::string& pat
     }
     const std::string ext = Extension(path);
     if (ext == "kvx") return WriteProject(doc, path);
-    SampleTableSource source;
-    source.capture = &doc.hardware.capture;
-    source.signals = &doc.signalTable;
-    source.rows = &doc.rows;
-    source.rateName = doc.hardware.rateNames[std::clamp(doc.hardware.rateIndex.load(), 0, kRateCount - 1)];
-    std::string error;
-    if (!ExportSamples(path, source, error)) {
-        std::fprintf(stderr, "%s %s\n", doc.Text(kTextCouldNotSave).c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    return doc.ExportSamples(path);  // its failure message goes to standard error
 }
 
 int RunCapture(const std::vector<std::string>& args) {
