@@ -42,19 +42,11 @@ SignalTable::SignalTable() { ResetDefaults(); }
 void SignalTable::ResetDefaults() {
     buses.clear();
     for (int i = 0; i < kSignalCount; ++i) signals[i].name = DefaultSignalName(i);
-    AddBus(buses, kDefaultBusMask, kLsbOnTop, kStyleDigital, kFormatHex);
-    buses.back().SetBusName("Bus0");
+    AddNamedBus(buses, kDefaultBusMask, kLsbOnTop, kStyleDigital, kFormatHex, "Bus0");
 }
 
 int SignalTable::AddBus(BusList& list, uint64_t mask, uint8_t order, uint8_t style, int32_t format) {
-    BusEntry e;
-    e.name = MakeUniqueBusName(list);
-    e.id = NextBusId(list);
-    e.mask = mask;
-    e.order = order;
-    e.style = style;
-    e.format = format;
-    list.push_back(std::move(e));
+    AddNamedBus(list, mask, order, style, format, MakeUniqueBusName(list));
     return 1;
 }
 
