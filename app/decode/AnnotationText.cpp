@@ -1,4 +1,4 @@
-// Printing of decoded boxes for the command line.
+// Value texts of decoded boxes, and their printing for the command line.
 #include "decode/AnnotationText.h"
 
 #include <cstdio>
@@ -23,6 +23,12 @@ void AppendJsonString(std::string& out, const std::string& s) {
 }
 
 }  // namespace
+
+std::string HexValueText(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
+    return text;
+}
 
 std::string AnnotationLines(const AnnotationList& items) {
     std::string out;

@@ -1,9 +1,14 @@
-// Text forms of a decoded row's boxes: one line per box, or a JSON array.
+// Text forms of a decoded row's boxes: a value's text, one line per box, or a JSON array.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "decode/DecoderAnnotation.h"
+
+// The text of an RS232 or SPI value box: "0x", then upper-case hexadecimal digits
+// without leading zeros.
+std::string HexValueText(std::uint32_t value);
 
 // "<first entry> <end entry> <text>\n" for every box in drawing order; idle stretches
 // are left out.

@@ -2,9 +2,9 @@
 #include "decode/RS232Decode.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "decode/AnnotationDrawing.h"
+#include "decode/AnnotationText.h"
 #include "decode/EntryLevels.h"
 
 namespace {
@@ -12,12 +12,6 @@ namespace {
 const char* const kStartText = "S";
 const char* const kParityText = "V";
 const char* const kStopText = "P";
-
-std::string HexText(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
-    return text;
-}
 
 }  // namespace
 
@@ -72,7 +66,7 @@ AnnotationList DecodeRS232Annotations(const CaptureBuffer& capture, const CRS232
                 v |= d << k;
             bit += s;
         }
-        items.push_back({at(first + s), at(bit + 1), HexText(v), AnnotationKind::Box});
+        items.push_back({at(first + s), at(bit + 1), HexValueText(v), AnnotationKind::Box});
         if (withParity) {
             items.push_back({at(bit + 1), at(bit + 1 + s), kParityText, AnnotationKind::Box});
             bit += s;

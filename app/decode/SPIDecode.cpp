@@ -3,9 +3,9 @@
 #include "decode/SPIDecode.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "decode/AnnotationDrawing.h"
+#include "decode/AnnotationText.h"
 #include "decode/EntryLevels.h"
 #include "display/ValueRun.h"
 
@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kBitsPerValue = 32;  // the frame accumulator
 constexpr int kTransitionsPerPeriod = 2;
-
-std::string HexText(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
-    return text;
-}
 
 // Transition of each clock period after which the data is read: the first for modes 0 and
 // 2, the second for modes 1 and 3. Both directions count, so the polarity does not matter.
@@ -71,7 +65,7 @@ AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDeco
         }
         if (bitCount == settings.frameLength) {
             if (!settings.lsbFirst) value >>= 1;
-            items.push_back({f, end, HexText(value), AnnotationKind::Box});
+            items.push_back({f, end, HexValueText(value), AnnotationKind::Box});
         } else {
             items.push_back({f, end, {}, AnnotationKind::Idle});
         }
