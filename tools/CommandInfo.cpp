@@ -6,6 +6,7 @@
 
 #include "CliCommand.h"
 #include "document/CLADoc.h"
+#include "document/JsonText.h"
 #include "document/ProjectFile.h"
 
 namespace {
@@ -82,7 +83,7 @@ public:
     void StrElement(const std::string& v) {
         if (json_) {
             Sep();
-            std::fputs(Quote(v).c_str(), stdout);
+            std::fputs(JsonQuote(v).c_str(), stdout);
         } else {
             Indent();
             std::printf("%s\n", v.c_str());
@@ -93,10 +94,10 @@ private:
     void Field(const char* key, const std::string& v, bool quoted) {
         if (json_) {
             Sep();
-            std::printf("\"%s\": %s", key, quoted ? Quote(v).c_str() : v.c_str());
+            std::printf("\"%s\": %s", key, quoted ? JsonQuote(v).c_str() : v.c_str());
         } else {
             Indent();
-            std::printf("%s: %s\n", key, quoted ? Quote(v).c_str() : v.c_str());
+            std::printf("%s: %s\n", key, quoted ? JsonQuote(v).c_str() : v.c_str());
         }
     }
     void Open(const char* key, char bracket) {
@@ -118,22 +119,6 @@ private:
     }
     void Indent() const {
         for (int i = 0; i < depth_ + (json_ ? 1 : 0); ++i) std::fputs("  ", stdout);
-    }
-    static std::string Quote(const std::string& s) {
-        std::string q = "\"";
-        for (unsigned char c : s) {
-            if (c == '"' || c == '\\') {
-                q += '\\';
-                q += static_cast<char>(c);
-            } else if (c < 0x20) {
-                char b[8];
-                std::snprintf(b, sizeof b, "\\u%04X", c);
-                q += b;
-            } else {
-                q += static_cast<char>(c);
-            }
-        }
-        return q + "\"";
     }
 
     bool json_;

@@ -3,26 +3,7 @@
 
 #include <cstdio>
 
-namespace {
-
-void AppendJsonString(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04X", c);
-            out += esc;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
-}  // namespace
+#include "document/JsonText.h"
 
 std::string HexValueText(std::uint32_t value) {
     char text[16];
@@ -48,7 +29,7 @@ std::string AnnotationJson(const AnnotationList& items) {
         first = false;
         out += "{\"first\": " + std::to_string(a.firstEntry) + ", \"end\": " + std::to_string(a.endEntry) +
                ", \"text\": ";
-        AppendJsonString(out, a.text);
+        out += JsonQuote(a.text);
         out += '}';
     }
     out += first ? "]\n" : "\n]\n";
