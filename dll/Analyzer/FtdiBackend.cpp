@@ -41,16 +41,11 @@ std::uint32_t FtdiLocation(libusb_device* device) {
                                 std::vector<std::uint8_t>(ports, ports + depth));
 }
 
-struct OpenDevice {
-    ftdi_context* context = nullptr;
-    std::uint32_t readTimeoutMs = 0;
-};
-
 class FtdiBackend : public UsbBackend {
   public:
     FtdiBackend() = default;
     ~FtdiBackend() override {
-        for (auto& [handle, device] : open_) Release(device.context);
+        for (auto& [handle, context] : open_) Release(context);
         if (listContext_) libusb_exit(listContext_);
     }
     FtdiBackend(const FtdiBackend&) = delete;
@@ -94,16 +89,15 @@ class FtdiBackend : public UsbBackend {
             return status;
         }
         *handle = nextHandle_++;
-        open_[*handle] = OpenDevice{context, static_cast<std::uint32_t>(context->usb_read_timeout)};
+        open_[*handle] = context;
         return UsbStatus::Ok;
     }
 
     UsbStatus SetTimeouts(UsbHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override {
-        OpenDevice* device = Find(handle);
-        if (!device) return UsbStatus::InvalidHandle;
-        device->context->usb_read_timeout = static_cast<int>(readMs);
-        device->context->usb_write_timeout = static_cast<int>(writeMs);  // 0: no limit
-        device->readTimeoutMs = readMs;
+        ftdi_context* context = Find(handle);
+        if (!context) return UsbStatus::InvalidHandle;
+        context->usb_read_timeout = static_cast<int>(readMs);
+        context->usb_write_timeout = static_cast<int>(writeMs);  // 0: no limit
         return UsbStatus::Ok;
     }
 
@@ -111,13 +105,13 @@ class FtdiBackend : public UsbBackend {
     UsbStatus Read(UsbHandle handle, std::uint8_t* buffer, std::uint32_t count,
                    std::uint32_t* received) override {
         *received = 0;
-        OpenDevice* device = Find(handle);
-        if (!device) return UsbStatus::InvalidHandle;
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(device->readTimeoutMs);
+        ftdi_context* context = Find(handle);
+        if (!context) return UsbStatus::InvalidHandle;
+        const auto timeout = std::chrono::milliseconds(static_cast<std::uint32_t>(context->usb_read_timeout));
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (*received < count) {
             const int n =
-                ftdi_read_data(device->context, buffer + *received, static_cast<int>(count - *received));
+                ftdi_read_data(context, buffer + *received, static_cast<int>(count - *received));
             if (n < 0) return UsbStatus::IoError;
             *received += static_cast<std::uint32_t>(n);
             if (*received < count && std::chrono::steady_clock::now() >= deadline) break;
@@ -128,9 +122,9 @@ class FtdiBackend : public UsbBackend {
     UsbStatus Write(UsbHandle handle, const std::uint8_t* data, std::uint32_t count,
                     std::uint32_t* written) override {
         *written = 0;
-        OpenDevice* device = Find(handle);
-        if (!device) return UsbStatus::InvalidHandle;
-        const int n = ftdi_write_data(device->context, data, static_cast<int>(count));
+        ftdi_context* context = Find(handle);
+        if (!context) return UsbStatus::InvalidHandle;
+        const int n = ftdi_write_data(context, data, static_cast<int>(count));
         if (n < 0) return UsbStatus::IoError;
         *written = static_cast<std::uint32_t>(n);
         return UsbStatus::Ok;
@@ -139,16 +133,16 @@ class FtdiBackend : public UsbBackend {
     UsbStatus Close(UsbHandle handle) override {
         auto it = open_.find(handle);
         if (it == open_.end()) return UsbStatus::InvalidHandle;
-        Release(it->second.context);
+        Release(it->second);
         open_.erase(it);
         return UsbStatus::Ok;
     }
 
     UsbStatus ReadEE(UsbHandle handle, std::uint32_t word, std::uint16_t* value) override {
-        OpenDevice* device = Find(handle);
-        if (!device) return UsbStatus::InvalidHandle;
+        ftdi_context* context = Find(handle);
+        if (!context) return UsbStatus::InvalidHandle;
         unsigned short read = 0;
-        if (ftdi_read_eeprom_location(device->context, static_cast<int>(word), &read) != 0) {
+        if (ftdi_read_eeprom_location(context, static_cast<int>(word), &read) != 0) {
             return UsbStatus::EepromFailed;
         }
         *value = read;
@@ -156,10 +150,10 @@ class FtdiBackend : public UsbBackend {
     }
 
     UsbStatus WriteEE(UsbHandle handle, std::uint32_t word, std::uint16_t value) override {
-        OpenDevice* device = Find(handle);
-        if (!device) return UsbStatus::InvalidHandle;
+        ftdi_context* context = Find(handle);
+        if (!context) return UsbStatus::InvalidHandle;
         if (word > UINT16_MAX) return UsbStatus::InvalidParameter;
-        return libusb_control_transfer(device->context->usb_dev, kVendorRequestOut, kWriteEepromWordRequest,
+        return libusb_control_transfer(context->usb_dev, kVendorRequestOut, kWriteEepromWordRequest,
                                        value, static_cast<std::uint16_t>(word), nullptr, 0,
                                        kEepromWriteTimeoutMs) == 0
                    ? UsbStatus::Ok
@@ -167,15 +161,15 @@ class FtdiBackend : public UsbBackend {
     }
 
     UsbStatus EraseEE(UsbHandle handle) override {
-        OpenDevice* device = Find(handle);
-        if (!device) return UsbStatus::InvalidHandle;
-        return ftdi_erase_eeprom(device->context) == 0 ? UsbStatus::Ok : UsbStatus::EepromFailed;
+        ftdi_context* context = Find(handle);
+        if (!context) return UsbStatus::InvalidHandle;
+        return ftdi_erase_eeprom(context) == 0 ? UsbStatus::Ok : UsbStatus::EepromFailed;
     }
 
   private:
-    OpenDevice* Find(UsbHandle handle) {
+    ftdi_context* Find(UsbHandle handle) {
         auto it = open_.find(handle);
-        return it == open_.end() ? nullptr : &it->second;
+        return it == open_.end() ? nullptr : it->second;
     }
 
     static void Release(ftdi_context* context) {
@@ -184,7 +178,7 @@ class FtdiBackend : public UsbBackend {
     }
 
     libusb_context* listContext_ = nullptr;
-    std::map<UsbHandle, OpenDevice> open_;
+    std::map<UsbHandle, ftdi_context*> open_;
     UsbHandle nextHandle_ = 1;
 };
 
