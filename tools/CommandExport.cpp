@@ -9,7 +9,6 @@
 namespace {
 
 constexpr const char* kUsage = "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|-\n";
-constexpr int kTextSaveFailed = 10508;
 
 bool HasTableExtension(const std::string& path) {
     if (path.size() < 4) return false;
@@ -46,14 +45,14 @@ int RunExport(const std::vector<std::string>& args) {
         StdoutSink sink;
         WriteSampleTable(sink, doc.Capture(), doc.signalTable, doc.rows, source.rateName);
         if (std::fflush(stdout) != 0 || sink.failed) {
-            std::fprintf(stderr, "%s standard output\n", doc.Text(kTextSaveFailed).c_str());
+            std::fprintf(stderr, "%s standard output\n", doc.Text(kTextCouldNotSave).c_str());
             return 1;
         }
         return 0;
     }
     std::string error;
     if (!ExportSamples(args[1], source, error)) {
-        std::fprintf(stderr, "%s %s\n", doc.Text(kTextSaveFailed).c_str(), error.c_str());
+        std::fprintf(stderr, "%s %s\n", doc.Text(kTextCouldNotSave).c_str(), error.c_str());
         return 1;
     }
     return 0;

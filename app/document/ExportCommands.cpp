@@ -5,11 +5,11 @@
 
 #include "document/BitmapFile.h"
 #include "document/CLADoc.h"
+#include "document/ProjectFile.h"
 #include "shell/LanguageTable.h"
 
 namespace {
 
-constexpr int kTextSaveFailed = 10508;
 constexpr const char* kExportExtensions[] = {"CSV", "TXT", "BMP"};
 constexpr const char* kExportFilterFormat = "Data File(*.%s)|*.%s|All Files(*.*)|*.*||";
 
@@ -23,7 +23,7 @@ SampleTableSource CLADoc::ExportSource() const {
 bool CLADoc::ExportSamples(const std::string& path) {
     std::string error;
     if (::ExportSamples(path, ExportSource(), error)) return true;
-    ShowMessage(Text(kTextSaveFailed) + " " + error);
+    ShowMessage(Text(kTextCouldNotSave) + " " + error);
     return false;
 }
 
@@ -38,7 +38,7 @@ bool CLADoc::ExportCommand(int kind, const BitmapImage* picture, int screenDepth
     if (kind != kExportKindBmp) return ExportSamples(*path);
     std::string error;
     if (SaveBitmapFile(*path, *picture, screenDepth, error)) return true;
-    ShowMessage(Text(kTextSaveFailed) + " " + error);
+    ShowMessage(Text(kTextCouldNotSave) + " " + error);
     return false;
 }
 
@@ -58,6 +58,6 @@ bool CLADoc::ExportAfterCapture() {
     source.rows = &items;
     std::string error;
     if (exportOnTrigger.ExportAfterCapture(source, LocalTimeNow(), error)) return true;
-    if (capturePrompts) capturePrompts->ShowMessage(Text(kTextSaveFailed) + " " + error);
+    if (capturePrompts) capturePrompts->ShowMessage(Text(kTextCouldNotSave) + " " + error);
     return false;
 }
