@@ -30,6 +30,11 @@ constexpr int kLastUncompressibleRate = 3;
 
 constexpr int kDurationUnitNs = 1;
 
+// The sample the trigger lands on, from the pre-trigger register's post-trigger pairs.
+int TriggerSampleOf(uint64_t preTriggerRegister) {
+    return (kTriggerPairs - static_cast<int>(preTriggerRegister & kPostMask)) * 2;
+}
+
 }  // namespace
 
 int HardwareSession::SearchInstrument() {
@@ -160,7 +165,7 @@ int HardwareSession::Configure(int part) {
             std::lock_guard lock(deviceMutex_);
             reg = LASetPreTrigger(device, preTriggerPercent);
         }
-        presetTriggerSample = (kTriggerPairs - static_cast<int>(reg & kPostMask)) * 2;
+        presetTriggerSample = TriggerSampleOf(reg);
         break;
     }
     case 2: {
@@ -182,7 +187,7 @@ int HardwareSession::Configure(int part) {
         }
         {
             std::lock_guard lock(capture.mutex);
-            capture.triggerSample = (kTriggerPairs - static_cast<int>(reg & kPostMask)) * 2;
+            capture.triggerSample = TriggerSampleOf(reg);
         }
         const int comb = combination;
         forceUnit = comb == 1 ? 1 : 0;
