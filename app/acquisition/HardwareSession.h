@@ -132,6 +132,8 @@ private:
     // shorten it.
     void PauseUnlessExit(int ms);
     int DemoCapture();
+    // Copies of both trigger units, taken under settingsMutex.
+    std::pair<TriggerSetting, TriggerSetting> TriggerUnits() const;
     bool StopOrExit() const { return stopRequested.load() != 0 || ExitRequested(); }
     // Arms, polls and reads one capture; false when stopped or the instrument was lost.
     enum class PollResult { Complete, Stopped, Lost };

@@ -149,12 +149,7 @@ bool HardwareSession::ReadCaptureIntoBuffer(bool refineTrigger) {
     }
     if (!ok) return false;
     const int preset = presetTriggerSample;
-    TriggerSetting a, b;
-    {
-        std::lock_guard lock(settingsMutex);
-        a = triggerA;
-        b = triggerB;
-    }
+    const auto [a, b] = TriggerUnits();
     const int comb = combination;
     {
         std::lock_guard lock(capture.mutex);
@@ -221,13 +216,13 @@ int HardwareSession::CaptureTriggered() {
     return 1;
 }
 
+std::pair<TriggerSetting, TriggerSetting> HardwareSession::TriggerUnits() const {
+    std::lock_guard lock(settingsMutex);
+    return {triggerA, triggerB};
+}
+
 int HardwareSession::RefineTriggerSample(int sample) const {
-    TriggerSetting a, b;
-    {
-        std::lock_guard lock(settingsMutex);
-        a = triggerA;
-        b = triggerB;
-    }
+    const auto [a, b] = TriggerUnits();
     std::lock_guard lock(capture.mutex);
     return Refine(capture.words, a, b, combination, sample);
 }
