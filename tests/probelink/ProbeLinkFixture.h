@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Backend.h"
 #include "LibraryState.h"
 #include "ProbeLink.h"
+#include "TracingBackend.h"
 #include "probelink/ScriptedBackend.h"
 
 namespace probelink::testing {
@@ -60,14 +60,7 @@ class ProbeLinkTest : public ::testing::Test {
         bool tailZero = frame.size() == 10;
         for (std::size_t i = 3; tailZero && i < frame.size(); ++i) tailZero = frame[i] == 0;
         const std::size_t shown = tailZero ? 3 : frame.size();
-        std::string text;
-        char hex[4];
-        for (std::size_t i = 0; i < shown; ++i) {
-            std::snprintf(hex, sizeof hex, "%02x", frame[i]);
-            if (i) text += ' ';
-            text += hex;
-        }
-        return text;
+        return HexBytes(frame.data(), static_cast<std::uint32_t>(shown));
     }
 
     // Sends every register once so that later configurations send only what changes.
