@@ -2,9 +2,9 @@
 // and of a large one; and walking a compressed capture sample by sample.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <random>
 
+#include "common/TempFolder.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 
@@ -25,11 +25,6 @@ void LargeProject(CLADoc& doc) {
     doc.marks.measurements.clear();
     for (int i = 0; i < 255; ++i) doc.marks.AddMark(i * 8, 0, "M" + std::to_string(i + 1));
     for (int i = 0; i < 255; ++i) doc.marks.AddMeasurement(i, (i + 1) % 255, i % 4, i % 34);
-}
-
-std::string TempPath() {
-    return (std::filesystem::temp_directory_path() / ("korvix-bench-" + std::to_string(std::random_device{}()) + ".kvx"))
-        .string();
 }
 
 template <void (*Make)(CLADoc&)>
@@ -62,12 +57,12 @@ void BM_WriteThenRead(benchmark::State& state) {
     CLADoc doc;
     Make(doc);
     CLADoc target;
-    const std::string path = TempPath();
+    const TempFolder folder;
+    const std::string path = folder.File("bench.kvx");
     const int64_t bytes = ProjectFileLength(doc);
     for (auto _ : state) {
         if (!WriteProject(doc, path) || !ReadProject(target, path)) state.SkipWithError("failed");
     }
-    std::filesystem::remove(path);
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
