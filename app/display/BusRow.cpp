@@ -101,7 +101,7 @@ void DrawBusNameCell(Canvas& canvas, const PaintContext& ctx, const DisplayRow& 
     const BusEntry* bus = BusOf(ctx, row);
     if (!bus) return;
     FontScope restore(canvas);
-    canvas.SetFont(Font{ctx.layout.NameFontFace(), static_cast<int>(ctx.layout.NameFontSize()), kFontWeightBold});
+    canvas.SetFont(ctx.layout.NameFont());
     canvas.SetTextColour(ctx.settings.nameTextColour);
     canvas.DrawText(Rect{cell.left + kBusNameLeft, cell.top, cell.right, cell.bottom}, bus->name,
                     kAlignLeft | kAlignVCenter);

@@ -21,7 +21,7 @@ void DecoderRowDrawer::DrawNameCell(Canvas& canvas, const PaintContext& ctx, int
         default: break;
     }
     FontScope restore(canvas);
-    canvas.SetFont(Font{ctx.layout.NameFontFace(), static_cast<int>(ctx.layout.NameFontSize()), kFontWeightBold});
+    canvas.SetFont(ctx.layout.NameFont());
     canvas.SetTextColour(ctx.settings.nameTextColour);
     canvas.DrawText(Rect{cell.left + kDecoderNameLeft, cell.top, cell.right, cell.bottom}, name,
                     kAlignLeft | kAlignVCenter);

@@ -73,7 +73,7 @@ void DrawSignalName(Canvas& canvas, const PaintContext& ctx, const DisplayRow& r
         if (const BusEntry* bus = ctx.signalTable.FindBus(ctx.list.items[row.item].id)) name = bus->name;
     }
     FontScope restore(canvas);
-    canvas.SetFont(Font{ctx.layout.NameFontFace(), static_cast<int>(ctx.layout.NameFontSize()), kFontWeightBold});
+    canvas.SetFont(ctx.layout.NameFont());
     canvas.SetTextColour(row.subRow ? kSubRowNameColour : ctx.settings.nameTextColour);
     canvas.DrawText(Rect{cell.left + d + kNameLeft, cell.top, cell.right, cell.bottom}, name, kAlignLeft | kAlignVCenter);
 }

@@ -118,6 +118,8 @@ public:
 
     const char* NameFontFace() const { return "Arial"; }
     float NameFontSize() const { return nameFontSize_; }
+    // The bold font of every name in the name column.
+    Font NameFont() const { return Font{NameFontFace(), static_cast<int>(nameFontSize_), kFontWeightBold}; }
 
 private:
     void ResetHit();
