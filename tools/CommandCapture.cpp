@@ -216,20 +216,24 @@ void ApplySettings(const Options& o, CLADoc& doc) {
     }
 }
 
-std::string NumberedPath(const std::string& path, int n, int count) {
-    if (count <= 1) return path;
+// The position of the dot before the extension of the last path component, or npos.
+size_t ExtensionDot(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
-    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    const std::string base = hasExt ? path.substr(0, dot) : path;
-    const std::string ext = hasExt ? path.substr(dot) : "";
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : std::string::npos;
+}
+
+std::string NumberedPath(const std::string& path, int n, int count) {
+    if (count <= 1) return path;
+    const size_t dot = ExtensionDot(path);
+    const std::string base = path.substr(0, dot);
+    const std::string ext = dot != std::string::npos ? path.substr(dot) : "";
     return base + "-" + std::to_string(n) + ext;
 }
 
 std::string Extension(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    const size_t dot = ExtensionDot(path);
+    if (dot == std::string::npos) return "";
     std::string ext = path.substr(dot + 1);
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext;
