@@ -13,11 +13,11 @@ void CHardThread::Start(CommandReceiver* view) {
     worker_ = std::thread([this] { Loop(); });
 }
 
-void CHardThread::Post(CommandReceiver* view, int code) {
+void CHardThread::Post(CommandReceiver* /*view*/, int code) {
     {
         std::lock_guard lock(mutex_);
         if (quit_ || !worker_.joinable()) return;
-        messages_.emplace_back(view, code);
+        messages_.push_back(code);
         ++pending_;
     }
     wake_.notify_one();
@@ -42,7 +42,7 @@ void CHardThread::Loop() {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return quit_ || !messages_.empty(); });
             if (quit_) return;
-            code = messages_.front().second;
+            code = messages_.front();
             messages_.pop_front();
         }
         if (view_) view_->OnCommandDone(code);

@@ -7,7 +7,6 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 // What the acquisition thread calls for every command it receives.
 class CommandReceiver {
@@ -42,7 +41,7 @@ private:
     std::thread worker_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::pair<CommandReceiver*, int>> messages_;
+    std::deque<int> messages_;  // the codes; every message's view is view_
     bool quit_ = false;
     std::atomic<int> pending_{0};
 };
