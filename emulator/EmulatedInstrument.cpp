@@ -50,14 +50,12 @@ void EmulatedInstrument::Replug() {
     refusedOpens_ = 0;
 }
 
-bool EmulatedInstrument::CountRefusedOpen() {
+void EmulatedInstrument::CountRefusedOpen() {
     ++refusedOpens_;
     if (faults_.replugAfterOpens > 0 && refusedOpens_ >= faults_.replugAfterOpens) {
         faults_.replugAfterOpens = 0;
         Replug();
-        return true;
     }
-    return false;
 }
 
 void EmulatedInstrument::HostWrite(const std::uint8_t* data, std::uint32_t count, std::int64_t now,

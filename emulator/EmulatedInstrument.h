@@ -63,8 +63,8 @@ public:
     std::int64_t Commands() const { return commands_; }
     std::int64_t StatusRequests() const { return statusRequests_; }
     std::int64_t BracketCommands() const { return bracketCommands_; }
-    // A refused open while unplugged; returns true when that makes the instrument come back.
-    bool CountRefusedOpen();
+    // A refused open while unplugged; enough of them bring the instrument back.
+    void CountRefusedOpen();
 
     void Violation(const std::string& text);
     // Also hands every violation to `report` as it happens (null: record only).

@@ -14,7 +14,6 @@ public:
 
     // Stores one byte; the caller has checked address < kRegisterAddressCount.
     void WriteByte(int address, std::uint8_t value);
-    std::uint64_t Get(int reg) const { return regs_[reg]; }
     const Values& All() const { return regs_; }
     void Clear() { regs_.fill(0); }
 
