@@ -43,9 +43,13 @@ LanguageTable::LanguageTable() { LoadBuiltIn(); }
 // The built-in table is read from memory and never written out: a fixed file name in the
 // shared temporary folder could be a link planted by another user.
 void LanguageTable::LoadBuiltIn() {
+    SetItems(LanguageFile::Parse(LanguageFile::Encode(resources::BuiltInLanguageText())));
+}
+
+void LanguageTable::SetItems(std::vector<LanguageItem> items) {
     keys.clear();
     texts.clear();
-    for (auto& item : LanguageFile::Parse(LanguageFile::Encode(resources::BuiltInLanguageText()))) {
+    for (auto& item : items) {
         keys.push_back(std::move(item.id));
         texts.push_back(std::move(item.text));
     }
@@ -79,24 +83,16 @@ void LanguageTable::ScanLanguageFiles() {
 }
 
 void LanguageTable::LoadLanguage(int index) {
-    currentIndex = index;
-    if (index < 0 || index >= static_cast<int>(fileNames.size())) {
-        currentIndex = kBuiltInIndex;
-        LoadBuiltIn();
-        return;
-    }
-    auto items = LanguageFile::ReadFile((std::filesystem::path(folder) / fileNames[index]).string());
+    std::vector<LanguageItem> items;
+    if (index >= 0 && index < static_cast<int>(fileNames.size()))
+        items = LanguageFile::ReadFile((std::filesystem::path(folder) / fileNames[index]).string());
     if (items.empty()) {
         currentIndex = kBuiltInIndex;
         LoadBuiltIn();
         return;
     }
-    keys.clear();
-    texts.clear();
-    for (auto& item : items) {
-        keys.push_back(std::move(item.id));
-        texts.push_back(std::move(item.text));
-    }
+    currentIndex = index;
+    SetItems(std::move(items));
 }
 
 std::string LanguageTable::LanguageName(int i) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/LanguageFile.h"
 #include "shell/TranslatableMenu.h"
 
 namespace shell {
@@ -64,6 +65,7 @@ public:
 
 private:
     void LoadBuiltIn();
+    void SetItems(std::vector<LanguageItem> items);
 
     int currentIndex = kBuiltInIndex;
     std::string folder;
