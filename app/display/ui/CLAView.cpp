@@ -126,13 +126,7 @@ void CLAView::Start(const std::string& projectPath) {
 void CLAView::CommandExecuted(int code) {
     if (code != CMD_AUTOSET && code != CMD_CONFIGURE_ALL) return;
     // Dropped by Qt if the view is gone by then; the view joins the thread before it goes.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            window_->ZoomAll();
-            SyncHorizontalBar();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { ZoomAll(); }, Qt::QueuedConnection);
 }
 
 void CLAView::RecalcLayout() {
