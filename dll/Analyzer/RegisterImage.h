@@ -23,7 +23,6 @@ class RegisterImage {
 
     bool Differs(int reg) const { return image_[reg] != written_[reg]; }
     void MarkWritten(int reg) { written_[reg] = image_[reg]; }
-    std::uint64_t Written(int reg) const { return written_[reg]; }
 
   private:
     std::array<std::uint64_t, kRegisterCount> image_{};
