@@ -5,17 +5,14 @@
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
 #include "document/ProjectFile.h"
+#include "shell/PathText.h"
 
 namespace {
 
 constexpr const char* kUsage = "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|-\n";
 
 bool HasTableExtension(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string ext = path.substr(path.size() - 4);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".csv" || ext == ".txt";
+    return shell::EndsWithNoCase(path, ".csv") || shell::EndsWithNoCase(path, ".txt");
 }
 
 class StdoutSink : public ExportSink {

@@ -12,6 +12,7 @@
 #include "document/CLADoc.h"
 #include "document/ExportFile.h"
 #include "document/NameField.h"
+#include "shell/PathText.h"
 
 namespace {
 
@@ -117,15 +118,7 @@ void ApplyTriggerRecord(CLADoc& doc, const ProjectTriggerRecord& r, int unit, Pr
                                              (u + "relative position").c_str(), ch);
 }
 
-bool HasProjectExtension(const std::string& path) {
-    const std::string ext = kProjectExtension;
-    if (path.size() < ext.size()) return false;
-    for (size_t i = 0; i < ext.size(); ++i) {
-        const char c = path[path.size() - ext.size() + i];
-        if (std::tolower(static_cast<unsigned char>(c)) != ext[i]) return false;
-    }
-    return true;
-}
+bool HasProjectExtension(const std::string& path) { return shell::EndsWithNoCase(path, kProjectExtension); }
 
 // Writes bytes through a temporary file beside the target, renamed over it when complete.
 // Returns false with the system's description in `error` when a step fails.

@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "shell/PathText.h"
+
 namespace {
 
 constexpr char kEmulate[] = "--emulate";
@@ -18,12 +20,8 @@ bool ParseSide(const std::string& text, int low, int& out) {
     return true;
 }
 
-bool EndsWithPng(const std::string& path) {
-    if (path.size() < 5) return false;
-    std::string ext = path.substr(path.size() - 4);
-    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return ext == ".png";
-}
+// A name before the extension is needed: ".png" alone is no file name.
+bool EndsWithPng(const std::string& path) { return path.size() > 4 && shell::EndsWithNoCase(path, ".png"); }
 
 }  // namespace
 
