@@ -25,8 +25,11 @@ void CommandFlow::Queue(int code) {
 
 void CommandFlow::QueueSetting(int code) {
     wasIdle = session_.idle.load();
-    RequestStop();
+    // Queued before the stop: the stopped run's own completion already resumes the run,
+    // and its CMD_RUN must come after the setting, or the run resumes at the old setting
+    // and holds the setting back until the next stop.
     Queue(code);
+    RequestStop();
 }
 
 void CommandFlow::RequestStop() { session_.RequestStop(); }

@@ -43,7 +43,7 @@ public:
 
     // Appends a code; CMD_AUTOSET only when it is not queued already.
     void Queue(int code);
-    // A changed setting: records whether a run is executing, stops it, queues the code.
+    // A changed setting: records whether a run is executing, queues the code, stops the run.
     void QueueSetting(int code);
     // Stops a running acquisition; nothing when none runs.
     void RequestStop();
