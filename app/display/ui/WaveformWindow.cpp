@@ -188,6 +188,10 @@ void WaveformWindow::mouseMoveEvent(QMouseEvent* event) {
     update();
 }
 
+void WaveformWindow::ToggleExpanded(int item) {
+    if (item >= 0 && item < doc_->rows.Count()) doc_->rows.SetExpanded(item, doc_->rows.items[item].expanded ? 0 : 1);
+}
+
 void WaveformWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (!doc_ || event->button() != Qt::LeftButton) return;
     const QPoint p = event->position().toPoint();
@@ -197,8 +201,7 @@ void WaveformWindow::mouseReleaseEvent(QMouseEvent* event) {
     rowResized_ = false;
     const int code = layout_.HitTest(p.x(), p.y());
     if (code == display::kHitExpandBox) {
-        const int item = layout_.HitItem();
-        if (item >= 0 && item < doc_->rows.Count()) doc_->rows.SetExpanded(item, doc_->rows.items[item].expanded ? 0 : 1);
+        ToggleExpanded(layout_.HitItem());
         Q_EMIT LayoutRequested();
     } else if ((code == display::kHitRowName || code == display::kHitSubRow) && wasRowDrag) {
         doc_->rows.Move(dragItem_, layout_.HitItem());
@@ -216,8 +219,7 @@ void WaveformWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!doc_ || event->button() != Qt::LeftButton) return;
     const QPoint p = event->position().toPoint();
     if (layout_.HitTest(p.x(), p.y()) != display::kHitRowName) return;
-    const int item = layout_.HitItem();
-    if (item >= 0 && item < doc_->rows.Count()) doc_->rows.SetExpanded(item, doc_->rows.items[item].expanded ? 0 : 1);
+    ToggleExpanded(layout_.HitItem());
     Q_EMIT LayoutRequested();
     update();
 }
