@@ -61,10 +61,13 @@ void WaveformWindow::SetCursor(std::int64_t sample) {
 void WaveformWindow::ZoomAll() {
     if (!doc_) return;
     display::TakeCaptureSnapshot(doc_->Capture(), shown_);
-    const display::TimeBaseInput in{doc_->hardware.SamplePeriod(), doc_->hardware.externalClock.load() != 0};
-    layout_.ZoomAll(in);
+    layout_.ZoomAll(TimeBase());
     display::StoreCursor(doc_->Capture(), shown_.cursor);
     update();
+}
+
+display::TimeBaseInput WaveformWindow::TimeBase() const {
+    return display::TimeBaseInput{doc_->hardware.SamplePeriod(), doc_->hardware.externalClock.load() != 0};
 }
 
 void WaveformWindow::SetFirstVisibleRow(int row) {
@@ -77,7 +80,7 @@ void WaveformWindow::PaintInto(QImage& image, bool fastSpans) {
     const std::int64_t cursorBefore = shown_.cursor;
     BindSources();
     display::PaintInputs inputs;
-    inputs.timeBase = display::TimeBaseInput{doc_->hardware.SamplePeriod(), doc_->hardware.externalClock.load() != 0};
+    inputs.timeBase = TimeBase();
     inputs.liveLevels = doc_->hardware.liveLevels.load();
     inputs.decoded = decoded_;
     {

@@ -65,6 +65,7 @@ private:
     void PaintInto(QImage& image, bool fastSpans);
     void BindSources();
     std::int64_t SampleCount() const;
+    display::TimeBaseInput TimeBase() const;  // from the document's acquisition settings
     void ToggleExpanded(int item);  // an item index outside the list is ignored
 
     CLADoc* doc_ = nullptr;
