@@ -55,9 +55,8 @@ uint8_t BusPositionOf(const CLADoc& doc, int32_t busId, size_t savedBuses) {
 }
 
 void NoteCutName(ProjectChanges* changes, const char* what, const std::string& name) {
-    if (Utf16Length(name) <= kNameMaxUnits) return;
     uint8_t field[kNameFieldBytes];
-    EncodeNameField(name, field);
+    if (!EncodeNameField(name, field)) return;
     Note(changes, std::string(what) + " \"" + name + "\" is saved as \"" + DecodeNameField(field) +
                       "\" (a name holds at most 9 characters).");
 }
