@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,13 +47,6 @@ Table ReadTable(const fs::path& path) {
 }
 
 struct CaptureCommand : ::testing::Test {
-    void SetUp() override {
-        char pattern[] = "/tmp/korvix-capture-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     int Run(const std::string& args) {
         const std::string command = std::string(KORVIX_CLI) + " capture " + args + " 2>" + (folder / "err").string();
         const int status = std::system(command.c_str());
@@ -64,7 +59,8 @@ struct CaptureCommand : ::testing::Test {
         return 0;
     }
 
-    fs::path folder;
+    TempFolder temp;
+    const fs::path folder = temp.path;
 };
 
 TEST_F(CaptureCommand, ForcedCaptureOfTheCounterCountsFromThePresetTrigger) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "acquisition/CHardThread.h"
 #include "acquisition/CommandFlow.h"
+#include "common/TempFolder.h"
 #include "document/CLADoc.h"
 #include "probelink/ScriptedBackend.h"
 
@@ -21,9 +21,8 @@ namespace fs = std::filesystem;
 
 TEST(ExportAfterCapture, EditsOnTheUiThreadDoNotMeetTheExportHalfway) {
     probelink::testing::InstallScriptedBackend({});  // demo captures
-    char pattern[] = "/tmp/korvix-export-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const TempFolder temp;
+    const fs::path& folder = temp.path;
 
     CLADoc doc;
     doc.NewDocumentDefaults();
@@ -67,7 +66,6 @@ TEST(ExportAfterCapture, EditsOnTheUiThreadDoNotMeetTheExportHalfway) {
         ++files;
     }
     EXPECT_GE(files, 2);
-    fs::remove_all(folder);
     probelink::InstallBackend(nullptr);
 }
 
