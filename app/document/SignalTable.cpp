@@ -10,8 +10,6 @@ constexpr int kClockSignals = 2;      // ACLK, BCLK
 constexpr int kPortWidth = 16;        // A0 … A15, B0 … B15
 constexpr int kLastDisplayOfA = 16;   // display position of A15
 constexpr uint64_t kDefaultBusMask = 0x155555555ull;  // ACLK and A0 … A15
-constexpr int kDecimalLowDigits = 9;
-constexpr uint64_t kDecimalLowScale = 1000000000ull;
 
 const std::string kEmptyName;
 
@@ -243,9 +241,5 @@ uint64_t ParseValueText(const std::string& text) {
     }
     for (char c : text)
         if (c < '0' || c > '9') return 0;
-    if (text.size() < static_cast<size_t>(kDecimalLowDigits)) return DecimalDigits(text);
-    const size_t split = text.size() - kDecimalLowDigits;
-    const uint64_t high = DecimalDigits(text.substr(0, split));
-    const uint64_t low = DecimalDigits(text.substr(split));
-    return high * kDecimalLowScale + low;
+    return DecimalDigits(text);
 }
