@@ -1,7 +1,8 @@
-// Conversion of floating-point drawing coordinates to whole pixels.
+// Conversion of floating-point drawing coordinates to whole pixels and sample counts.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 namespace display {
 
@@ -15,6 +16,15 @@ inline int TruncPixel(double v) {
     if (v > kPixelLimit) return static_cast<int>(kPixelLimit);
     if (v < -kPixelLimit) return -static_cast<int>(kPixelLimit);
     return static_cast<int>(v);
+}
+
+// Truncates toward zero into 64 bits, held inside ±9·10^18; NaN gives 0.
+inline std::int64_t TruncToInt64(double v) {
+    constexpr double kInt64Limit = 9.0e18;
+    if (std::isnan(v)) return 0;
+    if (v > kInt64Limit) return static_cast<std::int64_t>(kInt64Limit);
+    if (v < -kInt64Limit) return static_cast<std::int64_t>(-kInt64Limit);
+    return static_cast<std::int64_t>(v);
 }
 
 }  // namespace display

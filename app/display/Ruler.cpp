@@ -1,12 +1,12 @@
 // The time ruler: ticks every 20 pixels, a label every division, the centre label.
 #include "display/Ruler.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "display/Edges.h"
 #include "display/MarkAccess.h"
+#include "display/PixelMath.h"
 #include "document/CaptureBuffer.h"
 #include "document/DisplaySettings.h"
 
@@ -26,12 +26,6 @@ std::string SampleText(std::int64_t n) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(n));
     return buf;
-}
-
-std::int64_t Trunc64(double v) {
-    constexpr double kLimit = 9.0e18;
-    if (std::isnan(v)) return 0;
-    return static_cast<std::int64_t>(v > kLimit ? kLimit : (v < -kLimit ? -kLimit : v));
 }
 
 // A label centred on x with its bottom on `bottom`.
@@ -79,7 +73,7 @@ void DrawRuler(Canvas& canvas, PaintContext& ctx, const Rect& ruler) {
     const double perDivisionSamples = WaveformLayout::SamplesPerDivision(zoom);
     auto labelFor = [&](int divisions) {
         if (timeMode) return TimeText(divisions * perDivisionTime);
-        return SampleText(Trunc64(divisions * perDivisionSamples + static_cast<double>(fromTrigger)));
+        return SampleText(TruncToInt64(divisions * perDivisionSamples + static_cast<double>(fromTrigger)));
     };
 
     // Right of the centre, then left of it; the tick position is accumulated in single precision.

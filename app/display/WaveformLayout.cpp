@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "display/MarkAccess.h"
+#include "display/PixelMath.h"
 #include "document/CaptureBuffer.h"
 #include "document/DisplayList.h"
 #include "document/DisplaySettings.h"
@@ -21,7 +21,6 @@ constexpr int kExpandBoxLeft = 6;
 constexpr int kExpandBoxSize = 12;
 constexpr int kMinNameColumnX = 50;
 constexpr int kMinWaveWidth = 100;
-constexpr double kInt64Limit = 9.0e18;
 
 struct ZoomTables {
     std::array<double, kZoomTableSize> time{};
@@ -42,11 +41,6 @@ const ZoomTables& Tables() {
 }
 
 int ClampZoomIndex(int k) { return std::clamp(k, 0, kZoomTableSize - 1); }
-
-std::int64_t TruncToInt64(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<std::int64_t>(std::clamp(v, -kInt64Limit, kInt64Limit));
-}
 
 }  // namespace
 
