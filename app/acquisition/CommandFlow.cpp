@@ -56,11 +56,7 @@ void CommandFlow::ForceTrigger() {
 void CommandFlow::SetTriggerMode(int mode) {
     triggerModeSelection = mode;
     session_.runMode = mode;
-    if (!session_.idle) {
-        RequestStop();
-        session_.runMode = mode;
-        Run();
-    }
+    if (!session_.idle) Run();
 }
 
 void CommandFlow::AutoSet() {
@@ -89,7 +85,6 @@ void CommandFlow::OnCommandDone(int code) {
     session_.Execute(code);
     if (listener_) listener_->CommandExecuted(code);
     if (!wasIdle) {
-        RequestStop();
         session_.runMode = triggerModeSelection.load();
         Run();
         wasIdle = 1;
