@@ -49,8 +49,7 @@ void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
 QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans) : image_(image), fast_(fastSpans) {
     bits_ = reinterpret_cast<std::uint32_t*>(image_.bits());
     stride_ = static_cast<int>(image_.bytesPerLine() / 4);
-    bounds_ = Rect{0, 0, image_.width(), image_.height()};
-    clip_ = bounds_;
+    clip_ = Rect{0, 0, image_.width(), image_.height()};
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);

@@ -55,7 +55,6 @@ private:
     bool fast_;
     std::uint32_t* bits_ = nullptr;
     int stride_ = 0;  // pixels per line
-    Rect bounds_;
     Rect clip_;
     std::vector<Rect> clipStack_;
     bool painterClipDirty_ = true;
