@@ -29,6 +29,7 @@ struct Rect {
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
     bool IsEmpty() const { return right <= left || bottom <= top; }
     Rect Intersected(const Rect& o) const;
+    Rect Translated(int dx, int dy) const { return Rect{left + dx, top + dy, right + dx, bottom + dy}; }
     bool operator==(const Rect&) const = default;
 };
 

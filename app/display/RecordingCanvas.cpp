@@ -23,7 +23,7 @@ RecordingCanvas::RecordingCanvas(int charWidth, Font defaultFont)
 RecordingCanvas::Call RecordingCanvas::Make(Op op, Rect r, Colour c) const {
     Call call;
     call.op = op;
-    call.r = Rect{r.left + originX_, r.top + originY_, r.right + originX_, r.bottom + originY_};
+    call.r = r.Translated(originX_, originY_);
     call.colour = c;
     call.style = penStyle_;
     call.clip = clips_.empty() ? kUnclipped : clips_.back();
@@ -68,7 +68,7 @@ void RecordingCanvas::DrawText(const Rect& r, const std::string& text, unsigned 
 }
 
 void RecordingCanvas::PushClip(const Rect& r) {
-    Rect abs{r.left + originX_, r.top + originY_, r.right + originX_, r.bottom + originY_};
+    Rect abs = r.Translated(originX_, originY_);
     clips_.push_back(clips_.empty() ? abs : clips_.back().Intersected(abs));
 }
 

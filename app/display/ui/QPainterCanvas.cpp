@@ -209,7 +209,7 @@ void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
 }
 
 void QPainterCanvas::DrawRectOutline(const Rect& rect) {
-    const Rect r{rect.left + ox_, rect.top + oy_, rect.right + ox_, rect.bottom + oy_};
+    const Rect r = rect.Translated(ox_, oy_);
     if (r.IsEmpty()) return;
     if (fast_ && penStyle_ == PenStyle::Solid) {
         HSpan(r.left, r.right - 1, r.top, penPixel_);
@@ -228,7 +228,7 @@ void QPainterCanvas::DrawRectOutline(const Rect& rect) {
 }
 
 void QPainterCanvas::FillRect(const Rect& rect, Colour colour) {
-    const Rect r = Rect{rect.left + ox_, rect.top + oy_, rect.right + ox_, rect.bottom + oy_}.Intersected(clip_);
+    const Rect r = rect.Translated(ox_, oy_).Intersected(clip_);
     if (r.IsEmpty()) return;
     // Large areas go to QPainter's own fill, which stores many pixels per instruction.
     constexpr long kSpanFillLimit = 4096;
@@ -286,7 +286,7 @@ TextSize QPainterCanvas::MeasureText(const std::string& text) {
 }
 
 void QPainterCanvas::DrawText(const Rect& rect, const std::string& text, unsigned align) {
-    const Rect r{rect.left + ox_, rect.top + oy_, rect.right + ox_, rect.bottom + oy_};
+    const Rect r = rect.Translated(ox_, oy_);
     const Rect visible = r.Intersected(clip_);
     if (visible.IsEmpty() || text.empty()) return;
     int flags = Qt::TextSingleLine;
@@ -302,7 +302,7 @@ void QPainterCanvas::DrawText(const Rect& rect, const std::string& text, unsigne
 
 void QPainterCanvas::PushClip(const Rect& r) {
     clipStack_.push_back(clip_);
-    clip_ = clip_.Intersected(Rect{r.left + ox_, r.top + oy_, r.right + ox_, r.bottom + oy_});
+    clip_ = clip_.Intersected(r.Translated(ox_, oy_));
     painterClipDirty_ = true;
 }
 
