@@ -2,7 +2,6 @@
 // and runs the 200 ms repaint and 500 ms command-dispatch ticks.
 #include "display/ui/CLAView.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -12,7 +11,6 @@
 
 #include "acquisition/AcquisitionCodes.h"
 #include "display/DecoderRowDrawer.h"
-#include "display/ui/QPainterCanvas.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"

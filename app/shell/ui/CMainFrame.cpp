@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <cstdio>
 
 #include "acquisition/AcquisitionCodes.h"
 #include "display/ui/CLAView.h"
