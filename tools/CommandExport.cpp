@@ -5,7 +5,7 @@
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
 #include "document/ProjectFile.h"
-#include "shell/PathText.h"
+#include "base/PathText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "CliCommand.h"
 #include "document/CLADoc.h"
-#include "document/JsonText.h"
+#include "base/JsonText.h"
 #include "document/ProjectFile.h"
 
 namespace {

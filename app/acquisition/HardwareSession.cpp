@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "acquisition/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 namespace {
 

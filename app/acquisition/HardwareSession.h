@@ -14,8 +14,8 @@
 
 #include "ProbeLink.h"
 #include "acquisition/AcquisitionCodes.h"
-#include "document/CaptureBuffer.h"
-#include "document/SignalTable.h"
+#include "base/CaptureBuffer.h"
+#include "base/SignalTable.h"
 
 class UserPrompts;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "acquisition/HardwareSession.h"
-#include "acquisition/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "acquisition/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 class PromptRelay : public UserPrompts {
 public:

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "document/JsonText.h"
+#include "base/JsonText.h"
 
 std::string HexValueText(std::uint32_t value) {
     char text[16];

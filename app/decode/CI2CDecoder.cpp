@@ -1,7 +1,7 @@
 // Defaults of the I2C decoder settings.
 #include "decode/CI2CDecoder.h"
 
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 void CI2CDecoder::ResetDefaults() {
     name = "I2C";

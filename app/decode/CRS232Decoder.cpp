@@ -1,7 +1,7 @@
 // Defaults and table look-ups of the RS232 decoder settings.
 #include "decode/CRS232Decoder.h"
 
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Defaults of the SPI decoder settings.
 #include "decode/CSPIDecoder.h"
 
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 namespace {
 constexpr int kDefaultFrameLength = 8;

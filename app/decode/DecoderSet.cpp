@@ -1,7 +1,7 @@
 // Decoder flags and the decoded rows of the display list.
 #include "decode/DecoderSet.h"
 
-#include "document/DisplayList.h"
+#include "base/DisplayList.h"
 
 void DecoderSet::ResetDefaults() {
     i2c.ResetDefaults();

@@ -1,7 +1,7 @@
 // Extraction of one signal's levels from the capture words.
 #include "decode/EntryLevels.h"
 
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 EntryLevels::EntryLevels(const CaptureBuffer& capture, int signal) : count_(capture.RunCount()) {
     if (signal < 0 || signal >= kSignalCount) return;

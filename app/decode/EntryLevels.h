@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "document/CaptureBuffer.h"
+#include "base/CaptureBuffer.h"
 
 // Entries are the sample words of a plain capture and the value words of the pairs of a
 // compressed one; each entry's level is one bit of that word.

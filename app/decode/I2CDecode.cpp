@@ -3,9 +3,8 @@
 
 #include <cstdint>
 
-#include "decode/AnnotationDrawing.h"
 #include "decode/EntryLevels.h"
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 namespace {
 
@@ -169,22 +168,4 @@ void I2CWalk::ClockPulse(int k, int b) {
 
 AnnotationList DecodeI2CAnnotations(const CaptureBuffer& capture, const CI2CDecoder& settings) {
     return I2CWalk(capture, settings).Run();
-}
-
-std::vector<AnnotationSpan> PlaceI2CAnnotations(const AnnotationList& items, const DecoderGeometry& geometry) {
-    std::vector<AnnotationSpan> spans;
-    spans.reserve(items.size());
-    double x = geometry.x0;
-    for (const auto& item : items) {
-        const double xEnd = x + geometry.entryDistance(item.firstEntry, item.endEntry);
-        spans.push_back({x, xEnd});
-        x = xEnd;
-    }
-    return spans;
-}
-
-void DecodeI2C(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
-               const CI2CDecoder& settings, const DecoderGeometry& geometry) {
-    const AnnotationList items = DecodeI2CAnnotations(capture, settings);
-    DrawAnnotations(canvas, cell, items, PlaceI2CAnnotations(items, geometry), settings.colour, geometry.sampleWidth);
 }

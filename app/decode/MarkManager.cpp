@@ -7,9 +7,9 @@
 #include <mutex>
 
 #include "decode/MeasurementFormat.h"
-#include "document/CaptureBuffer.h"
-#include "document/DisplaySettings.h"
-#include "document/SignalTable.h"
+#include "base/CaptureBuffer.h"
+#include "base/DisplaySettings.h"
+#include "base/SignalTable.h"
 
 namespace {
 

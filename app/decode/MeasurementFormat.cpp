@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "document/CaptureBuffer.h"
+#include "base/CaptureBuffer.h"
 
 namespace {
 

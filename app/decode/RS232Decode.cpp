@@ -3,15 +3,14 @@
 
 #include <cmath>
 
-#include "decode/AnnotationDrawing.h"
 #include "decode/AnnotationText.h"
 #include "decode/EntryLevels.h"
 
 namespace {
 
-const char* const kStartText = "S";
-const char* const kParityText = "V";
-const char* const kStopText = "P";
+const char* const kStartText = kRS232StartText;
+const char* const kParityText = kRS232ParityText;
+const char* const kStopText = kRS232StopText;
 
 }  // namespace
 
@@ -78,44 +77,4 @@ AnnotationList DecodeRS232Annotations(const CaptureBuffer& capture, const CRS232
     }
     items.push_back({prevEnd, kCaptureWords, {}, AnnotationKind::Idle});
     return items;
-}
-
-std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items, const DecoderGeometry& geometry,
-                                                  std::int64_t samplesPerBit) {
-    std::vector<AnnotationSpan> spans;
-    spans.reserve(items.size());
-    const double w = geometry.sampleWidth;
-    const double bitWidth = static_cast<double>(samplesPerBit) * w;
-    double x = geometry.x0;  // x of sample `sample`, added up as the scan does
-    std::int64_t sample = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto& item = items[i];
-        const double xStart = x;
-        if (item.kind == AnnotationKind::Idle) {
-            if (i + 1 == items.size()) {
-                spans.push_back({xStart, geometry.x0 + kCaptureWords * w});
-                break;
-            }
-            for (; sample < item.endEntry; ++sample) x += w;
-        } else if (item.text == kStopText) {
-            x += static_cast<double>(item.endEntry - item.firstEntry) * w;
-        } else if (item.text == kStartText || item.text == kParityText) {
-            x += bitWidth;
-        } else {
-            // the data value: one bit width per data bit
-            for (std::int64_t b = item.firstEntry; samplesPerBit > 0 && b < item.endEntry; b += samplesPerBit)
-                x += bitWidth;
-        }
-        if (item.kind == AnnotationKind::Box) sample = item.endEntry;
-        spans.push_back({xStart, x});
-    }
-    return spans;
-}
-
-void DecodeRS232(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
-                 const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry) {
-    const AnnotationList items = DecodeRS232Annotations(capture, settings, samplePeriod);
-    if (items.empty()) return;  // compressed: the row keeps its background only
-    const auto spans = PlaceRS232Annotations(items, geometry, RS232SamplesPerBit(samplePeriod, settings.Baud()));
-    DrawAnnotations(canvas, cell, items, spans, settings.colour, geometry.sampleWidth);
 }

@@ -6,12 +6,15 @@
 
 #include "decode/CRS232Decoder.h"
 #include "decode/DecoderAnnotation.h"
-#include "decode/DecoderGeometry.h"
-#include "display/Canvas.h"
-#include "document/CaptureBuffer.h"
+#include "base/CaptureBuffer.h"
 
 // trunc(1 / (period × baud)). A product that gives no finite positive quotient within
 // reach of the capture (a period of 0, say) yields kRS232NoFrameFits, so no frame fits.
+// Texts of the frame boxes; the placement tells the boxes apart by them.
+inline constexpr const char* kRS232StartText = "S";
+inline constexpr const char* kRS232ParityText = "V";
+inline constexpr const char* kRS232StopText = "P";
+
 constexpr std::int64_t kRS232NoFrameFits = std::int64_t{1} << 32;
 std::int64_t RS232SamplesPerBit(double samplePeriod, int baud);
 
@@ -25,12 +28,3 @@ int RS232FrameBits(const CRS232Decoder& settings);
 AnnotationList DecodeRS232Annotations(const CaptureBuffer& capture, const CRS232Decoder& settings,
                                       double samplePeriod);
 
-// Positions as the row's scan accumulates them: one sample width per sample between frames,
-// one bit width per start, data and parity bit, the stop bits as one width; the closing
-// idle stretch ends at x0 + 2048 sample widths.
-std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items, const DecoderGeometry& geometry,
-                                                  std::int64_t samplesPerBit);
-
-// The whole RS232 row in its cell, in the decoder's colour; nothing for a compressed capture.
-void DecodeRS232(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
-                 const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry);

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-#include "decode/AnnotationDrawing.h"
 #include "decode/AnnotationText.h"
 #include "decode/EntryLevels.h"
-#include "display/ValueRun.h"
+#include "base/ValueRun.h"
 
 namespace {
 
@@ -73,27 +72,4 @@ AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDeco
     }
     items.push_back({prevEnd, count, {}, AnnotationKind::Idle});
     return items;
-}
-
-std::vector<AnnotationSpan> PlaceSPIAnnotations(const AnnotationList& items, const DecoderGeometry& geometry) {
-    std::vector<AnnotationSpan> spans;
-    spans.reserve(items.size());
-    double x = geometry.x0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto& item = items[i];
-        const bool closing = i + 1 == items.size();
-        const double xEnd = closing ? geometry.x0 + geometry.entryDistance(0, item.endEntry)
-                                    : x + geometry.entryDistance(item.firstEntry, item.endEntry);
-        spans.push_back({x, xEnd});
-        x = xEnd;
-    }
-    return spans;
-}
-
-void DecodeSPI(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
-               const CSPIDecoder& settings, int channel, const DecoderGeometry& geometry) {
-    if (channel < 0 || channel >= kSpiChannels) return;
-    const AnnotationList items = DecodeSPIAnnotations(capture, settings, channel);
-    DrawAnnotations(canvas, cell, items, PlaceSPIAnnotations(items, geometry),
-                    settings.channelColour[static_cast<std::size_t>(channel)], geometry.sampleWidth);
 }

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "display/PixelMath.h"
+#include "base/PixelMath.h"
 #include "display/TreeConnector.h"
 #include "display/ValueBox.h"
-#include "display/ValueRun.h"
-#include "document/DisplayList.h"
-#include "document/DisplaySettings.h"
-#include "document/SignalTable.h"
+#include "base/ValueRun.h"
+#include "base/DisplayList.h"
+#include "base/DisplaySettings.h"
+#include "base/SignalTable.h"
 
 namespace display {
 

@@ -1,7 +1,7 @@
 // Bus rows: the name cell with its expand box, and the trace in Digital or Analog style.
 #pragma once
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 #include "display/DisplayRow.h"
 #include "display/PaintContext.h"
 

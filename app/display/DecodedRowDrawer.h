@@ -1,7 +1,7 @@
 // The hook through which decoded-protocol rows draw their name cell and their trace.
 #pragma once
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 #include "display/DisplayRow.h"
 #include "display/PaintContext.h"
 

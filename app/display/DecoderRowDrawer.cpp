@@ -5,7 +5,8 @@
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
-#include "document/DisplaySettings.h"
+#include "base/DisplaySettings.h"
+#include "display/AnnotationDrawing.h"
 
 namespace display {
 

@@ -1,7 +1,7 @@
 // Three-dimensional edges of the name column and the ruler, in fixed face greys.
 #pragma once
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 
 namespace display {
 

@@ -2,9 +2,9 @@
 #include "display/GridTrigger.h"
 
 #include "display/Marks.h"
-#include "display/PixelMath.h"
-#include "document/CaptureBuffer.h"
-#include "document/DisplaySettings.h"
+#include "base/PixelMath.h"
+#include "base/CaptureBuffer.h"
+#include "base/DisplaySettings.h"
 
 namespace display {
 

@@ -1,7 +1,7 @@
 // The dotted division grid of the wave area and the trigger line.
 #pragma once
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 #include "display/PaintContext.h"
 
 namespace display {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 
 class MarkManager;
 

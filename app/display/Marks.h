@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 #include "display/PaintContext.h"
 
 namespace display {

@@ -5,9 +5,9 @@
 #include "display/DecodedRowDrawer.h"
 #include "display/Edges.h"
 #include "display/TreeConnector.h"
-#include "document/DisplayList.h"
-#include "document/DisplaySettings.h"
-#include "document/SignalTable.h"
+#include "base/DisplayList.h"
+#include "base/DisplaySettings.h"
+#include "base/SignalTable.h"
 
 namespace display {
 

@@ -1,7 +1,7 @@
 // The name column: splitter, row cells with etched edges, signal names and live level boxes.
 #pragma once
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 #include "display/DisplayRow.h"
 #include "display/PaintContext.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 #include "display/WaveformLayout.h"
 
 class CaptureBuffer;

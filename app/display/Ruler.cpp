@@ -6,9 +6,9 @@
 
 #include "display/Edges.h"
 #include "display/MarkAccess.h"
-#include "display/PixelMath.h"
-#include "document/CaptureBuffer.h"
-#include "document/DisplaySettings.h"
+#include "base/PixelMath.h"
+#include "base/CaptureBuffer.h"
+#include "base/DisplaySettings.h"
 
 namespace display {
 

@@ -1,7 +1,7 @@
 // The time ruler: ticks every 20 pixels, a label every division, the centre label.
 #pragma once
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 #include "display/PaintContext.h"
 
 namespace display {

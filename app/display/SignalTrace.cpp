@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "display/PixelMath.h"
-#include "display/ValueRun.h"
+#include "base/PixelMath.h"
+#include "base/ValueRun.h"
 
 namespace display {
 

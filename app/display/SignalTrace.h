@@ -1,7 +1,7 @@
 // The trace of a signal row: a vertical edge at every level change, a level segment per run.
 #pragma once
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 #include "display/DisplayRow.h"
 #include "display/PaintContext.h"
 

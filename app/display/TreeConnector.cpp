@@ -1,7 +1,7 @@
 // The dotted tree connector and the expand box of the name column.
 #include "display/TreeConnector.h"
 
-#include "display/PixelMath.h"
+#include "base/PixelMath.h"
 
 namespace display {
 

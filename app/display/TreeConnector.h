@@ -1,7 +1,7 @@
 // The dotted tree connector and the expand box of the name column.
 #pragma once
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 #include "display/DisplayRow.h"
 
 namespace display {

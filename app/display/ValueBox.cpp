@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/PixelMath.h"
+#include "base/PixelMath.h"
 
 namespace display {
 

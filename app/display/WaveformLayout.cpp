@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "display/MarkAccess.h"
-#include "display/PixelMath.h"
-#include "document/CaptureBuffer.h"
-#include "document/DisplayList.h"
-#include "document/DisplaySettings.h"
-#include "document/SignalTable.h"
+#include "base/PixelMath.h"
+#include "base/CaptureBuffer.h"
+#include "base/DisplayList.h"
+#include "base/DisplaySettings.h"
+#include "base/SignalTable.h"
 
 namespace display {
 

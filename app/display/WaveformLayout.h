@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 #include "display/DisplayRow.h"
 
 class CaptureBuffer;

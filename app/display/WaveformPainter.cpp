@@ -10,10 +10,10 @@
 #include "display/NameColumn.h"
 #include "display/Ruler.h"
 #include "display/SignalTrace.h"
-#include "document/CaptureBuffer.h"
-#include "document/DisplayList.h"
-#include "document/DisplaySettings.h"
-#include "document/SignalTable.h"
+#include "base/CaptureBuffer.h"
+#include "base/DisplayList.h"
+#include "base/DisplaySettings.h"
+#include "base/SignalTable.h"
 
 namespace display {
 

@@ -2,7 +2,7 @@
 #include "document/CLADoc.h"
 
 #include "document/ProjectFile.h"
-#include "shell/LanguageTable.h"
+#include "language/LanguageTable.h"
 
 namespace {
 

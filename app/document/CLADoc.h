@@ -9,10 +9,10 @@
 #include "acquisition/HardwareSession.h"
 #include "decode/DecoderSet.h"
 #include "decode/MarkManager.h"
-#include "document/DisplayList.h"
-#include "document/DisplaySettings.h"
+#include "base/DisplayList.h"
+#include "base/DisplaySettings.h"
 #include "document/ExportOnTrigger.h"
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 #include "document/DocumentPrompts.h"
 #include "trigger/TriggerModel.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "acquisition/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 class DocumentPrompts : public UserPrompts {
 public:

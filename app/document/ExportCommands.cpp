@@ -6,7 +6,7 @@
 #include "document/BitmapFile.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
-#include "shell/LanguageTable.h"
+#include "language/LanguageTable.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <vector>
 
-#include "document/CaptureBuffer.h"
-#include "document/DisplayList.h"
-#include "document/SignalTable.h"
-#include "shell/LanguageTable.h"
+#include "base/CaptureBuffer.h"
+#include "base/DisplayList.h"
+#include "base/SignalTable.h"
+#include "language/LanguageTable.h"
 
 namespace {
 

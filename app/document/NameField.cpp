@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace {
 

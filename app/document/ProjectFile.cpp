@@ -12,7 +12,7 @@
 #include "document/CLADoc.h"
 #include "document/ExportFile.h"
 #include "document/NameField.h"
-#include "shell/PathText.h"
+#include "base/PathText.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "document/CaptureBuffer.h"
-#include "document/SignalTable.h"
+#include "base/CaptureBuffer.h"
+#include "base/SignalTable.h"
 
 constexpr uint32_t kProjectFixedBytes = 17090;  // header, words, display, names
 constexpr uint32_t kProjectBusRecordBytes = 31;

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "shell/PathText.h"
+#include "base/PathText.h"
 
 namespace {
 

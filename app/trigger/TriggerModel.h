@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 enum TriggerType : int32_t {
     kTriggerRisingEdge = 0,

@@ -6,6 +6,7 @@
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
+#include "display/AnnotationDrawing.h"
 
 using fixture::CaptureFixture;
 

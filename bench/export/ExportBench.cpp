@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/TempFolder.h"
-#include "document/CaptureBuffer.h"
-#include "document/DisplayList.h"
+#include "base/CaptureBuffer.h"
+#include "base/DisplayList.h"
 #include "document/ExportSamples.h"
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 
 namespace {

@@ -8,7 +8,8 @@
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
-#include "display/RecordingCanvas.h"
+#include "base/RecordingCanvas.h"
+#include "display/AnnotationDrawing.h"
 
 namespace {
 

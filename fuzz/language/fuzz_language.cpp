@@ -5,7 +5,7 @@
 #include <span>
 
 #include "shell/LanguageChoiceFile.h"
-#include "shell/LanguageFile.h"
+#include "language/LanguageFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);

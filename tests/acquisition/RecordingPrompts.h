@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 class RecordingPrompts : public UserPrompts {
 public:

@@ -10,7 +10,7 @@
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 namespace {
 

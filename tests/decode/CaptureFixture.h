@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "document/CaptureBuffer.h"
+#include "base/CaptureBuffer.h"
 
 namespace fixture {
 

@@ -7,7 +7,7 @@
 
 #include "CaptureFixture.h"
 #include "display/DecoderRowDrawer.h"
-#include "display/RecordingCanvas.h"
+#include "base/RecordingCanvas.h"
 #include "display/WaveformLayout.h"
 #include "display/WaveformPainter.h"
 #include "document/CLADoc.h"

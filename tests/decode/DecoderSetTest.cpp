@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "decode/DecoderSet.h"
-#include "display/Canvas.h"
-#include "document/SignalTable.h"
-#include "document/DisplayList.h"
+#include "base/Canvas.h"
+#include "base/SignalTable.h"
+#include "base/DisplayList.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "AnnotationPrint.h"
 #include "CaptureFixture.h"
 #include "decode/I2CDecode.h"
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
+#include "display/DecodedRowPlacement.h"
 
 using fixture::CaptureFixture;
 using fixture::I2CWriter;

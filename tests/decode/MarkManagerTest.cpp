@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "document/CaptureBuffer.h"
-#include "document/DisplaySettings.h"
-#include "document/SignalTable.h"
+#include "base/CaptureBuffer.h"
+#include "base/DisplaySettings.h"
+#include "base/SignalTable.h"
 
 namespace {
 

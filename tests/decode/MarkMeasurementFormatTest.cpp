@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/CaptureBuffer.h"
+#include "base/CaptureBuffer.h"
 
 namespace {
 

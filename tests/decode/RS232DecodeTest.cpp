@@ -4,6 +4,7 @@
 #include "AnnotationPrint.h"
 #include "CaptureFixture.h"
 #include "decode/RS232Decode.h"
+#include "display/DecodedRowPlacement.h"
 
 using fixture::CaptureFixture;
 using fixture::WriteRS232Frame;

@@ -4,6 +4,7 @@
 #include "AnnotationPrint.h"
 #include "CaptureFixture.h"
 #include "decode/SPIDecode.h"
+#include "display/DecodedRowPlacement.h"
 
 using fixture::CaptureFixture;
 

@@ -5,7 +5,7 @@
 
 #include "LayoutFixture.h"
 #include "decode/DecoderSet.h"
-#include "display/RecordingCanvas.h"
+#include "base/RecordingCanvas.h"
 #include "display/WaveformPainter.h"
 
 using display::RecordingCanvas;

@@ -3,10 +3,10 @@
 
 #include "decode/MarkManager.h"
 #include "display/WaveformLayout.h"
-#include "document/CaptureBuffer.h"
-#include "document/DisplayList.h"
-#include "document/DisplaySettings.h"
-#include "document/SignalTable.h"
+#include "base/CaptureBuffer.h"
+#include "base/DisplayList.h"
+#include "base/DisplaySettings.h"
+#include "base/SignalTable.h"
 
 struct LayoutFixture {
     CaptureBuffer capture;

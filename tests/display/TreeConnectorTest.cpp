@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/RecordingCanvas.h"
+#include "base/RecordingCanvas.h"
 
 using display::DisplayRow;
 using display::Rect;

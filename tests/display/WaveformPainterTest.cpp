@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "LayoutFixture.h"
-#include "display/RecordingCanvas.h"
+#include "base/RecordingCanvas.h"
 #include "display/Ruler.h"
 
 using display::Rect;

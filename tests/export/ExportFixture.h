@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/TempFolder.h"
-#include "document/CaptureBuffer.h"
-#include "document/DisplayList.h"
+#include "base/CaptureBuffer.h"
+#include "base/DisplayList.h"
 #include "document/ExportFile.h"
 #include "document/ExportSamples.h"
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 
 class StringSink : public ExportSink {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "ExportFixture.h"
-#include "shell/LanguageTable.h"
+#include "language/LanguageTable.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 
 namespace display {
 

@@ -8,7 +8,7 @@
 
 #include "display/WaveformLayout.h"
 #include "display/WaveformPainter.h"
-#include "document/CaptureBuffer.h"
+#include "base/CaptureBuffer.h"
 
 class CLADoc;
 

@@ -13,7 +13,7 @@
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "shell/LanguageChoiceFile.h"
-#include "shell/LanguageTable.h"
+#include "language/LanguageTable.h"
 #include "shell/ProgramOptions.h"
 #include "shell/ui/CMainFrame.h"
 

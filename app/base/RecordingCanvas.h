@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 
 namespace display {
 

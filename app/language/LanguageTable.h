@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/LanguageFile.h"
-#include "shell/TranslatableMenu.h"
+#include "language/LanguageFile.h"
+#include "language/TranslatableMenu.h"
 
 namespace shell {
 

@@ -1,5 +1,5 @@
 // The display options of a project: colours, show flags, zoom levels and time-base mode.
-#include "document/DisplaySettings.h"
+#include "base/DisplaySettings.h"
 
 #include <algorithm>
 

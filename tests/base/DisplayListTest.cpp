@@ -1,9 +1,9 @@
 // The document's display items and the display settings' zoom.
-#include "document/DisplayList.h"
+#include "base/DisplayList.h"
 
 #include <gtest/gtest.h>
 
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A canvas that records every drawing call, so tests can check the geometry drawn.
-#include "display/RecordingCanvas.h"
+#include "base/RecordingCanvas.h"
 
 #include <climits>
 

@@ -1,9 +1,9 @@
 // The document's list of displayed items (bus and decoder rows), top to bottom.
-#include "document/DisplayList.h"
+#include "base/DisplayList.h"
 
 #include <algorithm>
 
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 void DisplayList::Reset() {
     items.clear();

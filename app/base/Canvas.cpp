@@ -1,5 +1,5 @@
 // Small value types of the drawing surface.
-#include "display/Canvas.h"
+#include "base/Canvas.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The 34 signals with their user names, the bus list, and the value-text helpers.
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,12 +1,12 @@
 // The language table: texts by numeric id from the built-in English table or a language file.
-#include "shell/LanguageTable.h"
+#include "language/LanguageTable.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "resources/BuiltInLanguage.h"
-#include "shell/LanguageFile.h"
+#include "language/LanguageFile.h"
 
 namespace shell {
 

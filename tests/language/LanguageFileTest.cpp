@@ -1,5 +1,5 @@
 // Tests of the language-file reader and writer.
-#include "shell/LanguageFile.h"
+#include "language/LanguageFile.h"
 
 #include <gtest/gtest.h>
 

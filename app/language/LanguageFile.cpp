@@ -1,10 +1,10 @@
 // Reader and writer of language files ("[App]" form, UTF-16LE with byte-order mark).
-#include "shell/LanguageFile.h"
+#include "language/LanguageFile.h"
 
 #include <fstream>
 #include <optional>
 
-#include "shell/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace shell {
 

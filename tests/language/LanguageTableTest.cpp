@@ -1,5 +1,5 @@
 // Tests of the language table: built-in texts, language files, fall-back, menu numbering.
-#include "shell/LanguageTable.h"
+#include "language/LanguageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "common/TempFolder.h"
 #include "resources/BuiltInLanguage.h"
-#include "shell/LanguageFile.h"
+#include "language/LanguageFile.h"
 
 using shell::LanguageFile;
 using shell::LanguageTable;

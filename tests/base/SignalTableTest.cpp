@@ -1,5 +1,5 @@
 // Signal numbering, the bus list and the value texts.
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 #include <gtest/gtest.h>
 

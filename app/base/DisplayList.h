@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/DisplaySettings.h"
+#include "base/DisplaySettings.h"
 
 enum DisplayItemKind : uint8_t { kItemBus = 0, kItemDecoder = 1 };
 constexpr int kDefaultRowHeight = 23;

@@ -1,5 +1,5 @@
 // Plain and compressed capture memory: counts, positions, runs and the walker.
-#include "document/CaptureBuffer.h"
+#include "base/CaptureBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Runs of constant value and the bus value of an entry.
-#include "display/ValueRun.h"
+#include "base/ValueRun.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "document/CaptureBuffer.h"
+#include "base/CaptureBuffer.h"
 
 using display::BuildValueRuns;
 using display::BusValueAt;

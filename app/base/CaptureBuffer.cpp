@@ -1,9 +1,9 @@
 // The capture memory: 2048 sample words, plain or as 1024 run-length pairs.
-#include "document/CaptureBuffer.h"
+#include "base/CaptureBuffer.h"
 
 #include <algorithm>
 
-#include "document/SignalTable.h"
+#include "base/SignalTable.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Runs of constant bus value or signal level along a capture, and the bus value of an entry.
-#include "display/ValueRun.h"
+#include "base/ValueRun.h"
 
-#include "document/CaptureBuffer.h"
-#include "document/SignalTable.h"
+#include "base/CaptureBuffer.h"
+#include "base/SignalTable.h"
 
 namespace display {
 

@@ -1,0 +1,43 @@
+// Drawing of decoded items with the bus rows' value box and idle line.
+#include "display/AnnotationDrawing.h"
+
+#include "decode/I2CDecode.h"
+#include "decode/RS232Decode.h"
+#include "decode/SPIDecode.h"
+#include "display/DecodedRowPlacement.h"
+#include "display/ValueBox.h"
+
+void DrawAnnotations(display::Canvas& canvas, const display::Rect& cell, const AnnotationList& items,
+                     const std::vector<AnnotationSpan>& spans, display::Colour colour, double pixelsPerSample) {
+    canvas.SetPen(colour, display::PenStyle::Solid);
+    const std::size_t n = items.size() < spans.size() ? items.size() : spans.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& item = items[i];
+        if (item.kind == AnnotationKind::Box)
+            display::DrawValueBox(canvas, spans[i].xStart, spans[i].xEnd, cell, item.text, colour, pixelsPerSample);
+        else
+            display::DrawIdleLine(canvas, spans[i].xStart, spans[i].xEnd, cell);
+    }
+}
+
+void DecodeI2C(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
+               const CI2CDecoder& settings, const DecoderGeometry& geometry) {
+    const AnnotationList items = DecodeI2CAnnotations(capture, settings);
+    DrawAnnotations(canvas, cell, items, PlaceI2CAnnotations(items, geometry), settings.colour, geometry.sampleWidth);
+}
+
+void DecodeSPI(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
+               const CSPIDecoder& settings, int channel, const DecoderGeometry& geometry) {
+    if (channel < 0 || channel >= kSpiChannels) return;
+    const AnnotationList items = DecodeSPIAnnotations(capture, settings, channel);
+    DrawAnnotations(canvas, cell, items, PlaceSPIAnnotations(items, geometry),
+                    settings.channelColour[static_cast<std::size_t>(channel)], geometry.sampleWidth);
+}
+
+void DecodeRS232(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
+                 const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry) {
+    const AnnotationList items = DecodeRS232Annotations(capture, settings, samplePeriod);
+    if (items.empty()) return;  // compressed: the row keeps its background only
+    const auto spans = PlaceRS232Annotations(items, geometry, RS232SamplesPerBit(samplePeriod, settings.Baud()));
+    DrawAnnotations(canvas, cell, items, spans, settings.colour, geometry.sampleWidth);
+}

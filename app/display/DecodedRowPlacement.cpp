@@ -1,0 +1,64 @@
+// Placement of decoded items as each row's drawing accumulates its x positions.
+#include "display/DecodedRowPlacement.h"
+
+#include "base/CaptureBuffer.h"
+#include "decode/RS232Decode.h"
+
+std::vector<AnnotationSpan> PlaceI2CAnnotations(const AnnotationList& items, const DecoderGeometry& geometry) {
+    std::vector<AnnotationSpan> spans;
+    spans.reserve(items.size());
+    double x = geometry.x0;
+    for (const auto& item : items) {
+        const double xEnd = x + geometry.entryDistance(item.firstEntry, item.endEntry);
+        spans.push_back({x, xEnd});
+        x = xEnd;
+    }
+    return spans;
+}
+
+std::vector<AnnotationSpan> PlaceSPIAnnotations(const AnnotationList& items, const DecoderGeometry& geometry) {
+    std::vector<AnnotationSpan> spans;
+    spans.reserve(items.size());
+    double x = geometry.x0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
+        const bool closing = i + 1 == items.size();
+        const double xEnd = closing ? geometry.x0 + geometry.entryDistance(0, item.endEntry)
+                                    : x + geometry.entryDistance(item.firstEntry, item.endEntry);
+        spans.push_back({x, xEnd});
+        x = xEnd;
+    }
+    return spans;
+}
+
+std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items, const DecoderGeometry& geometry,
+                                                  std::int64_t samplesPerBit) {
+    std::vector<AnnotationSpan> spans;
+    spans.reserve(items.size());
+    const double w = geometry.sampleWidth;
+    const double bitWidth = static_cast<double>(samplesPerBit) * w;
+    double x = geometry.x0;  // x of sample `sample`, added up as the scan does
+    std::int64_t sample = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
+        const double xStart = x;
+        if (item.kind == AnnotationKind::Idle) {
+            if (i + 1 == items.size()) {
+                spans.push_back({xStart, geometry.x0 + kCaptureWords * w});
+                break;
+            }
+            for (; sample < item.endEntry; ++sample) x += w;
+        } else if (item.text == kRS232StopText) {
+            x += static_cast<double>(item.endEntry - item.firstEntry) * w;
+        } else if (item.text == kRS232StartText || item.text == kRS232ParityText) {
+            x += bitWidth;
+        } else {
+            // the data value: one bit width per data bit
+            for (std::int64_t b = item.firstEntry; samplesPerBit > 0 && b < item.endEntry; b += samplesPerBit)
+                x += bitWidth;
+        }
+        if (item.kind == AnnotationKind::Box) sample = item.endEntry;
+        spans.push_back({xStart, x});
+    }
+    return spans;
+}
