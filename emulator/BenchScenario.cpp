@@ -8,7 +8,9 @@ namespace emulator {
 
 namespace {
 
-constexpr std::uint64_t Bit(int n) { return std::uint64_t{1} << n; }
+constexpr std::uint64_t Bit(int n) {
+    return std::uint64_t{1} << n;
+}
 constexpr std::uint64_t kScl = Bit(BenchScenario::kSignalScl);
 constexpr std::uint64_t kSda = Bit(BenchScenario::kSignalSda);
 constexpr std::uint64_t kSclk = Bit(BenchScenario::kSignalSclk);
@@ -54,7 +56,7 @@ PeriodicPattern BuildI2c() {
     t += q;
     byte(static_cast<std::uint8_t>((BenchScenario::kI2cAddress << 1) | 1), true);
     byte(BenchScenario::kI2cReadBack, false);  // the master does not acknowledge the last byte
-    sda(false);                                 // STOP: SDA rises while SCL is high
+    sda(false);                                // STOP: SDA rises while SCL is high
     t += q;
     scl(true);
     t += q;
@@ -71,7 +73,8 @@ PeriodicPattern BuildSpi() {
         std::int64_t t = f * BenchScenario::kSpiFramePeriod + BenchScenario::kSpiSelectOffset;
         auto data = [&](int i) {
             const int shift = kByteBits - 1 - i;
-            b.Set(t, kMosi | kMiso, (((mosi >> shift) & 1) ? kMosi : 0) | (((miso >> shift) & 1) ? kMiso : 0));
+            b.Set(t, kMosi | kMiso,
+                  (((mosi >> shift) & 1) ? kMosi : 0) | (((miso >> shift) & 1) ? kMiso : 0));
         };
         b.Set(t, kCs, 0);
         data(0);
@@ -79,7 +82,7 @@ PeriodicPattern BuildSpi() {
             t += h;
             b.Set(t, kSclk, kSclk);  // sampled on the rising edge
             t += h;
-            b.Set(t, kSclk, 0);      // shifted on the falling edge
+            b.Set(t, kSclk, 0);  // shifted on the falling edge
             if (i + 1 < kByteBits) data(i + 1);
         }
         t += h;
@@ -105,8 +108,8 @@ PeriodicPattern BuildSerial() {
         uart[10] = true;  // stop
         const std::int64_t start = c * BenchScenario::kSerialPeriod + BenchScenario::kSerialStart;
         for (int j = 0; j <= 11; ++j) {
-            const std::int64_t edge = start + (j * std::int64_t{1'000'000'000} + BenchScenario::kBaud - 1) /
-                                                  BenchScenario::kBaud;
+            const std::int64_t edge =
+                start + (j * std::int64_t{1'000'000'000} + BenchScenario::kBaud - 1) / BenchScenario::kBaud;
             const bool space = j < 11 ? !uart[j] : false;
             b.Set(edge, kSerial, space ? kSerial : 0);
         }
@@ -114,7 +117,9 @@ PeriodicPattern BuildSerial() {
     return b.Build(n * BenchScenario::kSerialPeriod);
 }
 
-std::int64_t NextMultiple(std::int64_t t, std::int64_t step) { return (t / step + 1) * step; }
+std::int64_t NextMultiple(std::int64_t t, std::int64_t step) {
+    return (t / step + 1) * step;
+}
 
 }  // namespace
 

@@ -21,13 +21,13 @@ namespace emulator {
 //                  every 2 ms cycling through "Korvix\r\n"; RS-232 line levels (mark -6 V,
 //                  space +6 V), so idle reads 0 and a start bit reads 1
 class BenchScenario : public Scenario {
-public:
+  public:
     static constexpr std::int64_t kAclkPeriod = 1000;
     static constexpr std::int64_t kBclkPeriod = 10000;
     static constexpr std::int64_t kCounterStep = 10000;
     static constexpr std::int64_t kI2cPeriod = 2'000'000;
-    static constexpr std::int64_t kI2cStart = 100'000;     // START offset in each period
-    static constexpr std::int64_t kI2cQuarterBit = 2500;   // 100 kHz: 10 us per bit
+    static constexpr std::int64_t kI2cStart = 100'000;    // START offset in each period
+    static constexpr std::int64_t kI2cQuarterBit = 2500;  // 100 kHz: 10 us per bit
     static constexpr std::uint8_t kI2cAddress = 0x50;
     static constexpr std::uint8_t kI2cWrite0 = 0x12;
     static constexpr std::uint8_t kI2cWrite1 = 0x34;
@@ -36,7 +36,7 @@ public:
     static constexpr std::int64_t kSpiSelectOffset = 1000;  // CS falls 1 us into each frame slot
     static constexpr std::int64_t kSpiHalfClock = 500;      // 1 MHz
     static constexpr std::int64_t kSerialPeriod = 2'000'000;
-    static constexpr std::int64_t kSerialStart = 500'000;   // start bit offset in each period
+    static constexpr std::int64_t kSerialStart = 500'000;  // start bit offset in each period
     static constexpr std::int64_t kBaud = 9600;
     static constexpr double kSerialVolts = 6.0;
 
@@ -61,7 +61,7 @@ public:
     // The A8-A15 counter value at time t.
     static int CounterAt(std::int64_t t) { return static_cast<int>((t / kCounterStep) % 256); }
 
-private:
+  private:
     PeriodicPattern i2c_;
     PeriodicPattern spi_;
     PeriodicPattern serial_;

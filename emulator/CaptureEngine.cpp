@@ -88,7 +88,8 @@ void CaptureEngine::OnArm(std::int64_t now, const RegisterFile& regs) {
 void CaptureEngine::BeginSearch(std::int64_t armSample, const RegisterFile& regs) {
     Capture& c = cap_;
     if (!c.stream) return;
-    c.from = c.clock.compressed ? std::max<std::int64_t>(0, armSample) : std::max<std::int64_t>(c.pre, armSample);
+    c.from =
+        c.clock.compressed ? std::max<std::int64_t>(0, armSample) : std::max<std::int64_t>(c.pre, armSample);
     if (regs.ForceBit(0) || regs.ForceBit(1)) {
         c.forced = true;
         Triggered(c.from);
@@ -123,8 +124,10 @@ void CaptureEngine::SearchStep(std::int64_t budget) {
         for (int u = 0; u < 2; ++u) {
             if (!c.active[u]) continue;
             if (!c.found[u]) c.found[u] = c.units[u].Search(*c.stream, c.from, c.scans[u], budget);
-            if (c.found[u]) last = std::max(last, *c.found[u]);
-            else all = false;
+            if (c.found[u])
+                last = std::max(last, *c.found[u]);
+            else
+                all = false;
         }
         if (all) Triggered(last);
         return;

@@ -21,25 +21,25 @@ using MemoryWords = std::array<std::uint64_t, kMemoryWords>;
 
 // What the last capture did, for tests and diagnostics.
 struct CaptureReport {
-    bool started = false;     // START received
-    bool sampling = false;    // run bit and START: recording
+    bool started = false;   // START received
+    bool sampling = false;  // run bit and START: recording
     bool armed = false;
-    bool forced = false;      // triggered by a force bit instead of a condition
+    bool forced = false;  // triggered by a force bit instead of a condition
     bool triggered = false;
     bool complete = false;
     bool compressed = false;
     bool external = false;
     int rateIndex = 0;
-    int order = 0;                  // interleave order of the memory dump
-    int preTriggerSamples = 0;      // (1024 - post) x 2; memory word of the trigger
-    std::int64_t periodNs = 0;      // sample period, or external clock period
+    int order = 0;              // interleave order of the memory dump
+    int preTriggerSamples = 0;  // (1024 - post) x 2; memory word of the trigger
+    std::int64_t periodNs = 0;  // sample period, or external clock period
     std::int64_t firstSampleTime = 0;
-    std::int64_t triggerTime = 0;   // time of the trigger sample
+    std::int64_t triggerTime = 0;  // time of the trigger sample
     std::int64_t completionTime = 0;
 };
 
 class CaptureEngine {
-public:
+  public:
     // instant: a capture is complete as soon as its trigger is known, whatever the clock says.
     explicit CaptureEngine(bool instant) : instant_(instant) {}
 
@@ -64,7 +64,7 @@ public:
     static constexpr std::int64_t kSearchRuns = std::int64_t{1} << 18;
     static constexpr std::int64_t kPollSearchRuns = std::int64_t{1} << 16;
 
-private:
+  private:
     struct Capture {
         bool startReceived = false;
         bool sampling = false;

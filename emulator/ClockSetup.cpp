@@ -34,11 +34,15 @@ ClockSetup ClockSetup::FromRegisters(const RegisterFile& regs) {
     };
     if (mode == kClockModeCompressed) {
         c.compressed = true;
-        if (s1 == s2 && s1 < kRateCount) internal(s1, 1);
-        else invalid(s2);
+        if (s1 == s2 && s1 < kRateCount)
+            internal(s1, 1);
+        else
+            invalid(s2);
     } else if (mode == kClockModeFastest) {
-        if (s1 == 0 && s2 == 0) internal(0, 1);
-        else invalid(0);
+        if (s1 == 0 && s2 == 0)
+            internal(0, 1);
+        else
+            invalid(0);
     } else if (mode == kClockModeNormal) {
         if (s1 == s2 && (s1 == kExternalSelectorBase || s1 == kExternalSelectorBase + 1)) {
             c.external = true;

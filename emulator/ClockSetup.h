@@ -15,11 +15,11 @@ inline constexpr int kRateCount = 18;
 std::int64_t RatePeriodNs(int rateIndex);
 
 struct ClockSetup {
-    bool valid = true;         // false: the selectors name no rate (problem says why)
-    bool external = false;     // sample on the rising edges of ACLK (source 0) or BCLK (source 1)
+    bool valid = true;      // false: the selectors name no rate (problem says why)
+    bool external = false;  // sample on the rising edges of ACLK (source 0) or BCLK (source 1)
     int source = 0;
-    int rateIndex = 0;         // internal clock only
-    std::int64_t periodNs = 0; // internal clock only
+    int rateIndex = 0;          // internal clock only
+    std::int64_t periodNs = 0;  // internal clock only
     bool compressed = false;
     // 1: even bytes of a memory block carry the lower-indexed word; 0: the odd bytes do;
     // -1: the selectors do not decide it (external clock keeps the previous order).

@@ -6,7 +6,9 @@
 namespace emulator {
 
 namespace {
-std::int64_t Step(std::int64_t stepNs) { return stepNs > 0 ? stepNs : CounterScenario::kExternalStepNs; }
+std::int64_t Step(std::int64_t stepNs) {
+    return stepNs > 0 ? stepNs : CounterScenario::kExternalStepNs;
+}
 }  // namespace
 
 std::uint64_t CounterScenario::Levels(std::int64_t t, std::int64_t stepNs) const {

@@ -8,7 +8,7 @@ namespace emulator {
 // With the internal clock the count steps once per sample period; with an external clock
 // it steps every kExternalStepNs, so ACLK (bit 0) has rising edges at odd counts.
 class CounterScenario : public Scenario {
-public:
+  public:
     static constexpr std::int64_t kExternalStepNs = 1000;
 
     std::string Name() const override { return "counter"; }

@@ -12,8 +12,8 @@ constexpr std::uint32_t kZeroWords[] = {100, 101, 102};
 }  // namespace
 
 void Eeprom::WriteIdealCalibration() {
-    const std::uint16_t words[] = {kPresent, kIdealOneVoltMv, kIdealTwoVoltMv, kIdealOneVoltMv, kIdealTwoVoltMv,
-                                   kReferenceTenths};
+    const std::uint16_t words[] = {kPresent,        kIdealOneVoltMv, kIdealTwoVoltMv,
+                                   kIdealOneVoltMv, kIdealTwoVoltMv, kReferenceTenths};
     for (std::uint32_t i = 0; i < sizeof words / sizeof words[0]; ++i) words_[i] = words[i];
     for (std::uint32_t w : kZeroWords) words_[w] = 0;
 }

@@ -9,7 +9,7 @@
 namespace emulator {
 
 class Eeprom {
-public:
+  public:
     Eeprom() { Erase(); }
     void Erase() { words_.fill(kEepromErased); }
     // Words of an ideally calibrated instrument: present flag, 1 V and 2 V settings of both
@@ -18,7 +18,7 @@ public:
     bool Read(std::uint32_t word, std::uint16_t* value) const;
     bool Write(std::uint32_t word, std::uint16_t value);
 
-private:
+  private:
     std::array<std::uint16_t, kEepromWords> words_{};
 };
 

@@ -19,7 +19,8 @@ std::string Hex(unsigned v) {
 }
 }  // namespace
 
-EmulatedInstrument::EmulatedInstrument(std::uint32_t location, bool instant, std::shared_ptr<const Scenario> scenario)
+EmulatedInstrument::EmulatedInstrument(std::uint32_t location, bool instant,
+                                       std::shared_ptr<const Scenario> scenario)
     : location_(location), instant_(instant), scenario_(std::move(scenario)), engine_(instant) {}
 
 void EmulatedInstrument::Violation(const std::string& text) {
@@ -97,8 +98,8 @@ void EmulatedInstrument::Command(const std::uint8_t* frame, std::int64_t now, st
             }
             if (faults_.staleBracketAt == bracketCommands_) {
                 faults_.staleBracketAt = 0;
-                const std::vector<std::uint8_t> stale(static_cast<std::size_t>(std::max(0, faults_.staleCount)),
-                                                      faults_.staleValue);
+                const std::vector<std::uint8_t> stale(
+                    static_cast<std::size_t>(std::max(0, faults_.staleCount)), faults_.staleValue);
                 if (!stale.empty()) Reply(stale.data(), static_cast<std::uint32_t>(stale.size()));
             }
             Reply(&op, 1);
@@ -108,7 +109,8 @@ void EmulatedInstrument::Command(const std::uint8_t* frame, std::int64_t now, st
             if (a >= kRegisterAddressCount) {
                 Violation("register address " + std::to_string(a) + " is above 79");
             } else {
-                if (!bracketOpen_) Violation("register byte " + std::to_string(a) + " written outside an open bracket");
+                if (!bracketOpen_)
+                    Violation("register byte " + std::to_string(a) + " written outside an open bracket");
                 WriteRegister(a, b, now);
             }
             Reply(&op, 1);
@@ -159,12 +161,14 @@ void EmulatedInstrument::Reply(const std::uint8_t* bytes, std::uint32_t count) {
 
 void EmulatedInstrument::StatusReply(std::int64_t now) {
     const ClockSetup setup = ClockSetup::FromRegisters(regs_);
-    const InputThresholds thr = InputThresholds::FromCodes(regs_.ThresholdCode(0), regs_.ThresholdCode(1), *scenario_);
+    const InputThresholds thr =
+        InputThresholds::FromCodes(regs_.ThresholdCode(0), regs_.ThresholdCode(1), *scenario_);
     const std::uint64_t live = thr.Apply(scenario_->Levels(now, setup.external ? 0 : setup.periodNs));
     const bool done = engine_.Complete(now);
     std::uint8_t reply[kStatusReplySize];
     reply[0] = kOpReadStatus;
-    for (std::uint32_t i = 0; i < kStatusLevelBytes; ++i) reply[1 + i] = static_cast<std::uint8_t>(live >> (8 * i));
+    for (std::uint32_t i = 0; i < kStatusLevelBytes; ++i)
+        reply[1 + i] = static_cast<std::uint8_t>(live >> (8 * i));
     reply[kStatusReplySize - 1] = done ? kStatusDone : kStatusBusy;
     std::uint32_t n = kStatusReplySize;
     if (faults_.cutStatusAt == statusRequests_) {

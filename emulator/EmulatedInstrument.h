@@ -20,20 +20,20 @@ namespace emulator {
 
 // Faults waiting for their moment; counts are 1-based event numbers, 0 = none.
 struct PendingFaults {
-    std::int64_t dropReplyAt = 0;      // command number whose reply is not sent
-    std::int64_t cutStatusAt = 0;      // status request number whose reply is cut short
+    std::int64_t dropReplyAt = 0;  // command number whose reply is not sent
+    std::int64_t cutStatusAt = 0;  // status request number whose reply is cut short
     std::uint32_t cutStatusBytes = 3;
-    std::int64_t staleBracketAt = 0;   // bracket command number whose reply gets stale bytes first
+    std::int64_t staleBracketAt = 0;  // bracket command number whose reply gets stale bytes first
     int staleCount = 1;
     std::uint8_t staleValue = 0x00;
-    std::int64_t delayReplyAt = 0;     // command number whose reply comes late
-    std::int64_t delayNs = -1;         // -1: just past the read timeout
-    std::int64_t unplugAfter = 0;      // command number after which the instrument is pulled out
-    std::int64_t replugAfterOpens = 0; // refused opens after which it is plugged in again
+    std::int64_t delayReplyAt = 0;      // command number whose reply comes late
+    std::int64_t delayNs = -1;          // -1: just past the read timeout
+    std::int64_t unplugAfter = 0;       // command number after which the instrument is pulled out
+    std::int64_t replugAfterOpens = 0;  // refused opens after which it is plugged in again
 };
 
 class EmulatedInstrument {
-public:
+  public:
     EmulatedInstrument(std::uint32_t location, bool instant, std::shared_ptr<const Scenario> scenario);
 
     std::uint32_t Location() const { return location_; }
@@ -46,8 +46,8 @@ public:
     void SetScenario(std::shared_ptr<const Scenario> scenario) { scenario_ = std::move(scenario); }
 
     // One USB write from the host. readTimeoutNs tells a delayed reply how late to come.
-    void HostWrite(const std::uint8_t* data, std::uint32_t count, std::int64_t now, std::int64_t readTimeoutNs,
-                   EmulatorClock& clock);
+    void HostWrite(const std::uint8_t* data, std::uint32_t count, std::int64_t now,
+                   std::int64_t readTimeoutNs, EmulatorClock& clock);
     // Moves reply bytes that are available at `now` into buffer; returns how many.
     std::uint32_t TakeReply(std::uint8_t* buffer, std::uint32_t count, std::int64_t now);
     // When the next queued reply byte becomes available; kNever if none is queued.
@@ -72,8 +72,9 @@ public:
     const std::vector<std::string>& Violations() const { return violations_; }
     void ClearViolations() { violations_.clear(); }
 
-private:
-    void Command(const std::uint8_t* frame, std::int64_t now, std::int64_t readTimeoutNs, EmulatorClock& clock);
+  private:
+    void Command(const std::uint8_t* frame, std::int64_t now, std::int64_t readTimeoutNs,
+                 EmulatorClock& clock);
     void WriteRegister(int address, std::uint8_t value, std::int64_t now);
     void Reply(const std::uint8_t* bytes, std::uint32_t count);
     void StatusReply(std::int64_t now);

@@ -16,8 +16,10 @@ constexpr std::int64_t kNsPerMs = 1'000'000;
 EmulatorBackend::EmulatorBackend(const EmulatorOptions& options, std::shared_ptr<EmulatorClock> clock)
     : clock_(std::move(clock)), readTimeoutOverrideMs_(options.readTimeoutMs) {
     if (!clock_) {
-        if (options.instant) clock_ = std::make_shared<VirtualClock>();
-        else clock_ = std::make_shared<SteadyEmulatorClock>();
+        if (options.instant)
+            clock_ = std::make_shared<VirtualClock>();
+        else
+            clock_ = std::make_shared<SteadyEmulatorClock>();
     }
     scenario_ = MakeScenario(options.scenario);
     if (!scenario_) scenario_ = MakeScenario(ScenarioNames().front());
@@ -44,7 +46,9 @@ std::unique_ptr<EmulatorBackend> EmulatorBackend::Create(const std::string& opti
     return std::make_unique<EmulatorBackend>(o, std::move(clock));
 }
 
-EmulatedInstrument& EmulatorBackend::At(int instrument) { return *instruments_.at(static_cast<std::size_t>(instrument)); }
+EmulatedInstrument& EmulatorBackend::At(int instrument) {
+    return *instruments_.at(static_cast<std::size_t>(instrument));
+}
 const EmulatedInstrument& EmulatorBackend::At(int instrument) const {
     return *instruments_.at(static_cast<std::size_t>(instrument));
 }
@@ -316,7 +320,8 @@ void EmulatorBackend::ReportViolationsOnStderr() {
     std::lock_guard lock(mutex_);
     for (std::size_t i = 0; i < instruments_.size(); ++i) {
         instruments_[i]->ReportViolations([i](const std::string& text) {
-            std::fprintf(stderr, "ProbeLink emulator: protocol violation: instrument %zu: %s\n", i, text.c_str());
+            std::fprintf(stderr, "ProbeLink emulator: protocol violation: instrument %zu: %s\n", i,
+                         text.c_str());
         });
     }
 }

@@ -19,7 +19,7 @@
 namespace emulator {
 
 class EmulatorBackend : public probelink::UsbBackend {
-public:
+  public:
     // Location of instrument i: bus 1, port path 1.1.(i + 1).
     static constexpr std::uint32_t kFirstLocation = 0x111;
     // A delayed reply without an explicit delay arrives just after the read timeout.
@@ -35,14 +35,17 @@ public:
     // UsbBackend
     probelink::UsbStatus ListLocations(std::uint32_t* locations, int capacity, int* count) override;
     probelink::UsbStatus OpenByLocation(std::uint32_t location, probelink::UsbHandle* handle) override;
-    probelink::UsbStatus SetTimeouts(probelink::UsbHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override;
+    probelink::UsbStatus SetTimeouts(probelink::UsbHandle handle, std::uint32_t readMs,
+                                     std::uint32_t writeMs) override;
     probelink::UsbStatus Read(probelink::UsbHandle handle, std::uint8_t* buffer, std::uint32_t count,
                               std::uint32_t* received) override;
     probelink::UsbStatus Write(probelink::UsbHandle handle, const std::uint8_t* data, std::uint32_t count,
                                std::uint32_t* written) override;
     probelink::UsbStatus Close(probelink::UsbHandle handle) override;
-    probelink::UsbStatus ReadEE(probelink::UsbHandle handle, std::uint32_t word, std::uint16_t* value) override;
-    probelink::UsbStatus WriteEE(probelink::UsbHandle handle, std::uint32_t word, std::uint16_t value) override;
+    probelink::UsbStatus ReadEE(probelink::UsbHandle handle, std::uint32_t word,
+                                std::uint16_t* value) override;
+    probelink::UsbStatus WriteEE(probelink::UsbHandle handle, std::uint32_t word,
+                                 std::uint16_t value) override;
     probelink::UsbStatus EraseEE(probelink::UsbHandle handle) override;
 
     // --- Scenario and instruments
@@ -57,7 +60,7 @@ public:
     void Replug(int instrument = 0);  // back at the same location, powered up afresh
     bool Plugged(int instrument = 0) const;
     void ReplugAfterOpens(int refusedOpens, int instrument = 0);
-    void DropNextReply(int instrument = 0);                          // the next command gets no reply
+    void DropNextReply(int instrument = 0);                           // the next command gets no reply
     void CutNextStatus(int instrument = 0, std::uint32_t bytes = 3);  // the next status reply is short
     void StaleBeforeNextBracket(int instrument = 0, int count = 1, std::uint8_t value = 0x00);
     void DelayNextReply(int instrument = 0, std::int64_t delayMs = kPastTimeout);
@@ -77,7 +80,7 @@ public:
     void ReportViolationsOnStderr();
     void ClearViolations();
 
-private:
+  private:
     struct OpenHandle {
         int instrument;
         std::int64_t readTimeoutNs;

@@ -9,7 +9,8 @@ SteadyEmulatorClock::SteadyEmulatorClock() : start_(std::chrono::steady_clock::n
 
 std::int64_t SteadyEmulatorClock::Now() const {
     return kClockOrigin +
-           std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_).count();
+           std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_)
+               .count();
 }
 
 void SteadyEmulatorClock::SleepUntil(std::int64_t t) {

@@ -9,7 +9,7 @@
 namespace emulator {
 
 class EmulatorClock {
-public:
+  public:
     virtual ~EmulatorClock() = default;
     // Nanoseconds since an origin that leaves room for sample times before "now".
     virtual std::int64_t Now() const = 0;
@@ -25,26 +25,26 @@ public:
 inline constexpr std::int64_t kClockOrigin = 1'000'000'000;
 
 class SteadyEmulatorClock : public EmulatorClock {
-public:
+  public:
     SteadyEmulatorClock();
     std::int64_t Now() const override;
     void SleepUntil(std::int64_t t) override;
     void Reach(std::int64_t) override {}
     bool IsVirtual() const override { return false; }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_;
 };
 
 class VirtualClock : public EmulatorClock {
-public:
+  public:
     std::int64_t Now() const override { return now_.load(); }
     void SleepUntil(std::int64_t t) override { Reach(t); }
     void Reach(std::int64_t t) override;
     bool IsVirtual() const override { return true; }
     void Advance(std::int64_t ns) { now_.fetch_add(ns); }
 
-private:
+  private:
     std::atomic<std::int64_t> now_{kClockOrigin};
 };
 

@@ -43,7 +43,8 @@ bool EmulatorOptions::Parse(const std::string& text, EmulatorOptions* out, std::
             } else if (key == "calibrated") {
                 o.calibrated = true;
             } else if (MakeScenario(key)) {
-                if (scenarioSeen) return fail("emulator option \"" + key + "\": a scenario was already chosen");
+                if (scenarioSeen)
+                    return fail("emulator option \"" + key + "\": a scenario was already chosen");
                 scenarioSeen = true;
                 o.scenario = key;
             } else {
@@ -60,17 +61,26 @@ bool EmulatorOptions::Parse(const std::string& text, EmulatorOptions* out, std::
         const bool isInstruments = key == "instruments";
         if (!ParseCount(value, isInstruments ? 1 : (key == "readtimeout" ? 0 : 1),
                         isInstruments ? kMaxInstruments : kMaxCount, &v)) {
-            return fail("emulator option \"" + item + "\" needs a number" +
-                        (isInstruments ? " from 1 to 16" : std::string(key == "readtimeout" ? "" : " from 1")));
+            return fail(
+                "emulator option \"" + item + "\" needs a number" +
+                (isInstruments ? " from 1 to 16" : std::string(key == "readtimeout" ? "" : " from 1")));
         }
-        if (isInstruments) o.instruments = static_cast<int>(v);
-        else if (key == "readtimeout") o.readTimeoutMs = v;
-        else if (key == "dropack") o.dropAck = v;
-        else if (key == "cutstatus") o.cutStatus = v;
-        else if (key == "stale") o.staleBracket = v;
-        else if (key == "delay") o.delayReply = v;
-        else if (key == "unplug") o.unplugAfter = v;
-        else o.replugAfter = v;
+        if (isInstruments)
+            o.instruments = static_cast<int>(v);
+        else if (key == "readtimeout")
+            o.readTimeoutMs = v;
+        else if (key == "dropack")
+            o.dropAck = v;
+        else if (key == "cutstatus")
+            o.cutStatus = v;
+        else if (key == "stale")
+            o.staleBracket = v;
+        else if (key == "delay")
+            o.delayReply = v;
+        else if (key == "unplug")
+            o.unplugAfter = v;
+        else
+            o.replugAfter = v;
     }
     *out = o;
     return true;

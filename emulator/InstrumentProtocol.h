@@ -68,14 +68,14 @@ inline constexpr int kExternalSelectorBase = 19;  // selectors 19 (ACLK) and 20 
 
 // Trigger unit u owns registers 8u .. 8u + 6.
 inline constexpr int kUnitRegisterStride = 8;
-inline constexpr int kUnitRelative = 0;     // bits 0-33 relative value, 34-39 edge signal
-inline constexpr int kUnitCompare = 1;      // bits 0-33 relative mask, 34-36 data cmp, 37-39 duration cmp
-inline constexpr int kUnitMax = 2;          // bits 0-33 max, 34 force, 35-37 condition off, 38-39 rel. pos.
-inline constexpr int kUnitMin = 3;          // bits 0-33 min, 38-39 edge type
+inline constexpr int kUnitRelative = 0;  // bits 0-33 relative value, 34-39 edge signal
+inline constexpr int kUnitCompare = 1;   // bits 0-33 relative mask, 34-36 data cmp, 37-39 duration cmp
+inline constexpr int kUnitMax = 2;       // bits 0-33 max, 34 force, 35-37 condition off, 38-39 rel. pos.
+inline constexpr int kUnitMin = 3;       // bits 0-33 min, 38-39 edge type
 inline constexpr int kUnitDataMask = 4;
 inline constexpr int kUnitDurationMax = 5;
 inline constexpr int kUnitDurationMin = 6;
-inline constexpr int kFieldShift = 34;      // start of the upper fields of a unit register
+inline constexpr int kFieldShift = 34;  // start of the upper fields of a unit register
 inline constexpr std::uint64_t kSixBits = 0x3F;
 inline constexpr std::uint64_t kThreeBits = 0x7;
 inline constexpr std::uint64_t kTwoBits = 0x3;

@@ -66,6 +66,8 @@ void PatternBuilder::Set(std::int64_t t, std::uint64_t mask, std::uint64_t value
     }
 }
 
-PeriodicPattern PatternBuilder::Build(std::int64_t period) const { return PeriodicPattern(period, events_); }
+PeriodicPattern PatternBuilder::Build(std::int64_t period) const {
+    return PeriodicPattern(period, events_);
+}
 
 }  // namespace emulator

@@ -9,7 +9,7 @@
 namespace emulator {
 
 class PeriodicPattern {
-public:
+  public:
     struct Event {
         std::int64_t offset;   // within [0, period)
         std::uint64_t levels;  // levels of the pattern's signals from this offset on
@@ -26,7 +26,7 @@ public:
     std::int64_t Period() const { return period_; }
     const std::vector<Event>& Events() const { return events_; }
 
-private:
+  private:
     // Index of the event in force at `phase`, or events_.size() before the first event.
     std::size_t Locate(std::int64_t phase) const;
 
@@ -38,13 +38,13 @@ private:
 
 // Collects level settings in time order and turns them into a pattern.
 class PatternBuilder {
-public:
+  public:
     explicit PatternBuilder(std::uint64_t idleLevels) : levels_(idleLevels) {}
     // From time t on, the signals of `mask` take the bits of `values`.
     void Set(std::int64_t t, std::uint64_t mask, std::uint64_t values);
     PeriodicPattern Build(std::int64_t period) const;
 
-private:
+  private:
     std::uint64_t levels_;
     std::vector<PeriodicPattern::Event> events_;
 };

@@ -7,7 +7,7 @@
 namespace emulator {
 
 class QuietScenario : public Scenario {
-public:
+  public:
     std::string Name() const override { return "quiet"; }
     std::uint64_t Levels(std::int64_t, std::int64_t) const override { return 0; }
     std::int64_t NextChange(std::int64_t, std::int64_t) const override { return kNever; }

@@ -9,7 +9,7 @@
 namespace emulator {
 
 class RegisterFile {
-public:
+  public:
     using Values = std::array<std::uint64_t, kRegisterCount>;
 
     // Stores one byte; the caller has checked address < kRegisterAddressCount.
@@ -31,7 +31,7 @@ public:
     bool UnitActive(int unit) const { return Bit(kRegGlobal, kUnitActiveShift + unit); }
     bool ForceBit(int unit) const;
 
-private:
+  private:
     Values regs_{};
 };
 

@@ -15,7 +15,9 @@ constexpr double kCodePerVolt = 10.869565217391305;
 constexpr double kReference = 2.7;
 }  // namespace
 
-double ThresholdVolts(int code) { return kReference - (kCodeOffset - code) / kCodePerVolt; }
+double ThresholdVolts(int code) {
+    return kReference - (kCodeOffset - code) / kCodePerVolt;
+}
 
 InputThresholds InputThresholds::FromCodes(int codeA, int codeB, const Scenario& scenario) {
     InputThresholds t;
@@ -23,8 +25,10 @@ InputThresholds InputThresholds::FromCodes(int codeA, int codeB, const Scenario&
     for (int s = 0; s < kSignalCount; ++s) {
         const double level = thr[s % 2];
         const SignalVolts v = scenario.Volts(s);
-        if (v.low > level) t.alwaysHigh |= std::uint64_t{1} << s;
-        else if (v.high <= level) t.alwaysLow |= std::uint64_t{1} << s;
+        if (v.low > level)
+            t.alwaysHigh |= std::uint64_t{1} << s;
+        else if (v.high <= level)
+            t.alwaysLow |= std::uint64_t{1} << s;
     }
     return t;
 }
@@ -33,9 +37,13 @@ std::uint64_t InputThresholds::Apply(std::uint64_t levels) const {
     return ((levels & ~alwaysLow) | alwaysHigh) & kSignalMask;
 }
 
-SampleStream::SampleStream(const Scenario& scenario, std::int64_t t0, std::int64_t period, std::int64_t stepNs,
-                           InputThresholds thresholds)
-    : scenario_(scenario), t0_(t0), period_(period > 0 ? period : 1), step_(stepNs), thresholds_(thresholds) {}
+SampleStream::SampleStream(const Scenario& scenario, std::int64_t t0, std::int64_t period,
+                           std::int64_t stepNs, InputThresholds thresholds)
+    : scenario_(scenario),
+      t0_(t0),
+      period_(period > 0 ? period : 1),
+      step_(stepNs),
+      thresholds_(thresholds) {}
 
 std::uint64_t SampleStream::Value(std::int64_t n) const {
     return thresholds_.Apply(scenario_.Levels(TimeOf(n), step_));

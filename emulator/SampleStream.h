@@ -22,7 +22,7 @@ struct InputThresholds {
 double ThresholdVolts(int code);
 
 class SampleStream {
-public:
+  public:
     // Sample indices stay below this, so that sample times cannot overflow at any period.
     static constexpr std::int64_t kMaxSample = std::int64_t{1} << 44;
 
@@ -37,7 +37,7 @@ public:
     // How many samples from n on certainly equal Value(n): at least 1, at most cap.
     std::int64_t RunLength(std::int64_t n, std::int64_t cap) const;
 
-private:
+  private:
     const Scenario& scenario_;
     std::int64_t t0_;
     std::int64_t period_;

@@ -7,7 +7,9 @@
 
 namespace emulator {
 
-SignalVolts Scenario::Volts(int) const { return SignalVolts{}; }
+SignalVolts Scenario::Volts(int) const {
+    return SignalVolts{};
+}
 
 const std::vector<std::string>& ScenarioNames() {
     static const std::vector<std::string> names = {"bench", "counter", "quiet"};

@@ -24,7 +24,7 @@ struct SignalVolts {
 };
 
 class Scenario {
-public:
+  public:
     virtual ~Scenario() = default;
     virtual std::string Name() const = 0;
     // Bit n set = signal n is at its high voltage at time t (ns). stepNs is the sample period

@@ -7,10 +7,14 @@ namespace emulator {
 
 bool CompareMatches(int mode, std::uint64_t v, std::uint64_t min, std::uint64_t max) {
     switch (static_cast<Compare>(mode)) {
-        case Compare::EqualMax: return v == max;
-        case Compare::EqualMinOrMax: return v == min || v == max;
-        case Compare::OutsideRange: return v < min || v > max;
-        case Compare::InsideRange: return v >= min && v <= max;
+        case Compare::EqualMax:
+            return v == max;
+        case Compare::EqualMinOrMax:
+            return v == min || v == max;
+        case Compare::OutsideRange:
+            return v < min || v > max;
+        case Compare::InsideRange:
+            return v >= min && v <= max;
     }
     return false;  // modes 4-7 mean nothing to the instrument
 }
@@ -23,7 +27,8 @@ std::optional<std::uint64_t> FirstMatch(int mode, std::uint64_t lo, std::uint64_
         return std::nullopt;
     };
     switch (static_cast<Compare>(mode)) {
-        case Compare::EqualMax: return within(max);
+        case Compare::EqualMax:
+            return within(max);
         case Compare::EqualMinOrMax: {
             auto a = within(min), b = within(max);
             if (a && b) return std::min(*a, *b);
@@ -77,10 +82,14 @@ bool TriggerUnit::EdgeHolds(std::uint64_t prev, std::uint64_t cur) const {
     const bool a = ((prev >> edgeSignal) & 1) != 0;
     const bool b = ((cur >> edgeSignal) & 1) != 0;
     switch (edgeType) {
-        case kEdgeRising: return !a && b;
-        case kEdgeFalling: return a && !b;
-        case kEdgeEither: return a != b;
-        default: return false;
+        case kEdgeRising:
+            return !a && b;
+        case kEdgeFalling:
+            return a && !b;
+        case kEdgeEither:
+            return a != b;
+        default:
+            return false;
     }
 }
 
@@ -90,9 +99,9 @@ bool TriggerUnit::HoldsAt(std::uint64_t prev, std::uint64_t cur, std::uint64_t n
     if (!data) return false;
     if (durationOn && !CompareMatches(durationCompare, held, durationMin, durationMax)) return false;
     if (relativeOn) {
-        const std::uint64_t v = relativePosition == kRelativeNext ? next
+        const std::uint64_t v = relativePosition == kRelativeNext       ? next
                                 : relativePosition == kRelativePrevious ? prev
-                                                                       : cur;
+                                                                        : cur;
         if (!RelativeHolds(v)) return false;
     }
     return true;

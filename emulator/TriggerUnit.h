@@ -53,9 +53,9 @@ struct TriggerUnit {
 
     // Where a search stands, so that it can continue later.
     struct Scan {
-        std::int64_t next = 0;      // first sample not yet examined
-        std::uint64_t previous = 0; // value of sample next - 1
-        std::uint64_t held = 0;     // duration count up to sample next - 1
+        std::int64_t next = 0;       // first sample not yet examined
+        std::uint64_t previous = 0;  // value of sample next - 1
+        std::uint64_t held = 0;      // duration count up to sample next - 1
         bool begun = false;
     };
     // Examines samples from scan.next on (starting at `from` on the first call), at most
@@ -63,11 +63,12 @@ struct TriggerUnit {
     std::optional<std::int64_t> Search(const SampleStream& s, std::int64_t from, Scan& scan,
                                        std::int64_t maxRuns) const;
 
-private:
+  private:
     bool DataHolds(std::uint64_t v) const;
     bool RelativeHolds(std::uint64_t v) const;
     bool EdgeHolds(std::uint64_t prev, std::uint64_t cur) const;
-    bool HoldsAt(std::uint64_t prev, std::uint64_t cur, std::uint64_t next, bool data, std::uint64_t held) const;
+    bool HoldsAt(std::uint64_t prev, std::uint64_t cur, std::uint64_t next, bool data,
+                 std::uint64_t held) const;
 };
 
 }  // namespace emulator

@@ -24,5 +24,9 @@ struct Registrar {
 
 }  // namespace cli
 
-#define KORVIX_CLI_COMMAND(ident, ...) \
-    static const ::cli::Registrar ident##_registrar { ::cli::CliCommand{__VA_ARGS__} }
+#define KORVIX_CLI_COMMAND(ident, ...)                \
+    static const ::cli::Registrar ident##_registrar { \
+        ::cli::CliCommand {                           \
+            __VA_ARGS__                               \
+        }                                             \
+    }

@@ -70,18 +70,20 @@ struct Options {
 };
 
 class StderrPrompts : public DocumentPrompts {
-public:
+  public:
     void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
     int ChooseInstrument(const std::vector<std::uint32_t>& locations) override {
-        std::fprintf(stderr, "%zu instruments attached; using the first (USB location %XH)\n", locations.size(),
-                     locations.empty() ? 0u : locations[0]);
+        std::fprintf(stderr, "%zu instruments attached; using the first (USB location %XH)\n",
+                     locations.size(), locations.empty() ? 0u : locations[0]);
         return 0;
     }
     Answer AskYesNoCancel(const std::string&) override { return Answer::kNo; }
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
+                                              const std::string&) override {
         return std::nullopt;
     }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
+                                              const std::string&) override {
         return std::nullopt;
     }
 };
@@ -153,10 +155,12 @@ bool ParseOptions(const std::vector<std::string>& args, const HardwareSession& s
             if (m < 0) return fail("unknown mode '" + v + "'");
             o.mode = m;
         } else if (a == "--count") {
-            if (!value(v) || !ParseInt(v, 1, 1000000, o.count)) return fail("--count needs a number of at least 1");
+            if (!value(v) || !ParseInt(v, 1, 1000000, o.count))
+                return fail("--count needs a number of at least 1");
         } else if (a == "--rate") {
             int r;
-            if (!value(v) || !ParseRate(v, session, r)) return fail("--rate needs a rate text or an index 0-17");
+            if (!value(v) || !ParseRate(v, session, r))
+                return fail("--rate needs a rate text or an index 0-17");
             o.rate = r;
         } else if (a == "--external") {
             if (!value(v) || (v != "ACLK" && v != "BCLK")) return fail("--external needs ACLK or BCLK");
@@ -173,9 +177,10 @@ bool ParseOptions(const std::vector<std::string>& args, const HardwareSession& s
             if (!value(v)) return fail("--trigger needs TYPE:SIGNAL");
             const size_t colon = v.find(':');
             const std::string type = v.substr(0, colon);
-            const int t = type == "rising" ? kTriggerRisingEdge
+            const int t = type == "rising"    ? kTriggerRisingEdge
                           : type == "falling" ? kTriggerFallingEdge
-                          : type == "either" ? kTriggerAnyEdge : -1;
+                          : type == "either"  ? kTriggerAnyEdge
+                                              : -1;
             int signal;
             if (colon == std::string::npos || t < 0 || !ParseSignal(v.substr(colon + 1), signal))
                 return fail("--trigger needs TYPE:SIGNAL with TYPE rising, falling or either");
@@ -320,7 +325,9 @@ int RunCapture(const std::vector<std::string>& args) {
         const bool searching = hw.status == STATUS_SEARCHING && hw.capture.hasData == 0;
         if (searching != lost) {
             lost = searching;
-            std::fprintf(stderr, "%s\n", lost ? "instrument lost: Searching for hardware" : "instrument back: settings sent again");
+            std::fprintf(
+                stderr, "%s\n",
+                lost ? "instrument lost: Searching for hardware" : "instrument back: settings sent again");
         }
         // Done once enough captures are kept and the run has ended; nothing more is
         // dispatched meanwhile.
@@ -342,7 +349,8 @@ int RunCapture(const std::vector<std::string>& args) {
                 runPosted = true;
             }
         }
-        if (o.timeout && std::chrono::steady_clock::now() - start > std::chrono::duration<double>(*o.timeout)) {
+        if (o.timeout &&
+            std::chrono::steady_clock::now() - start > std::chrono::duration<double>(*o.timeout)) {
             timedOut = true;
             break;
         }
@@ -356,7 +364,9 @@ int RunCapture(const std::vector<std::string>& args) {
         std::lock_guard lock(keptMutex);
         captures = kept;
     }
-    if (timedOut) std::fprintf(stderr, "korvix-cli capture: timed out with %zu of %d captures\n", captures.size(), o.count);
+    if (timedOut)
+        std::fprintf(stderr, "korvix-cli capture: timed out with %zu of %d captures\n", captures.size(),
+                     o.count);
     int status = timedOut ? kExitTimeout : kExitOk;
     const int total = static_cast<int>(captures.size());
     for (int i = 0; i < total; ++i) {
@@ -364,7 +374,8 @@ int RunCapture(const std::vector<std::string>& args) {
         if (o.output.empty()) {
             std::printf("capture %d: trigger sample %lld, samples %lld, %s%s\n", i + 1,
                         static_cast<long long>(c.triggerSample), static_cast<long long>(c.SampleCount()),
-                        hw.demo ? "demo, " : "", hw.rateNames[std::clamp(hw.rateIndex.load(), 0, kRateCount - 1)].c_str());
+                        hw.demo ? "demo, " : "",
+                        hw.rateNames[std::clamp(hw.rateIndex.load(), 0, kRateCount - 1)].c_str());
         } else if (!WriteCapture(doc, c, NumberedPath(o.output, i + 1, o.count))) {
             status = kExitFile;
         }
@@ -374,5 +385,5 @@ int RunCapture(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KORVIX_CLI_COMMAND(capture, "capture", "capture from the instrument or its emulator and write the captures", kHelp,
-                   RunCapture);
+KORVIX_CLI_COMMAND(capture, "capture", "capture from the instrument or its emulator and write the captures",
+                   kHelp, RunCapture);

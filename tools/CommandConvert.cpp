@@ -19,13 +19,15 @@ int RunConvert(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }
-    for (const std::string& c : readChanges) std::fprintf(stderr, "korvix-cli: %s: %s\n", args[0].c_str(), c.c_str());
+    for (const std::string& c : readChanges)
+        std::fprintf(stderr, "korvix-cli: %s: %s\n", args[0].c_str(), c.c_str());
     ProjectChanges writeChanges;
     if (!WriteProject(doc, args[1], &message, &writeChanges)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }
-    for (const std::string& c : writeChanges) std::fprintf(stderr, "korvix-cli: %s: %s\n", args[1].c_str(), c.c_str());
+    for (const std::string& c : writeChanges)
+        std::fprintf(stderr, "korvix-cli: %s: %s\n", args[1].c_str(), c.c_str());
     return 0;
 }
 

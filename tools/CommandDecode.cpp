@@ -88,15 +88,16 @@ std::vector<int> ParseSignals(const std::string& list, std::size_t count, const 
     std::string part;
     while (std::getline(ss, part, ',')) out.push_back(ParseSignal(part));
     if (out.size() != count || (!list.empty() && list.back() == ','))
-        throw UsageError{std::string(option) + " takes " + std::to_string(count) + " signal(s) separated by commas"};
+        throw UsageError{std::string(option) + " takes " + std::to_string(count) +
+                         " signal(s) separated by commas"};
     return out;
 }
 
 int ParseRange(const std::string& text, int lo, int hi, const char* option) {
     int v = 0;
     if (!ParseInt(text, v) || v < lo || v > hi)
-        throw UsageError{std::string(option) + " takes a number " + std::to_string(lo) + "-" + std::to_string(hi) +
-                         ", not '" + text + "'"};
+        throw UsageError{std::string(option) + " takes a number " + std::to_string(lo) + "-" +
+                         std::to_string(hi) + ", not '" + text + "'"};
     return v;
 }
 
@@ -151,10 +152,14 @@ Request ParseArgs(const std::vector<std::string>& args) {
             r.rs232.signal = ParseSignals(value(i), 1, "--rs232")[0];
         } else if (a == "--format") {
             const std::string f = value(i);
-            if (f == "bin") r.i2c.format = kFormatBinary;
-            else if (f == "dec") r.i2c.format = kFormatDecimal;
-            else if (f == "hex") r.i2c.format = kFormatHex;
-            else throw UsageError{"--format takes bin, dec or hex, not '" + f + "'"};
+            if (f == "bin")
+                r.i2c.format = kFormatBinary;
+            else if (f == "dec")
+                r.i2c.format = kFormatDecimal;
+            else if (f == "hex")
+                r.i2c.format = kFormatHex;
+            else
+                throw UsageError{"--format takes bin, dec or hex, not '" + f + "'"};
             used.push_back({a, Protocol::I2C});
         } else if (a == "--mode") {
             r.spi.mode = ParseRange(value(i), 0, kSpiModes - 1, "--mode");
@@ -171,18 +176,24 @@ Request ParseArgs(const std::vector<std::string>& args) {
         } else if (a == "--baud") {
             const int baud = ParseRange(value(i), 1, 100000000, "--baud");
             const int index = IndexIn(CRS232Decoder::baudRates, baud);
-            if (index < 0) throw UsageError{"--baud takes one of the rates listed in the help, not " + args[i]};
+            if (index < 0)
+                throw UsageError{"--baud takes one of the rates listed in the help, not " + args[i]};
             r.rs232.baudIndex = index;
             used.push_back({a, Protocol::RS232});
         } else if (a == "--parity") {
             const std::string p = value(i);
-            if (p == "none") r.rs232.parity = kParityNone;
-            else if (p == "odd") r.rs232.parity = kParityOdd;
-            else if (p == "even") r.rs232.parity = kParityEven;
-            else throw UsageError{"--parity takes none, odd or even, not '" + p + "'"};
+            if (p == "none")
+                r.rs232.parity = kParityNone;
+            else if (p == "odd")
+                r.rs232.parity = kParityOdd;
+            else if (p == "even")
+                r.rs232.parity = kParityEven;
+            else
+                throw UsageError{"--parity takes none, odd or even, not '" + p + "'"};
             used.push_back({a, Protocol::RS232});
         } else if (a == "--stop") {
-            r.rs232.stopBitsIndex = IndexIn(CRS232Decoder::stopBitChoices, ParseRange(value(i), 1, 2, "--stop"));
+            r.rs232.stopBitsIndex =
+                IndexIn(CRS232Decoder::stopBitChoices, ParseRange(value(i), 1, 2, "--stop"));
             used.push_back({a, Protocol::RS232});
         } else if (a == "--msb-first") {
             r.rs232.msbFirst = 1;
@@ -231,14 +242,21 @@ int RunDecode(const std::vector<std::string>& args) {
     const CaptureBuffer& capture = doc.Capture();
     AnnotationList items;
     switch (r.protocol) {
-        case Protocol::I2C: items = DecodeI2CAnnotations(capture, r.i2c); break;
-        case Protocol::SPI: items = DecodeSPIAnnotations(capture, r.spi, 0); break;
+        case Protocol::I2C:
+            items = DecodeI2CAnnotations(capture, r.i2c);
+            break;
+        case Protocol::SPI:
+            items = DecodeSPIAnnotations(capture, r.spi, 0);
+            break;
         case Protocol::RS232:
             if (capture.compressed)
-                std::fprintf(stderr, "korvix-cli decode: the capture is compressed; RS232 decodes plain captures only\n");
+                std::fprintf(
+                    stderr,
+                    "korvix-cli decode: the capture is compressed; RS232 decodes plain captures only\n");
             items = DecodeRS232Annotations(capture, r.rs232, doc.hardware.SamplePeriod());
             break;
-        case Protocol::None: break;
+        case Protocol::None:
+            break;
     }
     const std::string out = r.json ? AnnotationJson(items) : AnnotationLines(items);
     std::fwrite(out.data(), 1, out.size(), stdout);

@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "CliCommand.h"
+#include "base/PathText.h"
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
 #include "document/ProjectFile.h"
-#include "base/PathText.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ bool HasTableExtension(const std::string& path) {
 }
 
 class StdoutSink : public ExportSink {
-public:
+  public:
     void Write(const char* data, std::size_t size) override {
         if (std::fwrite(data, 1, size, stdout) != size) failed = true;
     }
@@ -35,7 +35,8 @@ int RunExport(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }
-    for (const std::string& c : changes) std::fprintf(stderr, "korvix-cli: %s: %s\n", args[0].c_str(), c.c_str());
+    for (const std::string& c : changes)
+        std::fprintf(stderr, "korvix-cli: %s: %s\n", args[0].c_str(), c.c_str());
 
     const SampleTableSource source = doc.ExportSource();
     if (args[1] == "-") {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "CliCommand.h"
-#include "document/CLADoc.h"
 #include "base/JsonText.h"
+#include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 
 namespace {
@@ -42,7 +42,7 @@ std::string Volts(float v) {
 
 // A flat writer for both forms: text lines "key: value" indented by nesting, or JSON.
 class Out {
-public:
+  public:
     explicit Out(bool json) : json_(json) {}
 
     void Begin() {
@@ -90,7 +90,7 @@ public:
         }
     }
 
-private:
+  private:
     void Field(const char* key, const std::string& v, bool quoted) {
         if (json_) {
             Sep();

@@ -16,8 +16,9 @@ namespace {
 
 void PrintUsage(FILE* out) {
     auto commands = cli::Registry();
-    std::sort(commands.begin(), commands.end(),
-              [](const cli::CliCommand& a, const cli::CliCommand& b) { return std::strcmp(a.name, b.name) < 0; });
+    std::sort(commands.begin(), commands.end(), [](const cli::CliCommand& a, const cli::CliCommand& b) {
+        return std::strcmp(a.name, b.name) < 0;
+    });
     std::fprintf(out, "usage: korvix-cli COMMAND [ARGS...]\n       korvix-cli help COMMAND\n\ncommands:\n");
     for (const auto& c : commands) std::fprintf(out, "  %-10s %s\n", c.name, c.synopsis);
 }

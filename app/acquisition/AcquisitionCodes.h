@@ -28,8 +28,8 @@ constexpr int STATUS_START = 6;
 constexpr int STATUS_COUNT = 7;
 
 // Message texts of the language table shown by the session.
-constexpr int TEXT_NO_HARDWARE = 10503;        // "Can't find hardware!"
-constexpr int TEXT_DEMO_MODE = 10504;          // "Run in demo mode!"
-constexpr int TEXT_RATE_ERROR = 10505;         // "Set Sample Rate Error!"
-constexpr int TEXT_LEVEL_ERROR = 10506;        // "Set Trigger Voltage Error!"
-constexpr int TEXT_TRIGGER_ERROR = 10507;      // "Set Trigger Error!"
+constexpr int TEXT_NO_HARDWARE = 10503;    // "Can't find hardware!"
+constexpr int TEXT_DEMO_MODE = 10504;      // "Run in demo mode!"
+constexpr int TEXT_RATE_ERROR = 10505;     // "Set Sample Rate Error!"
+constexpr int TEXT_LEVEL_ERROR = 10506;    // "Set Trigger Voltage Error!"
+constexpr int TEXT_TRIGGER_ERROR = 10507;  // "Set Trigger Error!"

@@ -1,7 +1,9 @@
 // The acquisition thread's message loop.
 #include "acquisition/CHardThread.h"
 
-CHardThread::~CHardThread() { Quit(); }
+CHardThread::~CHardThread() {
+    Quit();
+}
 
 void CHardThread::Start(CommandReceiver* view) {
     if (worker_.joinable()) return;

@@ -10,13 +10,13 @@
 
 // What the acquisition thread calls for every command it receives.
 class CommandReceiver {
-public:
+  public:
     virtual ~CommandReceiver() = default;
     virtual void OnCommandDone(int code) = 0;
 };
 
 class CHardThread {
-public:
+  public:
     CHardThread() = default;
     ~CHardThread();
     CHardThread(const CHardThread&) = delete;
@@ -34,7 +34,7 @@ public:
     void Quit();
     bool Running() const { return worker_.joinable(); }
 
-private:
+  private:
     void Loop();
 
     CommandReceiver* view_ = nullptr;

@@ -6,7 +6,8 @@
 #include "acquisition/AcquisitionCodes.h"
 #include "acquisition/HardwareSession.h"
 
-CommandFlow::CommandFlow(HardwareSession& session, CHardThread& thread) : session_(session), thread_(thread) {}
+CommandFlow::CommandFlow(HardwareSession& session, CHardThread& thread)
+    : session_(session), thread_(thread) {}
 
 int CommandFlow::StartUp() {
     const int found = session_.SearchInstrument();
@@ -32,7 +33,9 @@ void CommandFlow::QueueSetting(int code) {
     RequestStop();
 }
 
-void CommandFlow::RequestStop() { session_.RequestStop(); }
+void CommandFlow::RequestStop() {
+    session_.RequestStop();
+}
 
 void CommandFlow::Run() {
     RequestStop();

@@ -15,7 +15,7 @@ class HardwareSession;
 // The view's reactions to the command flow; called on the acquisition thread, so a GUI
 // hands them on to its own thread.
 class CommandFlowListener {
-public:
+  public:
     virtual ~CommandFlowListener() = default;
     // CMD_AUTOSET was posted: show the progress window, disable the AutoSet button.
     virtual void AutoSetDispatched() {}
@@ -24,7 +24,7 @@ public:
 };
 
 class CommandFlow : public CommandReceiver {
-public:
+  public:
     CommandFlow(HardwareSession& session, CHardThread& thread);
 
     // The view's own copies, written into the session before every command.
@@ -66,7 +66,7 @@ public:
 
     std::vector<int> QueuedCommands() const;
 
-private:
+  private:
     HardwareSession& session_;
     CHardThread& thread_;
     CommandFlowListener* listener_ = nullptr;

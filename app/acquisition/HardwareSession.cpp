@@ -10,9 +10,8 @@
 namespace {
 
 constexpr const char* kRateNames[kRateCount] = {
-    "500 MS/s", "250 MS/s", "200 MS/s", "100 MS/s", "50 MS/s", "25 MS/s",
-    "12 MS/s",  "6 MS/s",   "3 MS/s",   "1.5 MS/s", "800 KS/s", "400 KS/s",
-    "200 KS/s", "100 KS/s", "50 KS/s",  "25 KS/s",  "12 KS/s",  "6 KS/s"};
+    "500 MS/s", "250 MS/s", "200 MS/s", "100 MS/s", "50 MS/s",  "25 MS/s", "12 MS/s", "6 MS/s",  "3 MS/s",
+    "1.5 MS/s", "800 KS/s", "400 KS/s", "200 KS/s", "100 KS/s", "50 KS/s", "25 KS/s", "12 KS/s", "6 KS/s"};
 
 constexpr float kFirstPeriods[3] = {2e-9f, 4e-9f, 5e-9f};
 constexpr float kLevelPresets[kLevelPresetCount] = {2.50f, 2.60f, 1.65f, 1.75f, 0.98f,
@@ -34,9 +33,13 @@ constexpr int kDemoPauseMs = 100;
 
 constexpr float kNsPerSecond = 1e9f;
 
-const char* const kStatusTexts[STATUS_COUNT] = {
-    "Configure", "Connect", "Searching for hardware", "Demo",
-    "Waiting for trigger", "New Acquisition Completed", "New Acquisition Start"};
+const char* const kStatusTexts[STATUS_COUNT] = {"Configure",
+                                                "Connect",
+                                                "Searching for hardware",
+                                                "Demo",
+                                                "Waiting for trigger",
+                                                "New Acquisition Completed",
+                                                "New Acquisition Start"};
 
 // The default trigger unit: a rising edge on ACLK.
 TriggerSetting DefaultTrigger() {
@@ -180,12 +183,23 @@ void HardwareSession::ShowText(int textId) {
     if (textSource_) text = textSource_(textId);
     if (text.empty()) {
         switch (textId) {
-        case TEXT_NO_HARDWARE: text = "Can't find hardware!"; break;
-        case TEXT_DEMO_MODE: text = "Run in demo mode!"; break;
-        case TEXT_RATE_ERROR: text = "Set Sample Rate Error!"; break;
-        case TEXT_LEVEL_ERROR: text = "Set Trigger Voltage Error!"; break;
-        case TEXT_TRIGGER_ERROR: text = "Set Trigger Error!"; break;
-        default: break;
+            case TEXT_NO_HARDWARE:
+                text = "Can't find hardware!";
+                break;
+            case TEXT_DEMO_MODE:
+                text = "Run in demo mode!";
+                break;
+            case TEXT_RATE_ERROR:
+                text = "Set Sample Rate Error!";
+                break;
+            case TEXT_LEVEL_ERROR:
+                text = "Set Trigger Voltage Error!";
+                break;
+            case TEXT_TRIGGER_ERROR:
+                text = "Set Trigger Error!";
+                break;
+            default:
+                break;
         }
     }
     if (prompts_) prompts_->ShowMessage(text);

@@ -20,9 +20,9 @@
 class UserPrompts;
 
 constexpr int kRateCount = 18;
-constexpr int kLevelCount = 2;          // level 0 = A, 1 = B
-constexpr int kLevelPresetCount = 10;   // presets 0 … 9 of the level lists
-constexpr int kLevelUserIndex = 10;     // levelIndex for a typed voltage
+constexpr int kLevelCount = 2;         // level 0 = A, 1 = B
+constexpr int kLevelPresetCount = 10;  // presets 0 … 9 of the level lists
+constexpr int kLevelUserIndex = 10;    // levelIndex for a typed voltage
 constexpr float kLevelMinVolts = -6.0f;
 constexpr float kLevelMaxVolts = 6.0f;
 constexpr int kMaxInstruments = 16;
@@ -32,7 +32,7 @@ constexpr int kMaxInstruments = 16;
 // dialog selections are edited under `settingsMutex` while a command may run; the capture
 // is written under the buffer's own mutex. ProbeLink is reached from one thread at a time.
 class HardwareSession {
-public:
+  public:
     HardwareSession();
     virtual ~HardwareSession();
     HardwareSession(const HardwareSession&) = delete;
@@ -45,7 +45,7 @@ public:
     // Trigger dialog selections, per unit (0 = A, 1 = B).
     std::array<int32_t, 2> dataBusId{};
     std::array<int32_t, 2> relativeBusId{};
-    std::array<int32_t, 2> durationUnit{};      // 0 samples, 1 ns
+    std::array<int32_t, 2> durationUnit{};  // 0 samples, 1 ns
     std::array<int32_t, 2> durationLimitMax{};
     std::array<int32_t, 2> durationLimitMin{};
     int32_t triggerType = 0;
@@ -55,7 +55,7 @@ public:
     std::atomic<int32_t> rateIndex{10};
     std::array<float, kRateCount> samplePeriods{};  // seconds
     std::atomic<int32_t> externalClock{0};
-    std::atomic<int32_t> externalSource{0};          // 0 ACLK, 1 BCLK
+    std::atomic<int32_t> externalSource{0};  // 0 ACLK, 1 BCLK
     std::atomic<int32_t> preTriggerPercent{25};
     std::atomic<int32_t> presetTriggerSample{0};
     std::atomic<int32_t> combination{0};
@@ -68,7 +68,7 @@ public:
     std::atomic<int32_t> idle{1};
     std::atomic<int32_t> busy{0};
     int32_t calibrated = 0;
-    std::array<float, 4> calibration{};   // volts: A at 1 V, A at 2 V, B at 1 V, B at 2 V
+    std::array<float, 4> calibration{};  // volts: A at 1 V, A at 2 V, B at 1 V, B at 2 V
     float calibrationReference = 2.7f;
     std::array<int32_t, 2> calibrationPoints{};
     std::atomic<uint64_t> liveLevels{0};
@@ -124,7 +124,7 @@ public:
     // Copy of the capture taken under its lock, for painting and exports on another thread.
     CaptureBuffer SnapshotCapture() const;
 
-private:
+  private:
     void ShowText(int textId);
     // Sleeps ms milliseconds, or less when a stop is requested or the program exits.
     void Pause(int ms);

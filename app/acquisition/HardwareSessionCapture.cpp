@@ -14,9 +14,9 @@ constexpr int kPausePerRateMs = 10;  // pause between captures: (rateIndex + 1) 
 constexpr int kReadLogicShortReply = 2;
 constexpr int kFirstScannedSample = 2;  // the refinement looks at pairs (j − 1, j), j ≥ 2
 
-constexpr int kAutoSetQuiet = 10;   // fewer transitions: go to a slower rate
-constexpr int kAutoSetBusy = 50;    // more: go to a faster rate
-constexpr int kAutoSetMaxTries = 18;  // tries continue while the count is ≤ this
+constexpr int kAutoSetQuiet = 10;       // fewer transitions: go to a slower rate
+constexpr int kAutoSetBusy = 50;        // more: go to a faster rate
+constexpr int kAutoSetMaxTries = 18;    // tries continue while the count is ≤ this
 constexpr int kAutoSetLevelPreset = 0;  // "CMOS (2.50V)"
 
 using Block = std::array<uint64_t, kCaptureWords>;
@@ -28,7 +28,8 @@ int SampleBit(const Block& words, int j, int signal) {
 
 // The sample j at or below t where the unit's edge happened, or t when none is found.
 int FindEdge(const Block& words, const TriggerSetting& unit, int t) {
-    if (unit.edgeType != kEdgeRising && unit.edgeType != kEdgeFalling && unit.edgeType != kEdgeRisingOrFalling)
+    if (unit.edgeType != kEdgeRising && unit.edgeType != kEdgeFalling &&
+        unit.edgeType != kEdgeRisingOrFalling)
         return t;  // edge type 3, none: the instrument's position stands
     for (int j = t; j >= kFirstScannedSample; --j) {
         const int before = SampleBit(words, j - 1, unit.edgeSignal);
@@ -46,10 +47,14 @@ int Refine(const Block& words, const TriggerSetting& a, const TriggerSetting& b,
     if (comb != kOnlyB && a.edgeEnable) ea = FindEdge(words, a, t);
     if (comb != kOnlyA && b.edgeEnable) eb = FindEdge(words, b, t);
     switch (comb) {
-    case kOnlyA: return ea;
-    case kOnlyB: return eb;
-    case kEitherAOrB: return std::min(ea, eb);
-    default: return t;
+        case kOnlyA:
+            return ea;
+        case kOnlyB:
+            return eb;
+        case kEitherAOrB:
+            return std::min(ea, eb);
+        default:
+            return t;
     }
 }
 
@@ -58,15 +63,26 @@ int Refine(const Block& words, const TriggerSetting& a, const TriggerSetting& b,
 void HardwareSession::Execute(int command) {
     busy = 1;
     switch (command) {
-    case CMD_SET_RATE:
-    case CMD_SET_PRETRIGGER:
-    case CMD_SET_LEVELS:
-    case CMD_SET_TRIGGER: Configure(command); break;
-    case CMD_CONFIGURE_ALL: ConfigureAll(); break;
-    case CMD_RUN: Run(); break;
-    case CMD_CHECK: CheckInstrument(); break;
-    case CMD_AUTOSET: AutoSet(); break;
-    default: break;
+        case CMD_SET_RATE:
+        case CMD_SET_PRETRIGGER:
+        case CMD_SET_LEVELS:
+        case CMD_SET_TRIGGER:
+            Configure(command);
+            break;
+        case CMD_CONFIGURE_ALL:
+            ConfigureAll();
+            break;
+        case CMD_RUN:
+            Run();
+            break;
+        case CMD_CHECK:
+            CheckInstrument();
+            break;
+        case CMD_AUTOSET:
+            AutoSet();
+            break;
+        default:
+            break;
     }
     busy = 0;
 }
@@ -83,22 +99,27 @@ int HardwareSession::Run() {
         capture.hasData = 1;
         const int pause = (std::clamp(rateIndex.load(), 0, kRateCount - 1) + 1) * kPausePerRateMs;
         switch (runMode) {
-        case RUN_MODE_AUTO:
-            while (!StopOrExit()) {
-                CaptureForced();
-                Pause(pause);
-            }
-            break;
-        case RUN_MODE_NORMAL:
-            for (;;) {
+            case RUN_MODE_AUTO:
+                while (!StopOrExit()) {
+                    CaptureForced();
+                    Pause(pause);
+                }
+                break;
+            case RUN_MODE_NORMAL:
+                for (;;) {
+                    CaptureTriggered();
+                    if (StopOrExit()) break;
+                    Pause(pause);
+                }
+                break;
+            case RUN_MODE_SINGLE:
                 CaptureTriggered();
-                if (StopOrExit()) break;
-                Pause(pause);
-            }
-            break;
-        case RUN_MODE_SINGLE: CaptureTriggered(); break;
-        case RUN_MODE_FORCE: CaptureForced(); break;
-        default: break;
+                break;
+            case RUN_MODE_FORCE:
+                CaptureForced();
+                break;
+            default:
+                break;
         }
         status = STATUS_CONNECT;
         result = 1;
@@ -183,9 +204,13 @@ int HardwareSession::CaptureForced() {
         LATrigPre(deviceIndex, forceUnit, 0, 0, static_cast<uint32_t>(SamplesToNs(1)), preTriggerPercent);
     }
     switch (PollUntilDone()) {
-    case PollResult::Stopped: return 0;
-    case PollResult::Lost: CheckInstrument(); return 1;
-    case PollResult::Complete: break;
+        case PollResult::Stopped:
+            return 0;
+        case PollResult::Lost:
+            CheckInstrument();
+            return 1;
+        case PollResult::Complete:
+            break;
     }
     if (!ReadCaptureIntoBuffer(false)) CheckInstrument();
     return 1;
@@ -202,12 +227,17 @@ int HardwareSession::CaptureTriggered() {
     }
     {
         std::lock_guard lock(deviceMutex_);
-        LATrigPre(deviceIndex, forceUnit, 1, compressed, static_cast<uint32_t>(SamplesToNs(1)), preTriggerPercent);
+        LATrigPre(deviceIndex, forceUnit, 1, compressed, static_cast<uint32_t>(SamplesToNs(1)),
+                  preTriggerPercent);
     }
     switch (PollUntilDone()) {
-    case PollResult::Stopped: return 0;
-    case PollResult::Lost: CheckInstrument(); return 0;
-    case PollResult::Complete: break;
+        case PollResult::Stopped:
+            return 0;
+        case PollResult::Lost:
+            CheckInstrument();
+            return 0;
+        case PollResult::Complete:
+            break;
     }
     if (!ReadCaptureIntoBuffer(true)) {
         CheckInstrument();

@@ -9,9 +9,9 @@
 namespace {
 
 // Calibration words in the USB chip's EEPROM.
-constexpr int kWordPresent = 0;         // 1 = calibration present
-constexpr int kWordFirstValue = 1;      // words 1–4: raw settings in millivolts
-constexpr int kWordReference = 5;       // reference voltage × 10
+constexpr int kWordPresent = 0;     // 1 = calibration present
+constexpr int kWordFirstValue = 1;  // words 1–4: raw settings in millivolts
+constexpr int kWordReference = 5;   // reference voltage × 10
 constexpr int kWordsCleared[] = {100, 101, 102};
 constexpr uint16_t kCalibrationPresent = 1;
 constexpr uint16_t kCalibrationUnread = 2;  // a failed read leaves this: absent
@@ -54,7 +54,8 @@ int HardwareSession::SearchInstrument() {
     demo = 0;
     int chosen = 0;
     if (count > 1) {
-        chosen = prompts_ ? prompts_->ChooseInstrument(std::vector<uint32_t>(locations, locations + count)) : 0;
+        chosen =
+            prompts_ ? prompts_->ChooseInstrument(std::vector<uint32_t>(locations, locations + count)) : 0;
         if (chosen < 0 || chosen >= count) {
             demo = 1;
             status = STATUS_DEMO;
@@ -95,9 +96,11 @@ int HardwareSession::WriteCalibration() {
     for (int k = 0; k < 4; ++k) {
         // In double precision: 0.7 as a float lies just below 0.7 and gives 699.
         const double millivolts = static_cast<double>(calibration[k]) * kMillivoltsPerVolt;
-        LAWriteEE(device, kWordFirstValue + k, static_cast<int32_t>(static_cast<int64_t>(millivolts) & kLow16Bits));
+        LAWriteEE(device, kWordFirstValue + k,
+                  static_cast<int32_t>(static_cast<int64_t>(millivolts) & kLow16Bits));
     }
-    LAWriteEE(device, kWordReference, static_cast<int32_t>(static_cast<double>(calibrationReference) * kReferenceScale));
+    LAWriteEE(device, kWordReference,
+              static_cast<int32_t>(static_cast<double>(calibrationReference) * kReferenceScale));
     for (int w : kWordsCleared) LAWriteEE(device, w, 0);
     return 1;
 }
@@ -139,79 +142,81 @@ int HardwareSession::Configure(int part) {
     status = STATUS_CONFIGURE;
     const int device = deviceIndex;
     switch (part) {
-    case 0: {
-        int compressed = 0;
-        {
-            std::lock_guard lock(capture.mutex);
-            if (capture.compressed && rateIndex <= kLastUncompressibleRate) rateIndex = kFastestCompressedRate;
-            if (externalClock && capture.compressed) {
-                capture.compressed = 0;
-                capture.RecountSamples();
+        case 0: {
+            int compressed = 0;
+            {
+                std::lock_guard lock(capture.mutex);
+                if (capture.compressed && rateIndex <= kLastUncompressibleRate)
+                    rateIndex = kFastestCompressedRate;
+                if (externalClock && capture.compressed) {
+                    capture.compressed = 0;
+                    capture.RecountSamples();
+                }
+                compressed = capture.compressed;
             }
-            compressed = capture.compressed;
-        }
-        int ok;
-        {
-            std::lock_guard lock(deviceMutex_);
-            ok = externalClock ? LASetSampleRate(device, externalSource, 0, 1)
-                               : LASetSampleRate(device, rateIndex, compressed, 0);
-        }
-        if (!ok) return EnterDemoAfterRefusal(TEXT_RATE_ERROR);
-        break;
-    }
-    case 1: {
-        uint64_t reg;
-        {
-            std::lock_guard lock(deviceMutex_);
-            reg = LASetPreTrigger(device, preTriggerPercent);
-        }
-        presetTriggerSample = TriggerSampleOf(reg);
-        break;
-    }
-    case 2: {
-        const float rawA = RawThreshold(0);
-        const float rawB = RawThreshold(1);
-        int ok;
-        {
-            std::lock_guard lock(deviceMutex_);
-            ok = LASetThresholdVolt(device, rawA, rawB);
-        }
-        if (!ok) return EnterDemoAfterRefusal(TEXT_LEVEL_ERROR);
-        break;
-    }
-    case 3: {
-        uint64_t reg;
-        {
-            std::lock_guard lock(deviceMutex_);
-            reg = LASetPreTrigger(device, preTriggerPercent);
-        }
-        {
-            std::lock_guard lock(capture.mutex);
-            capture.triggerSample = TriggerSampleOf(reg);
-        }
-        const int comb = combination;
-        forceUnit = comb == 1 ? 1 : 0;
-        TriggerSetting a, b;
-        {
-            std::lock_guard lock(settingsMutex);
-            TriggerSetting* units[2] = {&triggerA, &triggerB};
-            for (int u = 0; u < 2; ++u) {
-                const bool ns = durationUnit[u] == kDurationUnitNs;
-                units[u]->durationMax = ns ? NsToSamples(durationLimitMax[u]) : durationLimitMax[u];
-                units[u]->durationMin = ns ? NsToSamples(durationLimitMin[u]) : durationLimitMin[u];
+            int ok;
+            {
+                std::lock_guard lock(deviceMutex_);
+                ok = externalClock ? LASetSampleRate(device, externalSource, 0, 1)
+                                   : LASetSampleRate(device, rateIndex, compressed, 0);
             }
-            a = triggerA;
-            b = triggerB;
+            if (!ok) return EnterDemoAfterRefusal(TEXT_RATE_ERROR);
+            break;
         }
-        int ok;
-        {
-            std::lock_guard lock(deviceMutex_);
-            ok = LASetTrigger(device, comb, &a, &b, rateIndex);
+        case 1: {
+            uint64_t reg;
+            {
+                std::lock_guard lock(deviceMutex_);
+                reg = LASetPreTrigger(device, preTriggerPercent);
+            }
+            presetTriggerSample = TriggerSampleOf(reg);
+            break;
         }
-        if (!ok) return EnterDemoAfterRefusal(TEXT_TRIGGER_ERROR);
-        break;
-    }
-    default: break;
+        case 2: {
+            const float rawA = RawThreshold(0);
+            const float rawB = RawThreshold(1);
+            int ok;
+            {
+                std::lock_guard lock(deviceMutex_);
+                ok = LASetThresholdVolt(device, rawA, rawB);
+            }
+            if (!ok) return EnterDemoAfterRefusal(TEXT_LEVEL_ERROR);
+            break;
+        }
+        case 3: {
+            uint64_t reg;
+            {
+                std::lock_guard lock(deviceMutex_);
+                reg = LASetPreTrigger(device, preTriggerPercent);
+            }
+            {
+                std::lock_guard lock(capture.mutex);
+                capture.triggerSample = TriggerSampleOf(reg);
+            }
+            const int comb = combination;
+            forceUnit = comb == 1 ? 1 : 0;
+            TriggerSetting a, b;
+            {
+                std::lock_guard lock(settingsMutex);
+                TriggerSetting* units[2] = {&triggerA, &triggerB};
+                for (int u = 0; u < 2; ++u) {
+                    const bool ns = durationUnit[u] == kDurationUnitNs;
+                    units[u]->durationMax = ns ? NsToSamples(durationLimitMax[u]) : durationLimitMax[u];
+                    units[u]->durationMin = ns ? NsToSamples(durationLimitMin[u]) : durationLimitMin[u];
+                }
+                a = triggerA;
+                b = triggerB;
+            }
+            int ok;
+            {
+                std::lock_guard lock(deviceMutex_);
+                ok = LASetTrigger(device, comb, &a, &b, rateIndex);
+            }
+            if (!ok) return EnterDemoAfterRefusal(TEXT_TRIGGER_ERROR);
+            break;
+        }
+        default:
+            break;
     }
     status = STATUS_CONNECT;
     return 1;

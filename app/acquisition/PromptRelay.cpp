@@ -4,7 +4,9 @@
 PromptRelay::PromptRelay(UserPrompts& ui, Poster post, std::thread::id uiThread)
     : ui_(ui), post_(std::move(post)), uiThread_(uiThread), shared_(std::make_shared<Shared>()) {}
 
-PromptRelay::~PromptRelay() { Cancel(); }
+PromptRelay::~PromptRelay() {
+    Cancel();
+}
 
 void PromptRelay::Cancel() {
     {
@@ -46,10 +48,12 @@ int PromptRelay::Relay(std::function<int()> ask, int whenCancelled) {
 
 void PromptRelay::ShowMessage(const std::string& text) {
     UserPrompts& ui = ui_;
-    Relay([&ui, text] {
-        ui.ShowMessage(text);
-        return 0;
-    }, 0);
+    Relay(
+        [&ui, text] {
+            ui.ShowMessage(text);
+            return 0;
+        },
+        0);
 }
 
 int PromptRelay::ChooseInstrument(const std::vector<std::uint32_t>& locations) {

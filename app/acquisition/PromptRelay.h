@@ -11,7 +11,7 @@
 #include "base/UserPrompts.h"
 
 class PromptRelay : public UserPrompts {
-public:
+  public:
     // Runs a task on the user-interface thread (a GUI queues it to its event loop).
     using Poster = std::function<void(std::function<void()>)>;
 
@@ -27,7 +27,7 @@ public:
     // instrument list as cancelled) and later questions are not shown.
     void Cancel();
 
-private:
+  private:
     struct Shared {
         std::mutex mutex;
         std::condition_variable answered;

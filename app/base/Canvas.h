@@ -13,9 +13,15 @@ using Colour = std::uint32_t;
 constexpr Colour Rgb(int r, int g, int b) {
     return static_cast<Colour>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int RedOf(Colour c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int RedOf(Colour c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(Colour c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(Colour c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // A rectangle whose right and bottom edges lie just outside it.
 struct Rect {
@@ -68,7 +74,7 @@ enum TextAlign : unsigned {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     // Width-one pen for lines and outlines.
@@ -100,13 +106,13 @@ public:
 
 // Restores the pen-independent state a drawing routine changes: the font.
 class FontScope {
-public:
+  public:
     explicit FontScope(Canvas& c) : canvas_(c), saved_(c.CurrentFont()) {}
     ~FontScope() { canvas_.SetFont(saved_); }
     FontScope(const FontScope&) = delete;
     FontScope& operator=(const FontScope&) = delete;
 
-private:
+  private:
     Canvas& canvas_;
     Font saved_;
 };

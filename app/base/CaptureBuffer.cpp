@@ -9,13 +9,19 @@ namespace {
 
 constexpr uint64_t kRunCountBits = 0xFFFFFFFFull;  // only the low 32 bits of a count word count
 
-int64_t RunLength(uint64_t countWord) { return static_cast<int64_t>(countWord & kRunCountBits) + 1; }
+int64_t RunLength(uint64_t countWord) {
+    return static_cast<int64_t>(countWord & kRunCountBits) + 1;
+}
 
 }  // namespace
 
-CaptureBuffer::CaptureBuffer() { RecountSamples(); }
+CaptureBuffer::CaptureBuffer() {
+    RecountSamples();
+}
 
-CaptureBuffer::CaptureBuffer(const CaptureBuffer& other) { CopyFrom(other); }
+CaptureBuffer::CaptureBuffer(const CaptureBuffer& other) {
+    CopyFrom(other);
+}
 
 CaptureBuffer& CaptureBuffer::operator=(const CaptureBuffer& other) {
     if (this != &other) CopyFrom(other);
@@ -138,7 +144,9 @@ SampleWalker::SampleWalker(const CaptureBuffer& buffer, int64_t firstSample)
     run_ = buffer_.RunAt(runIndex_);
 }
 
-uint64_t SampleWalker::Value() const { return buffer_.Word(run_.position); }
+uint64_t SampleWalker::Value() const {
+    return buffer_.Word(run_.position);
+}
 
 void SampleWalker::Next() {
     if (Done()) return;

@@ -25,7 +25,7 @@ struct CaptureRun {
 // Threads: the acquisition writes a finished capture under `mutex` and the painting copies
 // what it needs under it (copying a CaptureBuffer copies its data, not the mutex).
 class CaptureBuffer {
-public:
+  public:
     CaptureBuffer();
     CaptureBuffer(const CaptureBuffer& other);
     CaptureBuffer& operator=(const CaptureBuffer& other);
@@ -75,7 +75,7 @@ public:
 
     mutable std::mutex mutex;
 
-private:
+  private:
     void CopyFrom(const CaptureBuffer& other);
 
     // runStart[p] = first sample of pair p, runStart[1024] = total; valid when compressed.
@@ -84,7 +84,7 @@ private:
 
 // Walks a capture sample by sample in order without searching: the current run is kept.
 class SampleWalker {
-public:
+  public:
     explicit SampleWalker(const CaptureBuffer& buffer, int64_t firstSample = 0);
 
     bool Done() const { return sample_ >= end_; }
@@ -97,7 +97,7 @@ public:
     // Jumps to the first sample of the next run.
     void NextRun();
 
-private:
+  private:
     const CaptureBuffer& buffer_;
     int runIndex_ = 0;
     CaptureRun run_;

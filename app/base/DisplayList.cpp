@@ -60,8 +60,9 @@ void DisplayList::SyncWithBuses(const SignalTable& table, uint32_t newRowColour)
     std::erase_if(items, [&](const DisplayItem& it) { return it.kind == kItemBus && !table.FindBus(it.id); });
     bool changed = items.size() != before;
     for (const BusEntry& bus : table.buses) {
-        const bool shown = std::any_of(items.begin(), items.end(),
-                                       [&](const DisplayItem& it) { return it.kind == kItemBus && it.id == bus.id; });
+        const bool shown = std::any_of(items.begin(), items.end(), [&](const DisplayItem& it) {
+            return it.kind == kItemBus && it.id == bus.id;
+        });
         if (!shown) {
             Insert(kItemBus, bus.id, -1, defaultRowHeight, 0, newRowColour, 0);
             changed = true;
@@ -71,5 +72,6 @@ void DisplayList::SyncWithBuses(const SignalTable& table, uint32_t newRowColour)
 }
 
 int DisplayList::BusItemCount() const {
-    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const DisplayItem& it) { return it.kind == kItemBus; }));
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [](const DisplayItem& it) { return it.kind == kItemBus; }));
 }

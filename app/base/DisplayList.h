@@ -10,21 +10,21 @@ enum DisplayItemKind : uint8_t { kItemBus = 0, kItemDecoder = 1 };
 constexpr int kDefaultRowHeight = 23;
 
 class DisplayItem {
-public:
+  public:
     virtual ~DisplayItem() = default;
 
-    uint8_t kind = kItemBus;     // DisplayItemKind
-    int32_t id = 0;              // bus id, or protocol 0 I2C, 1 RS232, 2 SPI
-    int32_t channel = 0;         // decoder channel (SPI: 0 MOSI, 1 MISO)
-    int32_t height = 30;         // pixels
-    uint8_t expanded = 0;        // a bus shows its member signals
+    uint8_t kind = kItemBus;  // DisplayItemKind
+    int32_t id = 0;           // bus id, or protocol 0 I2C, 1 RS232, 2 SPI
+    int32_t channel = 0;      // decoder channel (SPI: 0 MOSI, 1 MISO)
+    int32_t height = 30;      // pixels
+    uint8_t expanded = 0;     // a bus shows its member signals
     uint32_t colour = Rgb(0, 255, 0);
 };
 
 class SignalTable;
 
 class DisplayList {
-public:
+  public:
     // One expanded bus item for bus id 0, height 23, RGB(0,255,255).
     void Reset();
     void Insert(uint8_t kind, int32_t id, int position, int32_t height, int32_t channel, uint32_t colour,

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 // Colours are 0x00BBGGRR: red in the low byte.
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+    return r | (g << 8) | (b << 16);
+}
 
 constexpr int kZoomLevels = 30;
 constexpr int kMinZoom = 0;
@@ -15,7 +17,7 @@ constexpr uint32_t kButtonFaceColour = Rgb(240, 240, 240);
 enum TimeBaseMode : int32_t { kTimeBaseSamples = 0, kTimeBaseTime = 1 };
 
 class DisplaySettings {
-public:
+  public:
     virtual ~DisplaySettings() = default;
 
     void ResetDisplay() { *this = DisplaySettings(); }
@@ -23,21 +25,21 @@ public:
     int GetZoom() const { return timeBaseMode == kTimeBaseTime ? zoomTime : zoomSample; }
     int SetZoom(int z);
 
-    uint32_t waveBackColour = Rgb(0, 0, 0);       // in the project file
+    uint32_t waveBackColour = Rgb(0, 0, 0);  // in the project file
     uint32_t nameColumnColour = kButtonFaceColour;
-    uint32_t newRowColour = Rgb(0, 0, 255);       // in the project file
+    uint32_t newRowColour = Rgb(0, 0, 255);  // in the project file
     uint32_t nameTextColour = Rgb(0, 0, 0);
     uint32_t triggerColour = Rgb(255, 0, 0);
     uint32_t rulerColour = kButtonFaceColour;
     uint32_t gridColour = Rgb(150, 150, 150);
-    uint32_t furtherColour = Rgb(128, 0, 0);      // kept, not drawn
-    int32_t furtherFlag1 = 1;                     // kept, not drawn
-    int32_t showGrid = 1;                         // in the project file
-    int32_t showTrigger = 1;                      // in the project file
-    int32_t furtherFlag2 = 1;                     // kept, not drawn
-    int32_t showMark = 1;                         // in the project file
-    int32_t showMeasurement = 1;                  // in the project file
-    float furtherFactor = 0.7f;                   // kept, not drawn
+    uint32_t furtherColour = Rgb(128, 0, 0);  // kept, not drawn
+    int32_t furtherFlag1 = 1;                 // kept, not drawn
+    int32_t showGrid = 1;                     // in the project file
+    int32_t showTrigger = 1;                  // in the project file
+    int32_t furtherFlag2 = 1;                 // kept, not drawn
+    int32_t showMark = 1;                     // in the project file
+    int32_t showMeasurement = 1;              // in the project file
+    float furtherFactor = 0.7f;               // kept, not drawn
     int32_t zoomTime = 1;
     int32_t zoomSample = 5;
     int32_t timeBaseMode = kTimeBaseTime;

@@ -40,18 +40,25 @@ void RecordingCanvas::DrawLine(int x1, int y1, int x2, int y2) {
 }
 
 void RecordingCanvas::DrawPolyline(const Point* points, std::size_t count) {
-    for (std::size_t i = 1; i < count; ++i) DrawLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    for (std::size_t i = 1; i < count; ++i)
+        DrawLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
 }
 
-void RecordingCanvas::DrawRectOutline(const Rect& r) { calls_.push_back(Make(Op::Rect, r, pen_)); }
+void RecordingCanvas::DrawRectOutline(const Rect& r) {
+    calls_.push_back(Make(Op::Rect, r, pen_));
+}
 
-void RecordingCanvas::FillRect(const Rect& r, Colour colour) { calls_.push_back(Make(Op::Fill, r, colour)); }
+void RecordingCanvas::FillRect(const Rect& r, Colour colour) {
+    calls_.push_back(Make(Op::Fill, r, colour));
+}
 
 void RecordingCanvas::SetPixel(int x, int y, Colour colour) {
     calls_.push_back(Make(Op::Pixel, Rect{x, y, x, y}, colour));
 }
 
-void RecordingCanvas::SetFont(const Font& font) { font_ = font; }
+void RecordingCanvas::SetFont(const Font& font) {
+    font_ = font;
+}
 
 TextSize RecordingCanvas::MeasureText(const std::string& text) {
     int scaled = charWidth_ * font_.height / 10;

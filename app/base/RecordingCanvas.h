@@ -9,12 +9,13 @@
 namespace display {
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     enum class Op { Line, Rect, Fill, Pixel, Text };
 
     struct Call {
         Op op = Op::Line;
-        Rect r;  // with the origin applied. Line: (x1, y1, x2, y2); Pixel: (x, y, x, y); Rect, Fill, Text: the rectangle
+        Rect r;  // with the origin applied. Line: (x1, y1, x2, y2); Pixel: (x, y, x, y); Rect, Fill, Text:
+                 // the rectangle
         Colour colour = 0;  // pen colour, fill colour, pixel colour or text colour
         PenStyle style = PenStyle::Solid;
         std::string text;
@@ -51,7 +52,7 @@ public:
     std::vector<Call> TextsEqual(const std::string& text) const;
     Colour PenColour() const { return pen_; }
 
-private:
+  private:
     Call Make(Op op, Rect r, Colour c) const;
 
     int charWidth_;

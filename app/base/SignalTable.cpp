@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int kClockSignals = 2;      // ACLK, BCLK
-constexpr int kPortWidth = 16;        // A0 … A15, B0 … B15
-constexpr int kLastDisplayOfA = 16;   // display position of A15
+constexpr int kClockSignals = 2;                      // ACLK, BCLK
+constexpr int kPortWidth = 16;                        // A0 … A15, B0 … B15
+constexpr int kLastDisplayOfA = 16;                   // display position of A15
 constexpr uint64_t kDefaultBusMask = 0x155555555ull;  // ACLK and A0 … A15
 
 const std::string kEmptyName;
@@ -31,11 +31,17 @@ int DisplayToSignal(int p) {
     return p <= kLastDisplayOfA ? 2 * p : 2 * p - (kSignalCount - 1);
 }
 
-int SignalToDisplay(int i) { return (i % 2 != 0) ? i / 2 + (kPortWidth + 1) : i / 2; }
+int SignalToDisplay(int i) {
+    return (i % 2 != 0) ? i / 2 + (kPortWidth + 1) : i / 2;
+}
 
-int CountSignals(uint64_t mask) { return std::popcount(mask & kSignalBitsMask); }
+int CountSignals(uint64_t mask) {
+    return std::popcount(mask & kSignalBitsMask);
+}
 
-SignalTable::SignalTable() { ResetDefaults(); }
+SignalTable::SignalTable() {
+    ResetDefaults();
+}
 
 void SignalTable::ResetDefaults() {
     buses.clear();
@@ -68,7 +74,8 @@ std::string SignalTable::MakeUniqueBusName(const BusList& list) {
         const std::string& name = e.name;
         const size_t digits = name.size() - std::min(name.size(), prefix.size());
         // "NewBus%d" never has a leading zero; more than 9 digits lie beyond any list.
-        if (digits == 0 || digits > 9 || name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] == '0')
+        if (digits == 0 || digits > 9 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name[prefix.size()] == '0')
             continue;
         size_t n = 0;
         bool ok = true;
@@ -86,7 +93,9 @@ std::string SignalTable::MakeUniqueBusName(const BusList& list) {
     return name;
 }
 
-int SignalTable::NextBusId(const BusList& list) { return list.empty() ? 0 : list.back().id + 1; }
+int SignalTable::NextBusId(const BusList& list) {
+    return list.empty() ? 0 : list.back().id + 1;
+}
 
 int SignalTable::DeleteBus(BusList& list, int id) {
     for (auto it = list.begin(); it != list.end(); ++it)

@@ -22,17 +22,17 @@ enum BusStyle : uint8_t { kStyleAnalog = 0, kStyleDigital = 1 };
 constexpr int kBusStyleCount = 2;
 
 class BusEntry {
-public:
+  public:
     virtual ~BusEntry() = default;
 
     void SetBusName(const std::string& n) { name = n; }
     const std::string& GetBusName() const { return name; }
 
-    uint64_t mask = 0;          // bit i set: signal index i belongs to the bus
-    std::string name;           // UTF-8
-    uint8_t order = kLsbOnTop;  // BusOrder
+    uint64_t mask = 0;              // bit i set: signal index i belongs to the bus
+    std::string name;               // UTF-8
+    uint8_t order = kLsbOnTop;      // BusOrder
     uint8_t style = kStyleDigital;  // BusStyle
-    int32_t id = 0;             // unique within its list
+    int32_t id = 0;                 // unique within its list
     int32_t format = kFormatHex;    // NumberFormat
 };
 
@@ -43,7 +43,7 @@ struct SignalEntry {
 };
 
 class SignalTable {
-public:
+  public:
     SignalTable();
 
     BusList buses;      // the buses in force

@@ -7,7 +7,7 @@
 #include <vector>
 
 class UserPrompts {
-public:
+  public:
     virtual ~UserPrompts() = default;
 
     // A message box with an OK button; returns when the user has dismissed it.

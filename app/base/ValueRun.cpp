@@ -46,7 +46,8 @@ struct MemberWalk {
     }
     std::uint64_t Pack(std::uint64_t word) const {
         std::uint64_t v = 0;
-        for (int i = 0; i < segments; ++i) v |= ((word >> segment[i].shift) & segment[i].bits) << segment[i].out;
+        for (int i = 0; i < segments; ++i)
+            v |= ((word >> segment[i].shift) & segment[i].bits) << segment[i].out;
         if (reversed && count > 0) v = Reverse(v) >> (64 - count);
         return v;
     }
@@ -96,8 +97,10 @@ void CollectRuns(const std::uint64_t* words, ValueOf valueOf, ValueRunBuffer& ru
 
 template <typename ValueOf>
 void CollectRuns(const CaptureBuffer& capture, ValueOf valueOf, ValueRunBuffer& runs, int& count) {
-    if (capture.compressed) CollectRuns<true>(capture.words.data(), valueOf, runs, count);
-    else CollectRuns<false>(capture.words.data(), valueOf, runs, count);
+    if (capture.compressed)
+        CollectRuns<true>(capture.words.data(), valueOf, runs, count);
+    else
+        CollectRuns<false>(capture.words.data(), valueOf, runs, count);
 }
 
 }  // namespace
@@ -106,11 +109,14 @@ void BuildValueRuns(const CaptureBuffer& capture, std::uint64_t mask, int order,
                     ValueRunBuffer& runs, int& count) {
     if (busMode) {
         const MemberWalk walk(mask, order);
-        CollectRuns(capture, [&walk](std::uint64_t w) { return walk.Pack(w); }, runs, count);
+        CollectRuns(
+            capture, [&walk](std::uint64_t w) { return walk.Pack(w); }, runs, count);
     } else if (signal >= 0 && signal < kSignalCount) {
-        CollectRuns(capture, [signal](std::uint64_t w) -> std::uint64_t { return (w >> signal) & 1u; }, runs, count);
+        CollectRuns(
+            capture, [signal](std::uint64_t w) -> std::uint64_t { return (w >> signal) & 1u; }, runs, count);
     } else {
-        CollectRuns(capture, [](std::uint64_t) -> std::uint64_t { return 0; }, runs, count);
+        CollectRuns(
+            capture, [](std::uint64_t) -> std::uint64_t { return 0; }, runs, count);
     }
 }
 

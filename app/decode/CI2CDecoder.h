@@ -7,7 +7,7 @@
 #include "decode/DecoderPlugin.h"
 
 class CI2CDecoder : public DecoderPlugin {
-public:
+  public:
     CI2CDecoder() { ResetDefaults(); }
 
     void ResetDefaults();

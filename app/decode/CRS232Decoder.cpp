@@ -30,6 +30,12 @@ void CRS232Decoder::ResetDefaults() {
     colour = kDecoderGreen;
 }
 
-int CRS232Decoder::Baud() const { return Pick(baudRates, baudIndex, kDefaultBaudIndex); }
-int CRS232Decoder::DataBits() const { return Pick(dataBitChoices, dataBitsIndex, kDefaultDataBitsIndex); }
-int CRS232Decoder::StopBits() const { return Pick(stopBitChoices, stopBitsIndex, kDefaultStopBitsIndex); }
+int CRS232Decoder::Baud() const {
+    return Pick(baudRates, baudIndex, kDefaultBaudIndex);
+}
+int CRS232Decoder::DataBits() const {
+    return Pick(dataBitChoices, dataBitsIndex, kDefaultDataBitsIndex);
+}
+int CRS232Decoder::StopBits() const {
+    return Pick(stopBitChoices, stopBitsIndex, kDefaultStopBitsIndex);
+}

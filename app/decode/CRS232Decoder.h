@@ -10,10 +10,9 @@
 enum RS232Parity : int { kParityNone = 0, kParityOdd = 1, kParityEven = 2 };
 
 class CRS232Decoder : public DecoderPlugin {
-public:
-    static constexpr std::array<int, 16> baudRates{110,   300,   600,   1200,  2400,  4800,
-                                                   7200,  9600,  14400, 19200, 38400, 56000,
-                                                   57600, 115200, 128000, 256000};
+  public:
+    static constexpr std::array<int, 16> baudRates{110,   300,   600,   1200,  2400,  4800,   7200,   9600,
+                                                   14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
     static constexpr std::array<int, 4> dataBitChoices{5, 6, 7, 8};
     static constexpr std::array<int, 2> stopBitChoices{1, 2};
 

@@ -8,8 +8,8 @@ constexpr int kDefaultFrameLength = 8;
 }
 
 void CSPIDecoder::ResetDefaults() {
-    clockSignal = 0;  // ACLK
-    csSignal = 2;     // A0
+    clockSignal = 0;      // ACLK
+    csSignal = 2;         // A0
     dataSignal = {4, 6};  // A1, A2
     lsbFirst = 0;
     frameLength = kDefaultFrameLength;

@@ -13,7 +13,7 @@ constexpr int kSpiMaxFrameLength = 16;
 constexpr int kSpiModes = 4;  // CPOL/CPHA combinations 0 … 3
 
 class CSPIDecoder : public DecoderPlugin {
-public:
+  public:
     CSPIDecoder() { ResetDefaults(); }
 
     void ResetDefaults();

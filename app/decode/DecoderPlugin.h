@@ -16,7 +16,7 @@ constexpr std::uint32_t kDecoderGreen = 0x0000FF00;
 // A decoder's settings object, owned by the document. The setup dialogs list signals from
 // signalTable, which the view sets once at start-up.
 class DecoderPlugin {
-public:
+  public:
     virtual ~DecoderPlugin() = default;
 
     const SignalTable* signalTable = nullptr;

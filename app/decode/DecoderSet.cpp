@@ -17,29 +17,44 @@ void DecoderSet::SetSignalTable(const SignalTable* table) {
 
 int DecoderSet::IsDecoderEnabled(int kind) const {
     switch (kind) {
-        case kDecoderI2C: return i2c.enabled;
-        case kDecoderRS232: return rs232.enabled;
-        case kDecoderSPI: return spi.enabled;
-        default: return 0;
+        case kDecoderI2C:
+            return i2c.enabled;
+        case kDecoderRS232:
+            return rs232.enabled;
+        case kDecoderSPI:
+            return spi.enabled;
+        default:
+            return 0;
     }
 }
 
 bool DecoderSet::IsDecoderUsable(int kind) const {
     switch (kind) {
-        case kDecoderI2C: return i2c.IsUsable();
-        case kDecoderRS232: return rs232.IsUsable();
-        case kDecoderSPI: return spi.IsUsable();
-        default: return false;
+        case kDecoderI2C:
+            return i2c.IsUsable();
+        case kDecoderRS232:
+            return rs232.IsUsable();
+        case kDecoderSPI:
+            return spi.IsUsable();
+        default:
+            return false;
     }
 }
 
 void DecoderSet::SetDecoderEnabled(int kind, int on, DisplayList& list) {
     int* flag = nullptr;
     switch (kind) {
-        case kDecoderI2C: flag = &i2c.enabled; break;
-        case kDecoderRS232: flag = &rs232.enabled; break;
-        case kDecoderSPI: flag = &spi.enabled; break;
-        default: return;
+        case kDecoderI2C:
+            flag = &i2c.enabled;
+            break;
+        case kDecoderRS232:
+            flag = &rs232.enabled;
+            break;
+        case kDecoderSPI:
+            flag = &spi.enabled;
+            break;
+        default:
+            return;
     }
     on = on ? 1 : 0;
     bool hasRows = false;

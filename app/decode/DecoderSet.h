@@ -8,7 +8,7 @@
 class DisplayList;
 
 class DecoderSet {
-public:
+  public:
     // Every decoder back to its defaults (off); the signal table pointer stays.
     void ResetDefaults();
     void SetSignalTable(const SignalTable* table);

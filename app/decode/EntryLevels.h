@@ -9,7 +9,7 @@
 // Entries are the sample words of a plain capture and the value words of the pairs of a
 // compressed one; each entry's level is one bit of that word.
 class EntryLevels {
-public:
+  public:
     EntryLevels(const CaptureBuffer& capture, int signal);
 
     int Count() const { return count_; }
@@ -18,7 +18,7 @@ public:
         return entry >= 0 && entry < count_ ? levels_[static_cast<std::size_t>(entry)] : 0;
     }
 
-private:
+  private:
     std::array<std::uint8_t, kCaptureWords> levels_{};
     int count_ = 0;
 };

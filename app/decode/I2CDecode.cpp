@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "decode/EntryLevels.h"
 #include "base/SignalTable.h"
+#include "decode/EntryLevels.h"
 
 namespace {
 
@@ -22,16 +22,20 @@ const char* const kReadText = "Read";
 const char* const kWriteText = "Write";
 
 class I2CWalk {
-public:
+  public:
     I2CWalk(const CaptureBuffer& capture, const CI2CDecoder& settings)
         : scl_(capture, settings.sclSignal), sda_(capture, settings.sdaSignal), format_(settings.format) {}
 
     AnnotationList Run();
 
-private:
+  private:
     bool High(const EntryLevels& s, int e) const { return s.At(e) != 0; }
-    bool IsStart(int i) const { return High(sda_, i) && !High(sda_, i + 1) && High(scl_, i) && High(scl_, i + 1); }
-    bool IsStop(int i) const { return High(scl_, i) && High(scl_, i + 1) && !High(sda_, i) && High(sda_, i + 1); }
+    bool IsStart(int i) const {
+        return High(sda_, i) && !High(sda_, i + 1) && High(scl_, i) && High(scl_, i + 1);
+    }
+    bool IsStop(int i) const {
+        return High(scl_, i) && High(scl_, i + 1) && !High(sda_, i) && High(sda_, i + 1);
+    }
 
     void Box(int b, std::string text) { Emit(b, AnnotationKind::Box, std::move(text)); }
     void Idle(int b) { Emit(b, AnnotationKind::Idle, {}); }

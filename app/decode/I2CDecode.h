@@ -3,12 +3,11 @@
 
 #include <vector>
 
+#include "base/CaptureBuffer.h"
 #include "decode/CI2CDecoder.h"
 #include "decode/DecoderAnnotation.h"
-#include "base/CaptureBuffer.h"
 
 // The row's items in drawing order, boxes and idle stretches, each starting where the
 // previous one ends, the last ending at the capture's entry count. A compressed capture is
 // walked pair by pair: pair k's value stands for entry k, and the row ends at entry 1024.
 AnnotationList DecodeI2CAnnotations(const CaptureBuffer& capture, const CI2CDecoder& settings);
-

@@ -6,10 +6,10 @@
 #include <limits>
 #include <mutex>
 
-#include "decode/MeasurementFormat.h"
 #include "base/CaptureBuffer.h"
 #include "base/DisplaySettings.h"
 #include "base/SignalTable.h"
+#include "decode/MeasurementFormat.h"
 
 namespace {
 
@@ -28,14 +28,18 @@ int32_t NextId(const List& list) {
 // trunc(x) as a 32-bit integer, saturated at the type's limits.
 int32_t TruncToInt32(double x) {
     if (std::isnan(x)) return 0;
-    if (x >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (x <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (x >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (x <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(x);
 }
 
 }  // namespace
 
-MarkManager::MarkManager() { Reset(); }
+MarkManager::MarkManager() {
+    Reset();
+}
 
 void MarkManager::SetSources(const CaptureBuffer* captureBuffer, const SignalTable* signals) {
     capture = captureBuffer;
@@ -63,7 +67,8 @@ void MarkManager::AddMeasurement(int32_t fromMark, int32_t toMark, int32_t kind,
 std::string MarkManager::NewMarkName() const {
     for (int n = 1;; ++n) {
         std::string name = kMarkNamePrefix + std::to_string(n);
-        if (std::none_of(marks.begin(), marks.end(), [&](const Mark& m) { return m.name == name; })) return name;
+        if (std::none_of(marks.begin(), marks.end(), [&](const Mark& m) { return m.name == name; }))
+            return name;
     }
 }
 
@@ -83,12 +88,15 @@ int MarkManager::ClampMeasurementIndex(int index) const {
     return std::clamp(index, 0, static_cast<int>(measurements.size()) - 1);
 }
 
-bool MarkManager::EndpointExists(int32_t id) const { return id == kTriggerEndpoint || FindMark(id) >= 0; }
+bool MarkManager::EndpointExists(int32_t id) const {
+    return id == kTriggerEndpoint || FindMark(id) >= 0;
+}
 
 void MarkManager::RemoveOrphanMeasurements() {
     for (int i = static_cast<int>(measurements.size()) - 1; i >= 0; --i) {
         const Measurement& m = measurements[i];
-        if (!EndpointExists(m.fromMark) || !EndpointExists(m.toMark)) measurements.erase(measurements.begin() + i);
+        if (!EndpointExists(m.fromMark) || !EndpointExists(m.toMark))
+            measurements.erase(measurements.begin() + i);
     }
 }
 

@@ -13,7 +13,7 @@ class CaptureBuffer;
 class SignalTable;
 
 class MarkManager {
-public:
+  public:
     static constexpr int32_t kDefaultMark1Position = 1004;
     static constexpr int32_t kDefaultMark2Position = 1044;
 
@@ -63,7 +63,7 @@ public:
     std::vector<std::string> measurementTexts;
     std::array<std::string, kMeasurementKindCount> kindNames{"Interval", "Rate", "Transitions", "Cycles"};
 
-private:
+  private:
     bool EndpointExists(int32_t id) const;
     void RemoveOrphanMeasurements();
 

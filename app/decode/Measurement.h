@@ -17,7 +17,7 @@ constexpr int32_t kTriggerEndpoint = -1;
 struct Measurement {
     int32_t fromMark = kTriggerEndpoint;  // mark id, or -1 for the trigger
     int32_t toMark = kTriggerEndpoint;
-    int32_t kind = kMeasureInterval;      // MeasurementKind
-    int32_t signal = 0;                   // counted by Transitions and Cycles
+    int32_t kind = kMeasureInterval;  // MeasurementKind
+    int32_t signal = 0;               // counted by Transitions and Cycles
     int32_t id = 0;
 };

@@ -36,7 +36,9 @@ AnnotationList DecodeRS232Annotations(const CaptureBuffer& capture, const CRS232
     const std::int64_t frame = RS232FrameBits(settings) * s;
     const bool withParity = settings.parity != kParityNone;
     // Level of the bit whose sampling point lies at position p (half a bit into the bit).
-    auto level = [&](std::int64_t p) { return p >= 0 && p < kCaptureWords ? line.At(static_cast<int>(p)) : 0; };
+    auto level = [&](std::int64_t p) {
+        return p >= 0 && p < kCaptureWords ? line.At(static_cast<int>(p)) : 0;
+    };
 
     items.reserve(64);
     std::int32_t prevEnd = 0;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/CaptureBuffer.h"
 #include "decode/CRS232Decoder.h"
 #include "decode/DecoderAnnotation.h"
-#include "base/CaptureBuffer.h"
 
 // trunc(1 / (period × baud)). A product that gives no finite positive quotient within
 // reach of the capture (a period of 0, say) yields kRS232NoFrameFits, so no frame fits.
@@ -27,4 +27,3 @@ int RS232FrameBits(const CRS232Decoder& settings);
 // an empty list: the row shows nothing, not even an idle line.
 AnnotationList DecodeRS232Annotations(const CaptureBuffer& capture, const CRS232Decoder& settings,
                                       double samplePeriod);
-

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "base/ValueRun.h"
 #include "decode/AnnotationText.h"
 #include "decode/EntryLevels.h"
-#include "base/ValueRun.h"
 
 namespace {
 
@@ -15,7 +15,9 @@ constexpr int kTransitionsPerPeriod = 2;
 
 // Transition of each clock period after which the data is read: the first for modes 0 and
 // 2, the second for modes 1 and 3. Both directions count, so the polarity does not matter.
-int TargetTransition(int mode) { return mode == 1 || mode == 3 ? 2 : 1; }
+int TargetTransition(int mode) {
+    return mode == 1 || mode == 3 ? 2 : 1;
+}
 
 }  // namespace
 

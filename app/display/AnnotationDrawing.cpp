@@ -8,13 +8,15 @@
 #include "display/ValueBox.h"
 
 void DrawAnnotations(display::Canvas& canvas, const display::Rect& cell, const AnnotationList& items,
-                     const std::vector<AnnotationSpan>& spans, display::Colour colour, double pixelsPerSample) {
+                     const std::vector<AnnotationSpan>& spans, display::Colour colour,
+                     double pixelsPerSample) {
     canvas.SetPen(colour, display::PenStyle::Solid);
     const std::size_t n = items.size() < spans.size() ? items.size() : spans.size();
     for (std::size_t i = 0; i < n; ++i) {
         const auto& item = items[i];
         if (item.kind == AnnotationKind::Box)
-            display::DrawValueBox(canvas, spans[i].xStart, spans[i].xEnd, cell, item.text, colour, pixelsPerSample);
+            display::DrawValueBox(canvas, spans[i].xStart, spans[i].xEnd, cell, item.text, colour,
+                                  pixelsPerSample);
         else
             display::DrawIdleLine(canvas, spans[i].xStart, spans[i].xEnd, cell);
     }
@@ -23,7 +25,8 @@ void DrawAnnotations(display::Canvas& canvas, const display::Rect& cell, const A
 void DecodeI2C(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
                const CI2CDecoder& settings, const DecoderGeometry& geometry) {
     const AnnotationList items = DecodeI2CAnnotations(capture, settings);
-    DrawAnnotations(canvas, cell, items, PlaceI2CAnnotations(items, geometry), settings.colour, geometry.sampleWidth);
+    DrawAnnotations(canvas, cell, items, PlaceI2CAnnotations(items, geometry), settings.colour,
+                    geometry.sampleWidth);
 }
 
 void DecodeSPI(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
@@ -38,6 +41,7 @@ void DecodeRS232(display::Canvas& canvas, const display::Rect& cell, const Captu
                  const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry) {
     const AnnotationList items = DecodeRS232Annotations(capture, settings, samplePeriod);
     if (items.empty()) return;  // compressed: the row keeps its background only
-    const auto spans = PlaceRS232Annotations(items, geometry, RS232SamplesPerBit(samplePeriod, settings.Baud()));
+    const auto spans =
+        PlaceRS232Annotations(items, geometry, RS232SamplesPerBit(samplePeriod, settings.Baud()));
     DrawAnnotations(canvas, cell, items, spans, settings.colour, geometry.sampleWidth);
 }

@@ -13,7 +13,8 @@
 
 // Selects a solid 1-pixel pen in `colour`, then draws every item at its span in list order.
 void DrawAnnotations(display::Canvas& canvas, const display::Rect& cell, const AnnotationList& items,
-                     const std::vector<AnnotationSpan>& spans, display::Colour colour, double pixelsPerSample);
+                     const std::vector<AnnotationSpan>& spans, display::Colour colour,
+                     double pixelsPerSample);
 
 // The whole row of an I2C decoded row in its cell, in the decoder's colour.
 void DecodeI2C(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,

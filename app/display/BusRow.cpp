@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "base/PixelMath.h"
-#include "display/TreeConnector.h"
-#include "display/ValueBox.h"
-#include "base/ValueRun.h"
 #include "base/DisplayList.h"
 #include "base/DisplaySettings.h"
+#include "base/PixelMath.h"
 #include "base/SignalTable.h"
+#include "base/ValueRun.h"
+#include "display/TreeConnector.h"
+#include "display/ValueBox.h"
 
 namespace display {
 
@@ -40,8 +40,8 @@ int NarrowestValueCharacter(Canvas& canvas) {
     return narrowest;
 }
 
-void DrawDigital(Canvas& canvas, const PaintContext& ctx, const DisplayRow& row, const Rect& band, const BusEntry& bus,
-                 const ValueRunBuffer& runs, int count) {
+void DrawDigital(Canvas& canvas, const PaintContext& ctx, const DisplayRow& row, const Rect& band,
+                 const BusEntry& bus, const ValueRunBuffer& runs, int count) {
     const double w = ctx.pixelsPerSample;
     const double slant = 0.2 * w;
     const int narrowest = NarrowestValueCharacter(canvas);
@@ -50,8 +50,9 @@ void DrawDigital(Canvas& canvas, const PaintContext& ctx, const DisplayRow& row,
         const double xe = x + static_cast<double>(runs[i].length) * w;
         if (xe >= band.left) {
             const bool roomForText = TruncPixel(xe) - TruncPixel(x + slant) > narrowest;
-            DrawValueBox(canvas, x, xe, band, roomForText ? FormatBusValue(runs[i].value, bus.format) : std::string(),
-                         row.colour, w);
+            DrawValueBox(canvas, x, xe, band,
+                         roomForText ? FormatBusValue(runs[i].value, bus.format) : std::string(), row.colour,
+                         w);
         }
         x = xe;
         if (xe > band.right) break;
@@ -68,7 +69,8 @@ void DrawAnalog(Canvas& canvas, const PaintContext& ctx, const Rect& band, const
     const double scale = full >= 1.0 ? full : 1.0;
     const double h = band.bottom - band.top;
     auto yOf = [&](std::uint64_t v) {
-        return TruncPixel((band.bottom - kAnalogMargin * h) - (static_cast<double>(v) / scale) * kAnalogSpan * h);
+        return TruncPixel((band.bottom - kAnalogMargin * h) -
+                          (static_cast<double>(v) / scale) * kAnalogSpan * h);
     };
     const double w = ctx.pixelsPerSample;
     static thread_local std::vector<Point> points;
@@ -95,9 +97,10 @@ void DrawBusNameCell(Canvas& canvas, const PaintContext& ctx, const DisplayRow& 
     const int bx = cell.left + kExpandBoxOffset;
     const int by = static_cast<int>(cell.top + 0.5 * h - kExpandBoxOffset);
     const bool expanded = row.item >= 0 && row.item < ctx.list.Count() && ctx.list.items[row.item].expanded;
-    DrawExpandBox(canvas, expanded, Rect{bx, by, bx + kExpandBoxSide, by + kExpandBoxSide}, ctx.settings.nameTextColour);
-    DrawTreeConnector(canvas, Rect{bx + kExpandBoxSide, cell.top, cell.left + kConnectorEnd, cell.bottom}, row,
-                      ctx.settings.waveBackColour);
+    DrawExpandBox(canvas, expanded, Rect{bx, by, bx + kExpandBoxSide, by + kExpandBoxSide},
+                  ctx.settings.nameTextColour);
+    DrawTreeConnector(canvas, Rect{bx + kExpandBoxSide, cell.top, cell.left + kConnectorEnd, cell.bottom},
+                      row, ctx.settings.waveBackColour);
     const BusEntry* bus = BusOf(ctx, row);
     if (!bus) return;
     FontScope restore(canvas);

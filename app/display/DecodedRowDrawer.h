@@ -8,7 +8,7 @@
 namespace display {
 
 class DecodedRowDrawer {
-public:
+  public:
     virtual ~DecodedRowDrawer() = default;
     // The cell in the name column, window coordinates.
     virtual void DrawNameCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& cell) = 0;

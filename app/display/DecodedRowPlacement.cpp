@@ -4,7 +4,8 @@
 #include "base/CaptureBuffer.h"
 #include "decode/RS232Decode.h"
 
-std::vector<AnnotationSpan> PlaceI2CAnnotations(const AnnotationList& items, const DecoderGeometry& geometry) {
+std::vector<AnnotationSpan> PlaceI2CAnnotations(const AnnotationList& items,
+                                                const DecoderGeometry& geometry) {
     std::vector<AnnotationSpan> spans;
     spans.reserve(items.size());
     double x = geometry.x0;
@@ -16,7 +17,8 @@ std::vector<AnnotationSpan> PlaceI2CAnnotations(const AnnotationList& items, con
     return spans;
 }
 
-std::vector<AnnotationSpan> PlaceSPIAnnotations(const AnnotationList& items, const DecoderGeometry& geometry) {
+std::vector<AnnotationSpan> PlaceSPIAnnotations(const AnnotationList& items,
+                                                const DecoderGeometry& geometry) {
     std::vector<AnnotationSpan> spans;
     spans.reserve(items.size());
     double x = geometry.x0;
@@ -31,7 +33,8 @@ std::vector<AnnotationSpan> PlaceSPIAnnotations(const AnnotationList& items, con
     return spans;
 }
 
-std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items, const DecoderGeometry& geometry,
+std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items,
+                                                  const DecoderGeometry& geometry,
                                                   std::int64_t samplesPerBit) {
     std::vector<AnnotationSpan> spans;
     spans.reserve(items.size());

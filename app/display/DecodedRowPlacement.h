@@ -17,5 +17,6 @@ std::vector<AnnotationSpan> PlaceSPIAnnotations(const AnnotationList& items, con
 // Positions as the row's scan accumulates them: one sample width per sample between frames,
 // one bit width per start, data and parity bit, the stop bits as one width; the closing
 // idle stretch ends at x0 + 2048 sample widths.
-std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items, const DecoderGeometry& geometry,
+std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items,
+                                                  const DecoderGeometry& geometry,
                                                   std::int64_t samplesPerBit);

@@ -1,11 +1,11 @@
 // Decoded-protocol rows: the name cell and the dispatch of the trace to its decoder.
 #include "display/DecoderRowDrawer.h"
 
+#include "base/DisplaySettings.h"
 #include "decode/DecoderSet.h"
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
-#include "base/DisplaySettings.h"
 #include "display/AnnotationDrawing.h"
 
 namespace display {
@@ -14,12 +14,17 @@ void DecoderRowDrawer::DrawNameCell(Canvas& canvas, const PaintContext& ctx, int
     const DisplayRow& row = ctx.layout.Rows()[rowIndex];
     std::string name;
     switch (row.subject) {
-        case kDecoderI2C: name = decoders_.i2c.name; break;
-        case kDecoderRS232: name = decoders_.rs232.name; break;
+        case kDecoderI2C:
+            name = decoders_.i2c.name;
+            break;
+        case kDecoderRS232:
+            name = decoders_.rs232.name;
+            break;
         case kDecoderSPI:
             if (row.channel >= 0 && row.channel < kSpiChannels) name = decoders_.spi.channelName[row.channel];
             break;
-        default: break;
+        default:
+            break;
     }
     FontScope restore(canvas);
     canvas.SetFont(ctx.layout.NameFont());
@@ -36,7 +41,9 @@ void DecoderRowDrawer::DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int
     const WaveformLayout& layout = ctx.layout;
     geometry.entryDistance = [&layout](int a, int b) { return layout.EntrySpanWidth(a, b); };
     switch (row.subject) {
-        case kDecoderI2C: DecodeI2C(canvas, band, ctx.capture, decoders_.i2c, geometry); break;
+        case kDecoderI2C:
+            DecodeI2C(canvas, band, ctx.capture, decoders_.i2c, geometry);
+            break;
         case kDecoderRS232:
             DecodeRS232(canvas, band, ctx.capture, decoders_.rs232, ctx.timeBase.samplePeriod, geometry);
             break;
@@ -44,7 +51,8 @@ void DecoderRowDrawer::DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int
             if (row.channel >= 0 && row.channel < kSpiChannels)
                 DecodeSPI(canvas, band, ctx.capture, decoders_.spi, row.channel, geometry);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -10,7 +10,7 @@ namespace display {
 constexpr int kDecoderNameLeft = 25;
 
 class DecoderRowDrawer : public DecodedRowDrawer {
-public:
+  public:
     explicit DecoderRowDrawer(const DecoderSet& decoders) : decoders_(decoders) {}
 
     // The decoder's (or the SPI channel's) name, bold, left-aligned; no expand box.
@@ -18,7 +18,7 @@ public:
     // By protocol: 0 I2C, 1 RS232, 2 SPI with the row's channel, each in its own colour.
     void DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& band) override;
 
-private:
+  private:
     const DecoderSet& decoders_;
 };
 

@@ -4,8 +4,12 @@
 namespace display {
 
 namespace {
-void HLine(Canvas& c, int left, int right, int y, Colour colour) { c.FillRect(Rect{left, y, right, y + 1}, colour); }
-void VLine(Canvas& c, int x, int top, int bottom, Colour colour) { c.FillRect(Rect{x, top, x + 1, bottom}, colour); }
+void HLine(Canvas& c, int left, int right, int y, Colour colour) {
+    c.FillRect(Rect{left, y, right, y + 1}, colour);
+}
+void VLine(Canvas& c, int x, int top, int bottom, Colour colour) {
+    c.FillRect(Rect{x, top, x + 1, bottom}, colour);
+}
 }  // namespace
 
 void DrawEtchedTop(Canvas& canvas, const Rect& r) {

@@ -1,10 +1,10 @@
 // The dotted division grid of the wave area and the trigger line.
 #include "display/GridTrigger.h"
 
-#include "display/Marks.h"
-#include "base/PixelMath.h"
 #include "base/CaptureBuffer.h"
 #include "base/DisplaySettings.h"
+#include "base/PixelMath.h"
+#include "display/Marks.h"
 
 namespace display {
 

@@ -9,19 +9,30 @@
 
 namespace display {
 
-int MarkCount(const MarkManager* marks) { return marks ? static_cast<int>(marks->marks.size()) : 0; }
+int MarkCount(const MarkManager* marks) {
+    return marks ? static_cast<int>(marks->marks.size()) : 0;
+}
 
-std::int64_t MarkPosition(const MarkManager& marks, int i) { return marks.marks[i].position; }
+std::int64_t MarkPosition(const MarkManager& marks, int i) {
+    return marks.marks[i].position;
+}
 
 void SetMarkPosition(MarkManager& marks, int i, std::int64_t position) {
     using Limits = std::numeric_limits<std::int32_t>;
-    marks.marks[i].position = static_cast<std::int32_t>(std::clamp<std::int64_t>(position, Limits::min(), Limits::max()));
+    marks.marks[i].position =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(position, Limits::min(), Limits::max()));
 }
 
-Colour MarkColour(const MarkManager& marks, int i) { return marks.marks[i].colour; }
+Colour MarkColour(const MarkManager& marks, int i) {
+    return marks.marks[i].colour;
+}
 
-std::string MarkName(const MarkManager& marks, int i) { return marks.marks[i].name; }
+std::string MarkName(const MarkManager& marks, int i) {
+    return marks.marks[i].name;
+}
 
-std::string TimeText(double seconds) { return FormatTime(seconds); }
+std::string TimeText(double seconds) {
+    return FormatTime(seconds);
+}
 
 }  // namespace display

@@ -1,10 +1,10 @@
 // The mark lines across the wave area and the marker labels in the ruler.
 #include "display/Marks.h"
 
-#include "display/MarkAccess.h"
-#include "base/PixelMath.h"
 #include "base/CaptureBuffer.h"
 #include "base/DisplaySettings.h"
+#include "base/PixelMath.h"
+#include "display/MarkAccess.h"
 
 namespace display {
 
@@ -24,14 +24,15 @@ void DrawMarks(Canvas& canvas, const PaintContext& ctx, const Rect& wave) {
     }
 }
 
-void DrawMarkerLabel(Canvas& canvas, const PaintContext& ctx, double x, const std::string& text, Colour colour) {
+void DrawMarkerLabel(Canvas& canvas, const PaintContext& ctx, double x, const std::string& text,
+                     Colour colour) {
     FontScope restore(canvas);
     canvas.SetFont(Font{"Arial", kMarkerFontHeight, kFontWeightBold});
     canvas.SetTextColour(colour);
     const TextSize size = canvas.MeasureText(text);
     const Rect& strip = ctx.layout.RulerLabelStrip();
-    const Rect r{TruncPixel(x - size.width / 2.0), strip.bottom - size.height, TruncPixel(x + size.width / 2.0),
-                 strip.bottom};
+    const Rect r{TruncPixel(x - size.width / 2.0), strip.bottom - size.height,
+                 TruncPixel(x + size.width / 2.0), strip.bottom};
     canvas.DrawText(r, text, kAlignHCenter);
 }
 

@@ -1,13 +1,13 @@
 // The name column: splitter, row cells with etched edges, signal names and live level boxes.
 #include "display/NameColumn.h"
 
+#include "base/DisplayList.h"
+#include "base/DisplaySettings.h"
+#include "base/SignalTable.h"
 #include "display/BusRow.h"
 #include "display/DecodedRowDrawer.h"
 #include "display/Edges.h"
 #include "display/TreeConnector.h"
-#include "base/DisplayList.h"
-#include "base/DisplaySettings.h"
-#include "base/SignalTable.h"
 
 namespace display {
 
@@ -60,11 +60,13 @@ void DrawRowName(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Re
 void DrawSignalName(Canvas& canvas, const PaintContext& ctx, const DisplayRow& row, const Rect& cell) {
     const int d = row.subRow ? kSubRowIndent : 0;
     if (row.subRow) {
-        DrawTreeConnector(canvas, Rect{cell.left + kConnectorLeft, cell.top, cell.left + kConnectorRight, cell.bottom},
-                          row, ctx.settings.waveBackColour);
+        DrawTreeConnector(
+            canvas, Rect{cell.left + kConnectorLeft, cell.top, cell.left + kConnectorRight, cell.bottom}, row,
+            ctx.settings.waveBackColour);
     }
-    DrawLevelBox(canvas, ctx.liveLevels, row.subject,
-                 Rect{cell.left + d + kLevelBoxLeft, cell.top + 1, cell.left + d + kLevelBoxRight, cell.bottom});
+    DrawLevelBox(
+        canvas, ctx.liveLevels, row.subject,
+        Rect{cell.left + d + kLevelBoxLeft, cell.top + 1, cell.left + d + kLevelBoxRight, cell.bottom});
 
     std::string name;
     if (row.subRow) {
@@ -75,7 +77,8 @@ void DrawSignalName(Canvas& canvas, const PaintContext& ctx, const DisplayRow& r
     FontScope restore(canvas);
     canvas.SetFont(ctx.layout.NameFont());
     canvas.SetTextColour(row.subRow ? kSubRowNameColour : ctx.settings.nameTextColour);
-    canvas.DrawText(Rect{cell.left + d + kNameLeft, cell.top, cell.right, cell.bottom}, name, kAlignLeft | kAlignVCenter);
+    canvas.DrawText(Rect{cell.left + d + kNameLeft, cell.top, cell.right, cell.bottom}, name,
+                    kAlignLeft | kAlignVCenter);
 }
 
 void DrawLevelBox(Canvas& canvas, std::uint64_t liveLevels, int signal, const Rect& r) {

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "display/Edges.h"
-#include "display/MarkAccess.h"
-#include "base/PixelMath.h"
 #include "base/CaptureBuffer.h"
 #include "base/DisplaySettings.h"
+#include "base/PixelMath.h"
+#include "display/Edges.h"
+#include "display/MarkAccess.h"
 
 namespace display {
 
@@ -31,8 +31,8 @@ std::string SampleText(std::int64_t n) {
 // A label centred on x with its bottom on `bottom`.
 void DrawTickLabel(Canvas& canvas, float x, int bottom, const std::string& text) {
     const TextSize size = canvas.MeasureText(text);
-    const Rect r{static_cast<int>(x - size.width / 2.0f), bottom - size.height, static_cast<int>(x + size.width / 2.0f),
-                 bottom};
+    const Rect r{static_cast<int>(x - size.width / 2.0f), bottom - size.height,
+                 static_cast<int>(x + size.width / 2.0f), bottom};
     canvas.DrawText(r, text, kAlignHCenter | kAlignVCenter);
 }
 
@@ -62,12 +62,12 @@ void DrawRuler(Canvas& canvas, PaintContext& ctx, const Rect& ruler) {
     const bool timeMode = ctx.settings.timeBaseMode == kTimeBaseTime;
     const int zoom = ctx.settings.GetZoom();
     const std::int64_t fromTrigger = ctx.capture.CursorFromTrigger();
-    const std::string centre = timeMode
-                                   ? "T" + TimeText(static_cast<double>(fromTrigger) * ctx.timeBase.samplePeriod)
-                                   : SampleText(fromTrigger);
+    const std::string centre =
+        timeMode ? "T" + TimeText(static_cast<double>(fromTrigger) * ctx.timeBase.samplePeriod)
+                 : SampleText(fromTrigger);
     const TextSize cs = canvas.MeasureText(centre);
-    canvas.DrawText(Rect{xc - cs.width / 2, B - kBottomBand - cs.height, xc + cs.width / 2, B - kBottomBand}, centre,
-                    kAlignHCenter | kAlignVCenter);
+    canvas.DrawText(Rect{xc - cs.width / 2, B - kBottomBand - cs.height, xc + cs.width / 2, B - kBottomBand},
+                    centre, kAlignHCenter | kAlignVCenter);
 
     const double perDivisionTime = WaveformLayout::TimePerDivision(zoom);
     const double perDivisionSamples = WaveformLayout::SamplesPerDivision(zoom);

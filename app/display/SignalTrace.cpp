@@ -19,7 +19,7 @@ constexpr std::size_t kMaxPointsPerColumn = 4;
 // points alternate between the two levels, and four of them already cover everything a
 // longer alternation would, ending on the same level.
 class TracePath {
-public:
+  public:
     explicit TracePath(bool mergeColumns) : merge_(mergeColumns), points_(Buffer()) { points_.clear(); }
 
     void Add(Point p) {
@@ -39,7 +39,7 @@ public:
     }
     const std::vector<Point>& Points() const { return points_; }
 
-private:
+  private:
     // One buffer per thread, kept between paints: no allocation per trace.
     static std::vector<Point>& Buffer() {
         static thread_local std::vector<Point> buffer;

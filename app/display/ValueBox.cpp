@@ -27,7 +27,8 @@ void DrawValueBox(Canvas& canvas, double a, double b, const Rect& row, const std
     const int xbs = TruncPixel(b - s);
     const int xb = TruncPixel(b);
 
-    const Point outline[] = {{xa, yMid}, {xas, yTop}, {xbs, yTop}, {xb, yMid}, {xbs, yBot}, {xas, yBot}, {xa, yMid}};
+    const Point outline[] = {{xa, yMid},  {xas, yTop}, {xbs, yTop}, {xb, yMid},
+                             {xbs, yBot}, {xas, yBot}, {xa, yMid}};
     canvas.DrawPolyline(outline, sizeof outline / sizeof outline[0]);
 
     if (text.empty()) return;

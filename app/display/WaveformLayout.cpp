@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/MarkAccess.h"
-#include "base/PixelMath.h"
 #include "base/CaptureBuffer.h"
 #include "base/DisplayList.h"
 #include "base/DisplaySettings.h"
+#include "base/PixelMath.h"
 #include "base/SignalTable.h"
+#include "display/MarkAccess.h"
 
 namespace display {
 
@@ -40,14 +40,22 @@ const ZoomTables& Tables() {
     return tables;
 }
 
-int ClampZoomIndex(int k) { return std::clamp(k, 0, kZoomTableSize - 1); }
+int ClampZoomIndex(int k) {
+    return std::clamp(k, 0, kZoomTableSize - 1);
+}
 
 }  // namespace
 
-WaveformLayout::WaveformLayout() { Tables(); }
+WaveformLayout::WaveformLayout() {
+    Tables();
+}
 
-double WaveformLayout::TimePerDivision(int k) { return Tables().time[ClampZoomIndex(k)]; }
-double WaveformLayout::SamplesPerDivision(int k) { return Tables().samples[ClampZoomIndex(k)]; }
+double WaveformLayout::TimePerDivision(int k) {
+    return Tables().time[ClampZoomIndex(k)];
+}
+double WaveformLayout::SamplesPerDivision(int k) {
+    return Tables().samples[ClampZoomIndex(k)];
+}
 
 Rect WaveformLayout::RulerRect() const {
     return Rect{client_.left + nameColumnWidth_, client_.top, client_.right, client_.top + kRulerHeight};
@@ -82,7 +90,8 @@ void WaveformLayout::RebuildRows(const Rect& namesRect) {
         if (hitRow_ >= 0 && hitRow_ < static_cast<int>(rows_.size()) && hitItem_ >= 0 &&
             hitItem_ < list->Count()) {
             rows_[hitRow_].height = list->items[hitItem_].height;
-            for (std::size_t i = hitRow_ + 1; i < rows_.size(); ++i) rows_[i].y = rows_[i - 1].y + rows_[i - 1].height;
+            for (std::size_t i = hitRow_ + 1; i < rows_.size(); ++i)
+                rows_[i].y = rows_[i - 1].y + rows_[i - 1].height;
             rowsChanged_ = true;
         }
         list->heightsDirty = false;
@@ -184,7 +193,8 @@ void WaveformLayout::ComputeViewOrigin() {
         }
         firstDrawnPosition_ = n;
         xOfFirstDrawnPosition_ = TruncToInt64(x);
-        xOfSample0_ = TruncToInt64(static_cast<double>(xOfFirstDrawnPosition_) - static_cast<double>(n) * pps);
+        xOfSample0_ =
+            TruncToInt64(static_cast<double>(xOfFirstDrawnPosition_) - static_cast<double>(n) * pps);
     } else {
         std::int64_t p = capture->PositionOfSample(c);
         auto xOf = [&](std::int64_t pos) {
@@ -207,8 +217,8 @@ std::int64_t WaveformLayout::XToSample(double x) const {
     const std::int64_t count = SampleCount();
     if (count <= 0 || pixelsPerSample_ <= 0) return 0;
     const std::int64_t first = sources_.capture->SampleAtPosition(firstDrawnPosition_);
-    const double s =
-        static_cast<double>(first) + std::trunc((x - static_cast<double>(xOfFirstDrawnPosition_)) / pixelsPerSample_);
+    const double s = static_cast<double>(first) +
+                     std::trunc((x - static_cast<double>(xOfFirstDrawnPosition_)) / pixelsPerSample_);
     return std::clamp<std::int64_t>(TruncToInt64(s), 0, count - 1);
 }
 
@@ -228,7 +238,8 @@ double WaveformLayout::EntrySpanWidth(std::int64_t a, std::int64_t b) const {
     double width = 0.0;
     const std::int64_t last = std::min<std::int64_t>(b, a + kEntriesSummedOneByOne);
     for (std::int64_t k = a; k < last; ++k) {
-        const std::uint64_t run = (k >= 0 && k < kCapturePairs) ? (capture->words[2 * k + 1] & 0xFFFFFFFFu) : 0;
+        const std::uint64_t run =
+            (k >= 0 && k < kCapturePairs) ? (capture->words[2 * k + 1] & 0xFFFFFFFFu) : 0;
         width += static_cast<double>(run + 1) * pixelsPerSample_;
     }
     if (last < b) width += static_cast<double>(b - last) * pixelsPerSample_;
@@ -322,7 +333,8 @@ int WaveformLayout::HitTest(int x, int y) {
         if (row.subRow) return kHitSubRow;
         if (row.type == kRowSignal) {
             const DisplayList* list = sources_.list;
-            const int busId = (list && row.item >= 0 && row.item < list->Count()) ? list->items[row.item].id : -1;
+            const int busId =
+                (list && row.item >= 0 && row.item < list->Count()) ? list->items[row.item].id : -1;
             hitSubject_ = sources_.signalTable ? sources_.signalTable->FindBusIndex(busId) : -1;
             return kHitRowName;
         }

@@ -50,7 +50,7 @@ struct TimeBaseInput {
 };
 
 class WaveformLayout {
-public:
+  public:
     WaveformLayout();
 
     void SetSources(const WaveformSources& s) { sources_ = s; }
@@ -121,7 +121,7 @@ public:
     // The bold font of every name in the name column.
     Font NameFont() const { return Font{NameFontFace(), static_cast<int>(nameFontSize_), kFontWeightBold}; }
 
-private:
+  private:
     void ResetHit();
     std::int64_t SampleCount() const;
 

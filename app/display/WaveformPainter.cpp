@@ -3,6 +3,10 @@
 
 #include <mutex>
 
+#include "base/CaptureBuffer.h"
+#include "base/DisplayList.h"
+#include "base/DisplaySettings.h"
+#include "base/SignalTable.h"
 #include "display/BusRow.h"
 #include "display/DecodedRowDrawer.h"
 #include "display/GridTrigger.h"
@@ -10,10 +14,6 @@
 #include "display/NameColumn.h"
 #include "display/Ruler.h"
 #include "display/SignalTrace.h"
-#include "base/CaptureBuffer.h"
-#include "base/DisplayList.h"
-#include "base/DisplaySettings.h"
-#include "base/SignalTable.h"
 
 namespace display {
 
@@ -24,7 +24,7 @@ namespace {
 bool g_painting = false;
 
 class PaintGuard {
-public:
+  public:
     PaintGuard() : entered_(!g_painting) {
         if (entered_) g_painting = true;
     }
@@ -33,7 +33,7 @@ public:
     }
     bool Entered() const { return entered_; }
 
-private:
+  private:
     bool entered_;
 };
 
@@ -79,7 +79,8 @@ bool PaintWaveform(Canvas& canvas, WaveformLayout& layout, const PaintInputs& in
     const WaveformSources& src = layout.Sources();
     if (!src.capture || !src.signalTable || !src.list || !src.settings) return false;
 
-    PaintContext ctx{layout, *src.capture, *src.signalTable, *src.list, *src.settings, src.marks, inputs.timeBase};
+    PaintContext ctx{layout,        *src.capture, *src.signalTable, *src.list,
+                     *src.settings, src.marks,    inputs.timeBase};
     ctx.liveLevels = inputs.liveLevels;
     ctx.hasData = src.capture->hasData != 0;
     ctx.decoded = inputs.decoded;

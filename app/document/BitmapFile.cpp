@@ -39,7 +39,8 @@ int NearestEntry(const std::vector<uint32_t>& palette, uint32_t rgb) {
     for (std::size_t i = 0; i < palette.size(); ++i) {
         long d = 0;
         for (int shift = 0; shift <= 16; shift += 8) {
-            const long delta = static_cast<long>((rgb >> shift) & 0xFF) - static_cast<long>((palette[i] >> shift) & 0xFF);
+            const long delta =
+                static_cast<long>((rgb >> shift) & 0xFF) - static_cast<long>((palette[i] >> shift) & 0xFF);
             d += delta * delta;
         }
         if (d < bestDistance) {
@@ -109,7 +110,7 @@ bool SaveBitmapFile(const std::string& path, const BitmapImage& image, int scree
     Put16(header, static_cast<uint32_t>(depth));
     Put32(header, kNoCompression);
     for (int field = 0; field < 5; ++field) Put32(header, 0);  // image size, resolutions, colour counts
-    for (uint32_t entry : palette) Put32(header, entry);  // blue, green, red, reserved
+    for (uint32_t entry : palette) Put32(header, entry);       // blue, green, red, reserved
 
     ExportFile file(path);
     if (!file.Open(error)) return false;
@@ -119,7 +120,8 @@ bool SaveBitmapFile(const std::string& path, const BitmapImage& image, int scree
     unsigned cachedIndex = static_cast<unsigned>(palette.empty() ? 0 : NearestEntry(palette, 0));
     for (int32_t y = image.height - 1; y >= 0; --y) {
         std::fill(row.begin(), row.end(), 0);
-        const uint32_t* src = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+        const uint32_t* src =
+            image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
         for (int32_t x = 0; x < image.width; ++x) {
             const uint32_t rgb = src[x] & 0xFFFFFF;
             if (depth >= 24) {

@@ -46,7 +46,9 @@ void CLADoc::NewDocumentDefaults() {
     }
 }
 
-void CLADoc::SyncRowsWithBuses() { rows.SyncWithBuses(signalTable, display.newRowColour); }
+void CLADoc::SyncRowsWithBuses() {
+    rows.SyncWithBuses(signalTable, display.newRowColour);
+}
 
 void CLADoc::SetCompressed(int on) {
     // Under the buffer's lock: the acquisition thread reads the flag and writes the buffer.
@@ -55,7 +57,9 @@ void CLADoc::SetCompressed(int on) {
     if (Capture().compressed) hardware.preTriggerPercent = 0;
 }
 
-std::string CLADoc::Text(int id) const { return (language ? *language : BuiltInTexts()).GetText(id); }
+std::string CLADoc::Text(int id) const {
+    return (language ? *language : BuiltInTexts()).GetText(id);
+}
 
 bool CLADoc::AskToSave() {
     if (!untitled || !prompts) return true;
@@ -85,14 +89,17 @@ bool CLADoc::LoadProject() {
     return true;
 }
 
-bool CLADoc::SaveProject() { return SaveProjectChecked() == SaveOutcome::kSaved; }
+bool CLADoc::SaveProject() {
+    return SaveProjectChecked() == SaveOutcome::kSaved;
+}
 
 CLADoc::SaveOutcome CLADoc::SaveProjectChecked() {
     if (measurementBarShown) display.showMeasurement = measurementBarShown() ? 1 : 0;
     std::string path = savedPath.empty() ? projectPath : savedPath;
     if (untitled) {
         if (!prompts) return SaveOutcome::kCancelled;
-        const auto chosen = prompts->ChooseSaveFile(Text(kTextSaveFileTitle), kProjectExtension, kProjectFilter);
+        const auto chosen =
+            prompts->ChooseSaveFile(Text(kTextSaveFileTitle), kProjectExtension, kProjectFilter);
         if (!chosen) return SaveOutcome::kCancelled;
         path = *chosen;
     }

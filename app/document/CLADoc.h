@@ -7,13 +7,13 @@
 #include <string>
 
 #include "acquisition/HardwareSession.h"
-#include "decode/DecoderSet.h"
-#include "decode/MarkManager.h"
 #include "base/DisplayList.h"
 #include "base/DisplaySettings.h"
-#include "document/ExportOnTrigger.h"
 #include "base/SignalTable.h"
+#include "decode/DecoderSet.h"
+#include "decode/MarkManager.h"
 #include "document/DocumentPrompts.h"
+#include "document/ExportOnTrigger.h"
 #include "trigger/TriggerModel.h"
 
 namespace shell {
@@ -37,7 +37,7 @@ struct BitmapImage;
 enum ExportKind : int { kExportKindCsv = 0, kExportKindTxt = 1, kExportKindBmp = 2 };
 
 class CLADoc {
-public:
+  public:
     CLADoc();
     virtual ~CLADoc() = default;
 
@@ -124,7 +124,7 @@ public:
     // Whether the main frame's measurement bar is shown, read by "Save Project".
     std::function<bool()> measurementBarShown;
 
-private:
+  private:
     enum class SaveOutcome { kSaved, kCancelled, kFailed };
     SaveOutcome SaveProjectChecked();
     // The question before New and Load Project while untitled: false ends the command.

@@ -38,7 +38,8 @@ void ExportFile::Discard() {
 bool ExportFile::Open(std::string& error) {
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", static_cast<long>(::getpid()), tempCounter.fetch_add(1));
+        std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", static_cast<long>(::getpid()),
+                      tempCounter.fetch_add(1));
         std::string candidate = target + suffix;
         fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
         if (fd >= 0) {

@@ -7,13 +7,13 @@
 
 // Receives the bytes of an export in order.
 class ExportSink {
-public:
+  public:
     virtual ~ExportSink() = default;
     virtual void Write(const char* data, std::size_t size) = 0;
 };
 
 class ExportFile : public ExportSink {
-public:
+  public:
     explicit ExportFile(std::string targetPath);
     // Removes the temporary file unless Commit succeeded.
     ~ExportFile() override;
@@ -28,7 +28,7 @@ public:
     // left as it was and `error` holds the system's description.
     bool Commit(std::string& error);
 
-private:
+  private:
     void Discard();
 
     std::string target;

@@ -38,7 +38,8 @@ void ExportOnTriggerSettings::ToggleExportOnTrigger() {
     ++series;
 }
 
-void ExportOnTriggerSettings::ApplySetup(int32_t newMaxFiles, int32_t newFileType, const std::string& newFileName) {
+void ExportOnTriggerSettings::ApplySetup(int32_t newMaxFiles, int32_t newFileType,
+                                         const std::string& newFileName) {
     std::lock_guard lock(mutex);
     maxFiles = newMaxFiles;
     fileType = newFileType == kExportTxt ? kExportTxt : kExportCsv;
@@ -55,8 +56,8 @@ std::string ExportOnTriggerSettings::NextExportPath(const std::tm& now) {
 std::string ExportOnTriggerSettings::NextExportPathLocked(const std::tm& now) {
     if (exportedCount == 0) {
         char stamp[64];
-        std::snprintf(stamp, sizeof stamp, kStampFormat, now.tm_year + kTmYearBase, now.tm_mon + 1, now.tm_mday,
-                      now.tm_hour, now.tm_min, now.tm_sec);
+        std::snprintf(stamp, sizeof stamp, kStampFormat, now.tm_year + kTmYearBase, now.tm_mon + 1,
+                      now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
         seriesStamp = stamp;
     }
     const std::size_t dot = ExtensionDot(fileName);

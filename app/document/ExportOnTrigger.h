@@ -14,7 +14,7 @@ enum ExportFileType : int32_t { kExportCsv = 0, kExportTxt = 1 };
 // ApplySetup, the acquisition thread runs ExportAfterCapture; both lock `mutex`. The fields
 // only the user interface writes (maxFiles, fileType, fileName) may be read by it directly.
 class ExportOnTriggerSettings {
-public:
+  public:
     static constexpr int32_t kDefaultMaxFiles = 10;
     static constexpr const char* kDefaultFileName = "Korvix.CSV";
 
@@ -61,7 +61,7 @@ public:
 
     mutable std::mutex mutex;
 
-private:
+  private:
     std::string NextExportPathLocked(const std::tm& now);
 
     uint64_t series = 0;  // advanced by every restart of the series

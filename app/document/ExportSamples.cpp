@@ -22,7 +22,7 @@ constexpr int kMaxDecimalDigits = 20;
 
 // Collects output and hands it to the sink in large blocks.
 class BlockWriter {
-public:
+  public:
     explicit BlockWriter(ExportSink& s) : sink(s) { buffer.resize(kBufferBytes); }
     ~BlockWriter() { Flush(); }
 
@@ -43,7 +43,7 @@ public:
         used = 0;
     }
 
-private:
+  private:
     ExportSink& sink;
     std::vector<char> buffer;
     std::size_t used = 0;
@@ -81,10 +81,14 @@ void AppendName(std::string& out, const std::string& utf8) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         uint32_t c = lead;
         std::size_t length = 1;
-        if (lead >= 0xC0 && lead < 0xE0) length = 2, c = lead & 0x1F;
-        else if (lead >= 0xE0 && lead < 0xF0) length = 3, c = lead & 0x0F;
-        else if (lead >= 0xF0 && lead < 0xF8) length = 4, c = lead & 0x07;
-        else if (lead >= 0x80) c = '?';  // a stray continuation byte
+        if (lead >= 0xC0 && lead < 0xE0)
+            length = 2, c = lead & 0x1F;
+        else if (lead >= 0xE0 && lead < 0xF0)
+            length = 3, c = lead & 0x0F;
+        else if (lead >= 0xF0 && lead < 0xF8)
+            length = 4, c = lead & 0x07;
+        else if (lead >= 0x80)
+            c = '?';  // a stray continuation byte
         if (i + length > utf8.size()) length = 1, c = '?';
         for (std::size_t k = 1; k < length; ++k) {
             const auto b = static_cast<unsigned char>(utf8[i + k]);
@@ -106,7 +110,8 @@ struct ExportedBus {
     std::vector<int> members;  // ascending signal index
 };
 
-std::vector<ExportedBus> CollectBuses(const SignalTable& signals, const DisplayList& rows, std::string& columns) {
+std::vector<ExportedBus> CollectBuses(const SignalTable& signals, const DisplayList& rows,
+                                      std::string& columns) {
     std::vector<ExportedBus> buses;
     for (const DisplayItem& item : rows.items) {
         if (item.kind != kItemBus) continue;
@@ -128,7 +133,7 @@ std::vector<ExportedBus> CollectBuses(const SignalTable& signals, const DisplayL
 
 // The sample number as decimal text, counted up in place.
 class DecimalCounter {
-public:
+  public:
     explicit DecimalCounter(int64_t start) {
         std::string s;
         AppendDecimal(s, start);
@@ -147,7 +152,7 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr int kWidth = kMaxDecimalDigits;
     char text[kWidth];
     int first = kWidth;

@@ -61,7 +61,9 @@ std::u32string DecodeUtf8(const std::string& s) {
     return out;
 }
 
-size_t UnitsOf(char32_t cp) { return cp >= kFirstSupplementary ? 2 : 1; }
+size_t UnitsOf(char32_t cp) {
+    return cp >= kFirstSupplementary ? 2 : 1;
+}
 
 }  // namespace
 
@@ -108,7 +110,8 @@ std::string DecodeNameField(const uint8_t* field) {
         const char32_t u = units[i];
         if (u >= kSurrogateFirst && u < kLowSurrogateFirst && i + 1 < units.size() &&
             units[i + 1] >= kLowSurrogateFirst && units[i + 1] <= kSurrogateLast) {
-            AppendUtf8(out, kFirstSupplementary + ((u - kSurrogateFirst) << 10) + (units[i + 1] - kLowSurrogateFirst));
+            AppendUtf8(out, kFirstSupplementary + ((u - kSurrogateFirst) << 10) +
+                                (units[i + 1] - kLowSurrogateFirst));
             ++i;
         } else if (u >= kSurrogateFirst && u <= kSurrogateLast) {
             AppendUtf8(out, kReplacement);

@@ -6,8 +6,8 @@
 #include <string>
 
 constexpr size_t kNameFieldBytes = 20;
-constexpr size_t kNameFieldUnits = kNameFieldBytes / 2;   // including the terminator
-constexpr size_t kNameMaxUnits = kNameFieldUnits - 1;     // 9
+constexpr size_t kNameFieldUnits = kNameFieldBytes / 2;  // including the terminator
+constexpr size_t kNameMaxUnits = kNameFieldUnits - 1;    // 9
 
 // UTF-16 length of a UTF-8 text (invalid bytes count as one U+FFFD each).
 size_t Utf16Length(const std::string& utf8);

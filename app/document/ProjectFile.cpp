@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <limits>
 
+#include "base/PathText.h"
 #include "document/CLADoc.h"
 #include "document/ExportFile.h"
 #include "document/NameField.h"
-#include "base/PathText.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ std::string Clipped(std::string description) {
     return description;
 }
 
-std::string SystemDescription(int err) { return Clipped(std::strerror(err)); }
+std::string SystemDescription(int err) {
+    return Clipped(std::strerror(err));
+}
 
 std::string WithDescription(const CLADoc& doc, int textId, int err) {
     return doc.Text(textId) + " " + SystemDescription(err);
@@ -42,12 +44,14 @@ template <class T>
 T ClampField(int64_t value, int64_t lo, int64_t hi, const char* field, ProjectChanges* changes) {
     const int64_t c = std::clamp(value, lo, hi);
     if (c != value)
-        Note(changes, std::string(field) + " " + std::to_string(value) + " is out of range; " + std::to_string(c) +
-                          " is used.");
+        Note(changes, std::string(field) + " " + std::to_string(value) + " is out of range; " +
+                          std::to_string(c) + " is used.");
     return static_cast<T>(c);
 }
 
-int32_t Flag(uint8_t stored) { return stored != 0 ? 1 : 0; }
+int32_t Flag(uint8_t stored) {
+    return stored != 0 ? 1 : 0;
+}
 
 uint8_t BusPositionOf(const CLADoc& doc, int32_t busId, size_t savedBuses) {
     const int pos = doc.signalTable.FindBusIndex(busId);
@@ -68,7 +72,8 @@ size_t LimitCount(const List& list, const char* what, ProjectChanges* changes) {
     return kProjectMaxRecords;
 }
 
-ProjectTriggerRecord TriggerRecordOf(const CLADoc& doc, const TriggerSetting& t, int unit, size_t savedBuses) {
+ProjectTriggerRecord TriggerRecordOf(const CLADoc& doc, const TriggerSetting& t, int unit,
+                                     size_t savedBuses) {
     const HardwareSession& h = doc.hardware;
     ProjectTriggerRecord r;
     r.edgeEnable = static_cast<uint8_t>(Flag(t.edgeEnable != 0));
@@ -103,13 +108,14 @@ void ApplyTriggerRecord(CLADoc& doc, const ProjectTriggerRecord& r, int unit, Pr
     h.dataBusId[unit] = busId(r.dataBusPosition);
     t.dataMax = r.dataMax;
     t.dataMin = r.dataMin;
-    t.dataCompare = ClampField<uint8_t>(r.dataCompare, 0, kCompareModeCount - 1, (u + "data compare").c_str(), ch);
+    t.dataCompare =
+        ClampField<uint8_t>(r.dataCompare, 0, kCompareModeCount - 1, (u + "data compare").c_str(), ch);
     t.durationEnable = Flag(r.durationEnable);
     // The limits are 32-bit values stored sign-extended: their low 32 bits count.
     h.durationLimitMax[unit] = static_cast<int32_t>(static_cast<uint32_t>(r.durationLimitMax));
     h.durationLimitMin[unit] = static_cast<int32_t>(static_cast<uint32_t>(r.durationLimitMin));
-    t.durationCompare =
-        ClampField<uint8_t>(r.durationCompare, 0, kCompareModeCount - 1, (u + "duration compare").c_str(), ch);
+    t.durationCompare = ClampField<uint8_t>(r.durationCompare, 0, kCompareModeCount - 1,
+                                            (u + "duration compare").c_str(), ch);
     t.relativeEnable = Flag(r.relativeEnable);
     h.relativeBusId[unit] = busId(r.relativeBusPosition);
     t.relativeValue = r.relativeValue;
@@ -117,7 +123,9 @@ void ApplyTriggerRecord(CLADoc& doc, const ProjectTriggerRecord& r, int unit, Pr
                                              (u + "relative position").c_str(), ch);
 }
 
-bool HasProjectExtension(const std::string& path) { return shell::EndsWithNoCase(path, kProjectExtension); }
+bool HasProjectExtension(const std::string& path) {
+    return shell::EndsWithNoCase(path, kProjectExtension);
+}
 
 // Writes bytes through a temporary file beside the target, renamed over it when complete.
 // Returns false with the system's description in `error` when a step fails.
@@ -143,7 +151,8 @@ ProjectRecord RecordFromDocument(CLADoc& doc, ProjectChanges* ch) {
     {
         std::lock_guard lock(cap.mutex);
         p.words = cap.words;
-        p.cursor = static_cast<int32_t>(std::clamp<int64_t>(cap.Cursor(), 0, std::numeric_limits<int32_t>::max()));
+        p.cursor =
+            static_cast<int32_t>(std::clamp<int64_t>(cap.Cursor(), 0, std::numeric_limits<int32_t>::max()));
         p.compressed = static_cast<uint8_t>(Flag(cap.compressed != 0));
     }
     p.waveBackColour = doc.display.waveBackColour;
@@ -175,8 +184,8 @@ ProjectRecord RecordFromDocument(CLADoc& doc, ProjectChanges* ch) {
             break;
         }
         p.items.push_back({kItemBus, pos < 0 ? kNoBusPosition : static_cast<uint8_t>(pos),
-                           static_cast<uint8_t>(it.channel), it.height, static_cast<uint8_t>(Flag(it.expanded != 0)),
-                           it.colour});
+                           static_cast<uint8_t>(it.channel), it.height,
+                           static_cast<uint8_t>(Flag(it.expanded != 0)), it.colour});
     }
     p.externalClock = static_cast<uint8_t>(Flag(h.externalClock != 0));
     p.externalSource = static_cast<uint32_t>(h.externalSource);
@@ -249,10 +258,10 @@ void ApplyRecordToDocument(CLADoc& doc, const ProjectRecord& p, ProjectChanges* 
 
     st.ClearBuses();
     for (const ProjectBusRecord& b : p.buses) {
-        SignalTable::AddNamedBus(st.buses, b.mask, ClampField<uint8_t>(b.order, 0, kBusOrderCount - 1, "Bus order", ch),
-                                 ClampField<uint8_t>(b.style, 0, kBusStyleCount - 1, "Bus style", ch),
-                                 ClampField<int32_t>(b.format, 0, kFormatCount - 1, "Bus number format", ch),
-                                 b.name);
+        SignalTable::AddNamedBus(
+            st.buses, b.mask, ClampField<uint8_t>(b.order, 0, kBusOrderCount - 1, "Bus order", ch),
+            ClampField<uint8_t>(b.style, 0, kBusStyleCount - 1, "Bus style", ch),
+            ClampField<int32_t>(b.format, 0, kFormatCount - 1, "Bus number format", ch), b.name);
     }
     for (int i = 0; i < kSignalCount; ++i) st.SetSignalName(i, p.signalNames[i]);
 
@@ -260,12 +269,13 @@ void ApplyRecordToDocument(CLADoc& doc, const ProjectRecord& p, ProjectChanges* 
     for (size_t i = 0; i < p.items.size(); ++i) {
         const ProjectItemRecord& it = p.items[i];
         if (it.busPosition >= st.buses.size()) {
-            Note(ch, "Row " + std::to_string(i + 1) + " names bus position " + std::to_string(it.busPosition) +
-                         ", which holds no bus; the row is left out.");
+            Note(ch, "Row " + std::to_string(i + 1) + " names bus position " +
+                         std::to_string(it.busPosition) + ", which holds no bus; the row is left out.");
             continue;
         }
-        if (it.kind != kItemBus) Note(ch, "Row " + std::to_string(i + 1) + " kind " + std::to_string(it.kind) +
-                                              " is read as a bus row.");
+        if (it.kind != kItemBus)
+            Note(ch, "Row " + std::to_string(i + 1) + " kind " + std::to_string(it.kind) +
+                         " is read as a bus row.");
         doc.rows.Insert(kItemBus, st.buses[it.busPosition].id, -1,
                         ClampField<int32_t>(it.height, kDefaultRowHeight, kMaxRowHeight, "Row height", ch),
                         it.channel, it.colour, static_cast<uint8_t>(Flag(it.expanded)));
@@ -293,15 +303,18 @@ void ApplyRecordToDocument(CLADoc& doc, const ProjectRecord& p, ProjectChanges* 
         const ProjectMeasurementRecord& m = p.measurements[i];
         auto valid = [&](int32_t end) { return end == -1 || (end >= 0 && end < nMarks); };
         if (!valid(m.fromMark) || !valid(m.toMark)) {
-            Note(ch, "Measurement " + std::to_string(i + 1) + " names a mark position that holds no mark; it is left out.");
+            Note(ch, "Measurement " + std::to_string(i + 1) +
+                         " names a mark position that holds no mark; it is left out.");
             continue;
         }
-        doc.marks.AddMeasurement(doc.marks.MarkIdAt(m.fromMark), doc.marks.MarkIdAt(m.toMark),
-                                 ClampField<int32_t>(m.kind, 0, 3, "Measurement kind", ch),
-                                 ClampField<int32_t>(m.signal, 0, kSignalCount - 1, "Measurement signal", ch));
+        doc.marks.AddMeasurement(
+            doc.marks.MarkIdAt(m.fromMark), doc.marks.MarkIdAt(m.toMark),
+            ClampField<int32_t>(m.kind, 0, 3, "Measurement kind", ch),
+            ClampField<int32_t>(m.signal, 0, kSignalCount - 1, "Measurement signal", ch));
     }
 
-    h.preTriggerPercent = ClampField<int32_t>(p.preTriggerPercent, kMinPreTrigger, kMaxPreTrigger, "Pre-trigger", ch);
+    h.preTriggerPercent =
+        ClampField<int32_t>(p.preTriggerPercent, kMinPreTrigger, kMaxPreTrigger, "Pre-trigger", ch);
     h.combination = ClampField<int32_t>(p.combination, 0, kCombinationCount - 1, "Trigger combination", ch);
     {
         std::lock_guard lock(h.settingsMutex);
@@ -337,7 +350,8 @@ bool WriteProject(CLADoc& doc, const std::string& path, std::string* message, Pr
     return true;
 }
 
-bool ReadProjectBytes(CLADoc& doc, const uint8_t* data, size_t size, std::string* message, ProjectChanges* changes) {
+bool ReadProjectBytes(CLADoc& doc, const uint8_t* data, size_t size, std::string* message,
+                      ProjectChanges* changes) {
     ProjectRecord record;
     if (DecodeProjectRecord(data, size, record) != ProjectDecodeError::kNone) {
         if (message) *message = doc.Text(kTextInvalidFile);
@@ -358,8 +372,10 @@ bool ReadProject(CLADoc& doc, const std::string& path, std::string* message, Pro
     const auto st = std::filesystem::status(path, ec);
     if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
         const bool folder = std::filesystem::is_directory(st);
-        Report(doc, doc.Text(kTextCouldNotOpen) + " " + (folder ? SystemDescription(EISDIR) : "Not a regular file"),
-               message);
+        Report(
+            doc,
+            doc.Text(kTextCouldNotOpen) + " " + (folder ? SystemDescription(EISDIR) : "Not a regular file"),
+            message);
         return false;
     }
     errno = 0;

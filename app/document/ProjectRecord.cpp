@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kLengthOffset = 4;
 
 class ByteWriter {
-public:
+  public:
     explicit ByteWriter(size_t reserve) { bytes.reserve(reserve); }
     void U8(uint8_t v) { bytes.push_back(v); }
     void U16(uint16_t v) { Le(v, 2); }
@@ -27,7 +27,7 @@ public:
     }
     std::vector<uint8_t> bytes;
 
-private:
+  private:
     void Le(uint64_t v, int n) {
         for (int i = 0; i < n; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
@@ -35,7 +35,7 @@ private:
 
 // Reads forward; every read past the end sets `failed` and yields 0.
 class ByteReader {
-public:
+  public:
     ByteReader(const uint8_t* d, size_t n) : data_(d), size_(n) {}
     bool Has(size_t n) const { return !failed && size_ - pos_ >= n; }
     uint8_t U8() { return static_cast<uint8_t>(Le(1)); }
@@ -57,7 +57,7 @@ public:
     size_t Remaining() const { return size_ - pos_; }
     bool failed = false;
 
-private:
+  private:
     uint64_t Le(int n) {
         if (!Has(static_cast<size_t>(n))) {
             failed = true;
@@ -121,7 +121,8 @@ bool ReadCount(ByteReader& r, size_t recordBytes, size_t& count) {
 
 std::vector<uint8_t> EncodeProjectRecord(const ProjectRecord& p, int* namesCut) {
     int cut = 0;
-    const uint32_t length = ProjectLengthFor(p.buses.size(), p.items.size(), p.marks.size(), p.measurements.size());
+    const uint32_t length =
+        ProjectLengthFor(p.buses.size(), p.items.size(), p.marks.size(), p.measurements.size());
     ByteWriter w(length);
     w.U32(p.magic);
     w.U32(length);

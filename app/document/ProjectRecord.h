@@ -17,9 +17,9 @@ constexpr uint32_t kProjectMeasurementRecordBytes = 16;
 constexpr uint32_t kProjectTriggerRecordBytes = 51;
 constexpr uint32_t kProjectSettingsBytes = 30;  // item count and acquisition settings
 constexpr uint32_t kProjectMarkCountBytes = 1;
-constexpr uint32_t kProjectTailBytes = 107;     // measurement count, trigger bytes, two conditions
-constexpr size_t kProjectMaxRecords = 255;      // a count byte
-constexpr uint8_t kNoBusPosition = 0xFF;        // a bus id no longer in the list
+constexpr uint32_t kProjectTailBytes = 107;  // measurement count, trigger bytes, two conditions
+constexpr size_t kProjectMaxRecords = 255;   // a count byte
+constexpr uint8_t kNoBusPosition = 0xFF;     // a bus id no longer in the list
 
 struct ProjectBusRecord {
     uint64_t mask = 0;
@@ -102,10 +102,10 @@ struct ProjectRecord {
 
 // Length by the layout for the given counts.
 constexpr uint32_t ProjectLengthFor(size_t buses, size_t items, size_t marks, size_t measurements) {
-    return kProjectFixedBytes + kProjectBusRecordBytes * static_cast<uint32_t>(buses) + kProjectSettingsBytes +
-           kProjectItemRecordBytes * static_cast<uint32_t>(items) + kProjectMarkCountBytes +
-           kProjectMarkRecordBytes * static_cast<uint32_t>(marks) + kProjectTailBytes +
-           kProjectMeasurementRecordBytes * static_cast<uint32_t>(measurements);
+    return kProjectFixedBytes + kProjectBusRecordBytes * static_cast<uint32_t>(buses) +
+           kProjectSettingsBytes + kProjectItemRecordBytes * static_cast<uint32_t>(items) +
+           kProjectMarkCountBytes + kProjectMarkRecordBytes * static_cast<uint32_t>(marks) +
+           kProjectTailBytes + kProjectMeasurementRecordBytes * static_cast<uint32_t>(measurements);
 }
 constexpr uint32_t kProjectMaxLength =
     ProjectLengthFor(kProjectMaxRecords, kProjectMaxRecords, kProjectMaxRecords, kProjectMaxRecords);

@@ -17,7 +17,7 @@ struct LanguageItem {
 };
 
 class LanguageFile {
-public:
+  public:
     // Files larger than this are not read (a language file holds a few kilobytes).
     static constexpr std::size_t kMaxFileBytes = 4u << 20;
     // Items after this many are dropped, as the table reads at most this many.

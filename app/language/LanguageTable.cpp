@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "resources/BuiltInLanguage.h"
 #include "language/LanguageFile.h"
+#include "resources/BuiltInLanguage.h"
 
 namespace shell {
 
@@ -38,7 +38,9 @@ bool HasExtension(const std::filesystem::path& file, const std::string& extensio
 
 }  // namespace
 
-LanguageTable::LanguageTable() { LoadBuiltIn(); }
+LanguageTable::LanguageTable() {
+    LoadBuiltIn();
+}
 
 // The built-in table is read from memory and never written out: a fixed file name in the
 // shared temporary folder could be a link planted by another user.
@@ -74,7 +76,8 @@ void LanguageTable::ScanLanguageFiles() {
     const std::string nameId = std::to_string(kLanguageNameId);
     for (const auto& name : candidates) {
         const auto items = LanguageFile::ReadFile((std::filesystem::path(folder) / name).string());
-        const auto named = std::find_if(items.begin(), items.end(), [&](const LanguageItem& i) { return i.id == nameId; });
+        const auto named =
+            std::find_if(items.begin(), items.end(), [&](const LanguageItem& i) { return i.id == nameId; });
         if (named == items.end()) continue;
         fileNames.push_back(name);
         languageNames.push_back(named->text);

@@ -13,7 +13,7 @@
 namespace shell {
 
 class LanguageTable {
-public:
+  public:
     static constexpr int kBuiltInIndex = -1;
     static constexpr int kFirstMenuId = 800;
     static constexpr int kMenuIdStep = 100;
@@ -63,7 +63,7 @@ public:
 
     std::size_t ItemCount() const { return keys.size(); }
 
-private:
+  private:
     void LoadBuiltIn();
     void SetItems(std::vector<LanguageItem> items);
 

@@ -9,7 +9,7 @@ namespace shell {
 // A path is the positions from the menu bar down: {p} a top-level menu, {p, q} an item of
 // it, {p, q, r} an item of that item's submenu. Positions count separators too.
 class TranslatableMenu {
-public:
+  public:
     virtual ~TranslatableMenu() = default;
     // Number of items in the menu at path ({} is the menu bar); 0 for an item without submenu.
     virtual int ItemCount(std::span<const int> path) const = 0;

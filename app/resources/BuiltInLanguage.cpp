@@ -215,6 +215,8 @@ constexpr char kBuiltInText[] =
 
 }  // namespace
 
-std::string_view BuiltInLanguageText() { return {kBuiltInText, sizeof kBuiltInText - 1}; }
+std::string_view BuiltInLanguageText() {
+    return {kBuiltInText, sizeof kBuiltInText - 1};
+}
 
 }  // namespace resources

@@ -26,10 +26,12 @@ std::optional<std::int32_t> LanguageChoiceFile::Parse(std::span<const std::uint8
     if (bytes.size() < kFileBytes) return std::nullopt;
     const std::size_t length = std::strlen(kHeaderText);
     for (std::size_t i = 0; i < length; ++i)
-        if (bytes[2 * i] != static_cast<std::uint8_t>(kHeaderText[i]) || bytes[2 * i + 1] != 0) return std::nullopt;
+        if (bytes[2 * i] != static_cast<std::uint8_t>(kHeaderText[i]) || bytes[2 * i + 1] != 0)
+            return std::nullopt;
     const auto* p = bytes.data() + kHeaderBytes;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                     static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 std::optional<std::int32_t> LanguageChoiceFile::Read(const std::string& path) {

@@ -10,7 +10,7 @@
 namespace shell {
 
 class LanguageChoiceFile {
-public:
+  public:
     static constexpr const char* kFileName = "lan.set";
     static constexpr const char* kHeaderText = "VELNOR-LOGIC";
     static constexpr std::size_t kHeaderBytes = 100;

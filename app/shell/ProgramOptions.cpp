@@ -21,7 +21,9 @@ bool ParseSide(const std::string& text, int low, int& out) {
 }
 
 // A name before the extension is needed: ".png" alone is no file name.
-bool EndsWithPng(const std::string& path) { return path.size() > 4 && shell::EndsWithNoCase(path, ".png"); }
+bool EndsWithPng(const std::string& path) {
+    return path.size() > 4 && shell::EndsWithNoCase(path, ".png");
+}
 
 }  // namespace
 

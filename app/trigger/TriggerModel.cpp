@@ -11,8 +11,9 @@ const char* Pick(const char* const (&texts)[N], int i) {
 }  // namespace
 
 const char* TriggerTypeText(int type) {
-    static const char* const kTexts[] = {"Rising edge", "Falling edge", "Rising of falling edge", "Data",
-                                         "Data value delay", "Data and edge", "Advance"};
+    static const char* const kTexts[] = {"Rising edge", "Falling edge",     "Rising of falling edge",
+                                         "Data",        "Data value delay", "Data and edge",
+                                         "Advance"};
     return Pick(kTexts, type);
 }
 

@@ -62,13 +62,13 @@ struct TriggerUnitSelection {
 // What the chosen type's page holds when the dialog is confirmed.
 template <class Setting>
 struct TriggerPageValues {
-    int32_t edgeSignal = 0;         // types 0, 1, 2, 5
-    int32_t edgeType = kEdgeRising; // type 5
-    int32_t busId = 0;              // types 3, 4, 5
-    uint64_t value = 0;             // types 3, 4, 5: becomes dataMax
-    int32_t duration = 0;           // type 4
+    int32_t edgeSignal = 0;                   // types 0, 1, 2, 5
+    int32_t edgeType = kEdgeRising;           // type 5
+    int32_t busId = 0;                        // types 3, 4, 5
+    uint64_t value = 0;                       // types 3, 4, 5: becomes dataMax
+    int32_t duration = 0;                     // type 4
     int32_t durationUnit = kDurationSamples;  // type 4
-    int32_t preTriggerPercent = 25; // the slider
+    int32_t preTriggerPercent = 25;           // the slider
     // Type 6, the Advanced page: both units, their selections and the combination.
     Setting advanced[kTriggerUnits]{};
     TriggerUnitSelection advancedSelection[kTriggerUnits]{};
@@ -98,10 +98,18 @@ void ApplyTriggerType(Session& s, int type, const TriggerPageValues<Setting>& pa
         s.dataBusId[kTriggerUnitA] = page.busId;
     };
     switch (type) {
-        case kTriggerRisingEdge: edgeOnly(kEdgeRising); break;
-        case kTriggerFallingEdge: edgeOnly(kEdgeFalling); break;
-        case kTriggerAnyEdge: edgeOnly(kEdgeRisingOrFalling); break;
-        case kTriggerData: data(0, kEdgeNone); break;
+        case kTriggerRisingEdge:
+            edgeOnly(kEdgeRising);
+            break;
+        case kTriggerFallingEdge:
+            edgeOnly(kEdgeFalling);
+            break;
+        case kTriggerAnyEdge:
+            edgeOnly(kEdgeRisingOrFalling);
+            break;
+        case kTriggerData:
+            data(0, kEdgeNone);
+            break;
         case kTriggerDataDelay:
             data(0, kEdgeNone);
             a.durationEnable = 1;

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,7 +22,7 @@ namespace {
 constexpr int kRate = 0;
 constexpr int kPreTrigger = 25;
 constexpr double kPollSleepMs = 10;
-constexpr double kSettleMs = 35;     // before the bracket close of the memory read
+constexpr double kSettleMs = 35;  // before the bracket close of the memory read
 constexpr double kPausePerRateMs = 10;
 
 // The waits one Auto capture cannot avoid, in milliseconds.
@@ -87,7 +87,8 @@ void AutoModeCaptures(benchmark::State& state) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double floorMs = FloorMsPerCapture(session);
     state.counters["captures_per_s"] = static_cast<double>(state.iterations()) / seconds;
-    state.counters["of_floor_pct"] = 100.0 * (static_cast<double>(state.iterations()) / seconds) / (1000.0 / floorMs);
+    state.counters["of_floor_pct"] =
+        100.0 * (static_cast<double>(state.iterations()) / seconds) / (1000.0 / floorMs);
     state.counters["floor_per_s"] = 1000.0 / floorMs;
     state.counters["floor_ms"] = floorMs;
     ticking = false;

@@ -65,7 +65,7 @@ CaptureBuffer DenseRS232() {
 }
 
 class NullCanvas : public display::Canvas {
-public:
+  public:
     void SetPen(display::Colour, display::PenStyle) override {}
     void DrawLine(int, int, int, int) override {}
     void DrawPolyline(const display::Point*, std::size_t) override {}
@@ -83,7 +83,7 @@ public:
     void PopClip() override {}
     void SetOrigin(int, int) override {}
 
-private:
+  private:
     display::Font font_{"System", 13, display::kFontWeightNormal};
 };
 

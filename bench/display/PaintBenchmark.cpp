@@ -103,9 +103,15 @@ void BM_Floor(benchmark::State& state) {
     state.counters["floor_ms"] = FloorSeconds() * 1e3;
 }
 
-void BM_PaintDemo(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Demo, Zoom::All, true); }
-void BM_PaintBusy(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Busy, Zoom::All, true); }
-void BM_PaintBusy2px(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Busy, Zoom::TwoPixelsPerSample, true); }
+void BM_PaintDemo(benchmark::State& s) {
+    PaintWindow(s, scene::CaptureKind::Demo, Zoom::All, true);
+}
+void BM_PaintBusy(benchmark::State& s) {
+    PaintWindow(s, scene::CaptureKind::Busy, Zoom::All, true);
+}
+void BM_PaintBusy2px(benchmark::State& s) {
+    PaintWindow(s, scene::CaptureKind::Busy, Zoom::TwoPixelsPerSample, true);
+}
 void BM_PaintCompressedLongRuns(benchmark::State& s) {
     PaintWindow(s, scene::CaptureKind::CompressedLongRuns, Zoom::All, true);
 }
@@ -116,8 +122,12 @@ void BM_PaintCompressedShortRuns(benchmark::State& s) {
     PaintWindow(s, scene::CaptureKind::CompressedShortRuns, Zoom::All, true);
 }
 // The same pictures drawn with QPainter alone, for comparison.
-void BM_PaintDemoPlain(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Demo, Zoom::All, false); }
-void BM_PaintBusyPlain(benchmark::State& s) { PaintWindow(s, scene::CaptureKind::Busy, Zoom::All, false); }
+void BM_PaintDemoPlain(benchmark::State& s) {
+    PaintWindow(s, scene::CaptureKind::Demo, Zoom::All, false);
+}
+void BM_PaintBusyPlain(benchmark::State& s) {
+    PaintWindow(s, scene::CaptureKind::Busy, Zoom::All, false);
+}
 void BM_PaintBusy2pxPlain(benchmark::State& s) {
     PaintWindow(s, scene::CaptureKind::Busy, Zoom::TwoPixelsPerSample, false);
 }

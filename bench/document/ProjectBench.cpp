@@ -19,7 +19,8 @@ void DefaultProject(CLADoc& doc) {
 void LargeProject(CLADoc& doc) {
     DefaultProject(doc);
     doc.signalTable.ClearBuses();
-    for (int i = 0; i < 255; ++i) SignalTable::AddBus(doc.signalTable.buses, uint64_t{3} << (i % 33), 0, 1, 2);
+    for (int i = 0; i < 255; ++i)
+        SignalTable::AddBus(doc.signalTable.buses, uint64_t{3} << (i % 33), 0, 1, 2);
     doc.SyncRowsWithBuses();
     doc.marks.marks.clear();
     doc.marks.measurements.clear();

@@ -42,8 +42,12 @@ void ForcedCaptureCycle(benchmark::State& state, const char* options) {
     probelink::InstallBackend(nullptr);
 }
 
-void BM_ForcedCaptureCounter(benchmark::State& state) { ForcedCaptureCycle(state, "counter,instant"); }
-void BM_ForcedCaptureBench(benchmark::State& state) { ForcedCaptureCycle(state, "bench,instant"); }
+void BM_ForcedCaptureCounter(benchmark::State& state) {
+    ForcedCaptureCycle(state, "counter,instant");
+}
+void BM_ForcedCaptureBench(benchmark::State& state) {
+    ForcedCaptureCycle(state, "bench,instant");
+}
 
 // All 16 registers (80 acknowledged byte writes) in one configuration transaction: each
 // search resets the written copy, so the next pre-trigger setting flushes everything.

@@ -9,17 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
 #include "base/CaptureBuffer.h"
 #include "base/DisplayList.h"
-#include "document/ExportSamples.h"
 #include "base/SignalTable.h"
-
+#include "common/TempFolder.h"
+#include "document/ExportSamples.h"
 
 namespace {
 
 class ByteCounter : public ExportSink {
-public:
+  public:
     void Write(const char*, std::size_t size) override { bytes += size; }
     std::size_t bytes = 0;
 };
@@ -109,7 +108,8 @@ void RunExport(benchmark::State& state, const Scene& scene) {
     // The same byte count in one write, as often, for the ratio.
     const std::vector<char> block(bytes, 'x');
     double writeSeconds = 0;
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) writeSeconds += OneLargeWrite(path + ".raw", block);
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
+        writeSeconds += OneLargeWrite(path + ".raw", block);
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["one_write_MB/s"] = static_cast<double>(bytes) * state.iterations() / writeSeconds / 1e6;
@@ -117,7 +117,9 @@ void RunExport(benchmark::State& state, const Scene& scene) {
     state.counters["ratio"] = exportSeconds / writeSeconds;
 }
 
-void BM_CsvFiveBuses2048(benchmark::State& state) { RunExport(state, FiveBusCapture()); }
+void BM_CsvFiveBuses2048(benchmark::State& state) {
+    RunExport(state, FiveBusCapture());
+}
 void BM_CsvCompressed1e7(benchmark::State& state) {
     static const Scene scene = CompressedCapture();
     RunExport(state, scene);

@@ -110,8 +110,7 @@ class FtdiBackend : public UsbBackend {
         const auto timeout = std::chrono::milliseconds(static_cast<std::uint32_t>(context->usb_read_timeout));
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (*received < count) {
-            const int n =
-                ftdi_read_data(context, buffer + *received, static_cast<int>(count - *received));
+            const int n = ftdi_read_data(context, buffer + *received, static_cast<int>(count - *received));
             if (n < 0) return UsbStatus::IoError;
             *received += static_cast<std::uint32_t>(n);
             if (*received < count && std::chrono::steady_clock::now() >= deadline) break;
@@ -153,8 +152,8 @@ class FtdiBackend : public UsbBackend {
         ftdi_context* context = Find(handle);
         if (!context) return UsbStatus::InvalidHandle;
         if (word > UINT16_MAX) return UsbStatus::InvalidParameter;
-        return libusb_control_transfer(context->usb_dev, kVendorRequestOut, kWriteEepromWordRequest,
-                                       value, static_cast<std::uint16_t>(word), nullptr, 0,
+        return libusb_control_transfer(context->usb_dev, kVendorRequestOut, kWriteEepromWordRequest, value,
+                                       static_cast<std::uint16_t>(word), nullptr, 0,
                                        kEepromWriteTimeoutMs) == 0
                    ? UsbStatus::Ok
                    : UsbStatus::EepromFailed;

@@ -25,7 +25,7 @@ using UsbHandle = std::uintptr_t;
 // One backend: real instruments (libftdi1), the instrument emulator, or a scripted test fake.
 // All calls come from one thread at a time; the library serialises them.
 class UsbBackend {
-public:
+  public:
     virtual ~UsbBackend() = default;
 
     // Lists the attached instruments by USB location: copies up to `capacity` locations into

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/RecordingCanvas.h"
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
-#include "base/RecordingCanvas.h"
 #include "display/AnnotationDrawing.h"
 
 namespace {
 
 class Input {
-public:
+  public:
     Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     int32_t Int() {
         uint32_t v = 0;
@@ -30,7 +30,7 @@ public:
     size_t Left() const { return size_ - pos_; }
     const uint8_t* Here() const { return data_ + pos_; }
 
-private:
+  private:
     const uint8_t* data_;
     size_t size_;
     size_t pos_ = 0;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "shell/LanguageChoiceFile.h"
 #include "language/LanguageFile.h"
+#include "shell/LanguageChoiceFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (c < '0' || c > '9') std::abort();
     }
     if (!items.empty()) {
-        const auto again = shell::LanguageFile::Parse(shell::LanguageFile::Encode("[App]\r\n" + items[0].id + "=" + items[0].text + "\r\n"));
+        const auto again = shell::LanguageFile::Parse(
+            shell::LanguageFile::Encode("[App]\r\n" + items[0].id + "=" + items[0].text + "\r\n"));
         if (again.size() != 1 || again[0].text != items[0].text) std::abort();
     }
     (void)shell::LanguageChoiceFile::Parse(bytes);

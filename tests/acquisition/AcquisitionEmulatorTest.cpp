@@ -18,7 +18,9 @@ constexpr uint64_t kSignalBits = (uint64_t{1} << 34) - 1;
 constexpr int kAclk = 0;
 constexpr int kBclk = 1;
 
-bool Bit(const CaptureBuffer& c, int sample, int signal) { return (c.words[sample] >> signal) & 1u; }
+bool Bit(const CaptureBuffer& c, int sample, int signal) {
+    return (c.words[sample] >> signal) & 1u;
+}
 
 // The first rising edge of the signal at or below t, scanning pairs (j − 1, j) down to j = 2.
 int RisingEdgeAtOrBelow(const CaptureBuffer& c, int signal, int t) {
@@ -261,7 +263,8 @@ TEST(AcquisitionEmulator, LostInstrumentIsRecoveredWithEverySettingSentAgain) {
     ASSERT_TRUE(e.h->Pump([&] { return s.capture.hasData == 1 && s.status == STATUS_WAITING; }));
     // The fresh instrument holds the configuration again (the run bit aside, it is armed).
     auto now = e.emu->Registers();
-    for (int r = 0; r < 15; ++r) EXPECT_EQ(now[r] & ~(uint64_t{1} << 34), configured[r] & ~(uint64_t{1} << 34)) << r;
+    for (int r = 0; r < 15; ++r)
+        EXPECT_EQ(now[r] & ~(uint64_t{1} << 34), configured[r] & ~(uint64_t{1} << 34)) << r;
     e.h->flow.RequestStop();
     ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
 }

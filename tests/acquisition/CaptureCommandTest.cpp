@@ -1,7 +1,6 @@
 // korvix-cli capture end to end against the emulator: the sample table's trigger sample
 // and sample columns agree with the scenario, numbered files, the timeout's exit status.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -48,7 +47,8 @@ Table ReadTable(const fs::path& path) {
 
 struct CaptureCommand : ::testing::Test {
     int Run(const std::string& args) {
-        const std::string command = std::string(KORVIX_CLI) + " capture " + args + " 2>" + (folder / "err").string();
+        const std::string command =
+            std::string(KORVIX_CLI) + " capture " + args + " 2>" + (folder / "err").string();
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -93,7 +93,9 @@ TEST_F(DemoFlow, SettingDuringARunRestartsInTheTriggerModesMode) {
     h->session.rateIndex = 5;
     h->flow.QueueSetting(CMD_SET_RATE);
     // The run stops, the rate command runs, and the run comes back in Normal mode.
-    ASSERT_TRUE(h->Pump([&] { return h->flow.wasIdle == 1 && h->session.runMode == RUN_MODE_NORMAL && h->session.idle == 0; }));
+    ASSERT_TRUE(h->Pump([&] {
+        return h->flow.wasIdle == 1 && h->session.runMode == RUN_MODE_NORMAL && h->session.idle == 0;
+    }));
     const int before = h->CaptureCount();
     ASSERT_TRUE(h->Pump([&] { return h->CaptureCount() > before; }));
 }

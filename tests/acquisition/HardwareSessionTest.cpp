@@ -47,7 +47,7 @@ struct LevelCase {
 
 TEST(HardwareSessionSettings, SetLevelTakesPresetsAndClampsUserValues) {
     const LevelCase cases[] = {
-        {0, 3, 99.0f, 1.75f}, {1, 10, 7.5f, 6.0f}, {0, 10, -6.5f, -6.0f},
+        {0, 3, 99.0f, 1.75f}, {1, 10, 7.5f, 6.0f},   {0, 10, -6.5f, -6.0f},
         {1, 9, 0.0f, -1.0f},  {0, 10, 0.33f, 0.33f},
     };
     for (const auto& c : cases) {

@@ -14,7 +14,7 @@ namespace {
 
 // A user-interface thread with a task queue, like an event loop.
 class UiLoop {
-public:
+  public:
     UiLoop() : thread_([this] { Loop(); }) {}
     ~UiLoop() {
         {
@@ -40,7 +40,7 @@ public:
     }
     std::thread::id Id() const { return thread_.get_id(); }
 
-private:
+  private:
     void Loop() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -63,7 +63,7 @@ private:
 
 // Records on which thread each message was shown.
 class ThreadNotingPrompts : public RecordingPrompts {
-public:
+  public:
     explicit ThreadNotingPrompts(int choice) : RecordingPrompts(choice) {}
     void ShowMessage(const std::string& text) override {
         shownOn = std::this_thread::get_id();
@@ -75,7 +75,8 @@ public:
 TEST(PromptRelay, WorkerMessagesAreShownOnTheUiThreadAndAnswered) {
     UiLoop ui;
     ThreadNotingPrompts prompts(2);
-    PromptRelay relay(prompts, [&](std::function<void()> t) { ui.Post(std::move(t)); }, ui.Id());
+    PromptRelay relay(
+        prompts, [&](std::function<void()> t) { ui.Post(std::move(t)); }, ui.Id());
     std::thread worker([&] {
         relay.ShowMessage("Set Trigger Error!");
         EXPECT_EQ(relay.ChooseInstrument({1, 2, 3}), 2);
@@ -89,7 +90,8 @@ TEST(PromptRelay, WorkerWaitsUntilTheUiThreadAnswers) {
     UiLoop ui;
     ui.SetPaused(true);  // the box is not shown yet
     RecordingPrompts prompts;
-    PromptRelay relay(prompts, [&](std::function<void()> t) { ui.Post(std::move(t)); }, ui.Id());
+    PromptRelay relay(
+        prompts, [&](std::function<void()> t) { ui.Post(std::move(t)); }, ui.Id());
     auto asked = std::async(std::launch::async, [&] { relay.ShowMessage("Can't find hardware!"); });
     EXPECT_EQ(asked.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     ui.SetPaused(false);
@@ -101,7 +103,8 @@ TEST(PromptRelay, ExitReleasesAWaitingWorker) {
     UiLoop ui;
     ui.SetPaused(true);  // the user-interface thread is shutting down and shows nothing
     RecordingPrompts prompts;
-    PromptRelay relay(prompts, [&](std::function<void()> t) { ui.Post(std::move(t)); }, ui.Id());
+    PromptRelay relay(
+        prompts, [&](std::function<void()> t) { ui.Post(std::move(t)); }, ui.Id());
     auto asked = std::async(std::launch::async, [&] { return relay.ChooseInstrument({1, 2}); });
     EXPECT_EQ(asked.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     relay.Cancel();

@@ -9,7 +9,7 @@
 #include "base/UserPrompts.h"
 
 class RecordingPrompts : public UserPrompts {
-public:
+  public:
     explicit RecordingPrompts(int choice = 0) : choice_(choice) {}
 
     void ShowMessage(const std::string& text) override {
@@ -30,7 +30,7 @@ public:
         return offered_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     int choice_;
     std::vector<std::string> messages_;

@@ -1,9 +1,9 @@
 // Plain and compressed capture memory: counts, positions, runs and the walker.
-#include "base/CaptureBuffer.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include "base/CaptureBuffer.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ TEST(CaptureBuffer, FirstRunOfTen) {
     EXPECT_EQ(b.SampleCount(), 1033);
     for (int s = 0; s <= 9; ++s) EXPECT_EQ(b.PositionOfSample(s), 0) << s;
     EXPECT_EQ(b.PositionOfSample(10), 2);
-    const struct { int64_t w, s; } cases[] = {{0, 0}, {1, 0}, {2, 10}, {3, 10}, {4, 11}, {-4, 0}, {5000, 1033}};
+    const struct {
+        int64_t w, s;
+    } cases[] = {{0, 0}, {1, 0}, {2, 10}, {3, 10}, {4, 11}, {-4, 0}, {5000, 1033}};
     for (const auto& c : cases) EXPECT_EQ(b.SampleAtPosition(c.w), c.s) << c.w;
 }
 

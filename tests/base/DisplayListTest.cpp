@@ -1,8 +1,7 @@
 // The document's display items and the display settings' zoom.
-#include "base/DisplayList.h"
-
 #include <gtest/gtest.h>
 
+#include "base/DisplayList.h"
 #include "base/SignalTable.h"
 
 namespace {
@@ -34,9 +33,11 @@ TEST(DisplayList, ResetAndDefaults) {
 }
 
 TEST(DisplayList, Move) {
-    const struct { int from, to; std::vector<int> ids; } cases[] = {
-        {4, 1, {0, 4, 1, 2, 3}}, {1, 3, {0, 2, 3, 1, 4}}, {0, 4, {1, 2, 3, 4, 0}},
-        {2, 2, {0, 1, 2, 3, 4}}, {5, 1, {0, 1, 2, 3, 4}}, {-1, 0, {0, 1, 2, 3, 4}}};
+    const struct {
+        int from, to;
+        std::vector<int> ids;
+    } cases[] = {{4, 1, {0, 4, 1, 2, 3}}, {1, 3, {0, 2, 3, 1, 4}}, {0, 4, {1, 2, 3, 4, 0}},
+                 {2, 2, {0, 1, 2, 3, 4}}, {5, 1, {0, 1, 2, 3, 4}}, {-1, 0, {0, 1, 2, 3, 4}}};
     for (const auto& c : cases) {
         DisplayList l = FiveItems();
         l.Move(c.from, c.to);

@@ -1,11 +1,12 @@
 // Signal numbering, the bus list and the value texts.
-#include "base/SignalTable.h"
-
 #include <gtest/gtest.h>
 
+#include "base/SignalTable.h"
+
 TEST(SignalTable, DisplayOrderConversions) {
-    const struct { int position, signal; } cases[] = {
-        {0, 0}, {1, 2}, {16, 32}, {17, 1}, {18, 3}, {33, 33}, {-5, 0}, {40, 33}};
+    const struct {
+        int position, signal;
+    } cases[] = {{0, 0}, {1, 2}, {16, 32}, {17, 1}, {18, 3}, {33, 33}, {-5, 0}, {40, 33}};
     for (const auto& c : cases) EXPECT_EQ(DisplayToSignal(c.position), c.signal) << c.position;
     for (int i = 0; i < kSignalCount; ++i) EXPECT_EQ(DisplayToSignal(SignalToDisplay(i)), i) << i;
     EXPECT_EQ(SignalToDisplay(3), 18);
@@ -72,31 +73,54 @@ TEST(SignalTable, SingleSignalBuses) {
 
 TEST(SignalTable, FormatBusValue) {
     const uint64_t all34 = (1ull << 34) - 1;
-    const struct { uint64_t v; int f; const char* text; } cases[] = {
-        {0, kFormatBinary, "0b"},       {5, kFormatBinary, "101b"},
-        {0, kFormatHex, "0h"},          {(1ull << 32) + 1, kFormatHex, "100000001h"},
-        {all34, kFormatDecimal, "17179869183"}, {10000000001ull, kFormatDecimal, "10000000001"},
-        {0xABCull, kFormatHex, "ABCh"}, {1ull << 40, kFormatBinary, "0b"},  // bits above 33 unwritten
-        {5, 3, ""},                     {5, -1, ""}};
+    const struct {
+        uint64_t v;
+        int f;
+        const char* text;
+    } cases[] = {{0, kFormatBinary, "0b"},
+                 {5, kFormatBinary, "101b"},
+                 {0, kFormatHex, "0h"},
+                 {(1ull << 32) + 1, kFormatHex, "100000001h"},
+                 {all34, kFormatDecimal, "17179869183"},
+                 {10000000001ull, kFormatDecimal, "10000000001"},
+                 {0xABCull, kFormatHex, "ABCh"},
+                 {1ull << 40, kFormatBinary, "0b"},  // bits above 33 unwritten
+                 {5, 3, ""},
+                 {5, -1, ""}};
     for (const auto& c : cases) EXPECT_EQ(FormatBusValue(c.v, c.f), c.text) << c.v << " " << c.f;
 }
 
 TEST(SignalTable, FormatByteValue) {
-    const struct { uint8_t v; int f; const char* text; } cases[] = {
-        {0xA5, kFormatBinary, "10100101b"}, {0, kFormatBinary, "00000000b"}, {255, kFormatDecimal, "255"},
-        {10, kFormatHex, "0x0Ah"},          {60, kFormatHex, "0x3Ch"},      {1, 7, ""}};
+    const struct {
+        uint8_t v;
+        int f;
+        const char* text;
+    } cases[] = {{0xA5, kFormatBinary, "10100101b"}, {0, kFormatBinary, "00000000b"},
+                 {255, kFormatDecimal, "255"},       {10, kFormatHex, "0x0Ah"},
+                 {60, kFormatHex, "0x3Ch"},          {1, 7, ""}};
     for (const auto& c : cases) EXPECT_EQ(FormatByteValue(c.v, c.f), c.text) << int(c.v);
 }
 
 TEST(SignalTable, ParseValueText) {
-    const struct { const char* text; uint64_t v; } cases[] = {
-        {"", 0},           {"1010b", 10},     {"1010B", 10},       {"FFh", 255},
-        {"ffH", 255},      {"12a", 0},        {"1234567890", 1234567890ull},
-        {"b", 0},          {"h", 0},          {"102b", 0},         {"-5", 0},
-        {"12345678", 12345678}, {"123456789", 123456789},
-        {"18446744073709551615", 18446744073709551615ull},
-        {"11223344556677889h", 0x1223344556677889ull},  // more than 16 digits lose the leading ones
-        {"0x10h", 0}};
+    const struct {
+        const char* text;
+        uint64_t v;
+    } cases[] = {{"", 0},
+                 {"1010b", 10},
+                 {"1010B", 10},
+                 {"FFh", 255},
+                 {"ffH", 255},
+                 {"12a", 0},
+                 {"1234567890", 1234567890ull},
+                 {"b", 0},
+                 {"h", 0},
+                 {"102b", 0},
+                 {"-5", 0},
+                 {"12345678", 12345678},
+                 {"123456789", 123456789},
+                 {"18446744073709551615", 18446744073709551615ull},
+                 {"11223344556677889h", 0x1223344556677889ull},  // more than 16 digits lose the leading ones
+                 {"0x10h", 0}};
     for (const auto& c : cases) EXPECT_EQ(ParseValueText(c.text), c.v) << c.text;
 }
 

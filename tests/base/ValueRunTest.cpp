@@ -1,11 +1,10 @@
 // Runs of constant value and the bus value of an entry.
-#include "base/ValueRun.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "base/CaptureBuffer.h"
+#include "base/ValueRun.h"
 
 using display::BuildValueRuns;
 using display::BusValueAt;

@@ -15,7 +15,9 @@ inline std::ostream& operator<<(std::ostream& os, const DecoderAnnotation& a) {
 inline DecoderAnnotation BoxItem(int first, int end, std::string text) {
     return {first, end, std::move(text), AnnotationKind::Box};
 }
-inline DecoderAnnotation IdleItem(int first, int end) { return {first, end, {}, AnnotationKind::Idle}; }
+inline DecoderAnnotation IdleItem(int first, int end) {
+    return {first, end, {}, AnnotationKind::Idle};
+}
 
 inline std::vector<std::string> BoxTexts(const AnnotationList& items) {
     std::vector<std::string> texts;

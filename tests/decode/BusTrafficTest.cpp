@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "AnnotationPrint.h"
+#include "base/SignalTable.h"
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
-#include "base/SignalTable.h"
 
 namespace {
 
 // One signal's level over the whole capture, written as a list of level changes.
 class Line {
-public:
+  public:
     Line(CaptureBuffer& capture, int signal, int idle) : capture_(capture), signal_(signal) { Hold(0, idle); }
     // The line takes `level` from sample `at` on.
     void Hold(int at, int level) {
@@ -27,7 +27,7 @@ public:
         }
     }
 
-private:
+  private:
     CaptureBuffer& capture_;
     int signal_;
 };
@@ -177,9 +177,9 @@ TEST(BusTraffic, I2CRegisterReadWithRepeatedStartAndClockStretching) {
     EXPECT_EQ(DecodeI2CAnnotations(bus.capture, I2CSettings(kFormatHex)), bus.expected);
 
     const auto decimal = BoxTexts(DecodeI2CAnnotations(bus.capture, I2CSettings(kFormatDecimal)));
-    EXPECT_EQ(decimal, (std::vector<std::string>{"S", "80", "Write", "ACK", "16", "ACK", "Sr", "80", "Read", "ACK",
-                                                 "165", "ACK", "60", "ACK", "P", "S", "39", "Write", "ACK", "255",
-                                                 "ACK", "0", "ACK", "P"}));
+    EXPECT_EQ(decimal, (std::vector<std::string>{"S",    "80",    "Write", "ACK", "16",  "ACK", "Sr",  "80",
+                                                 "Read", "ACK",   "165",   "ACK", "60",  "ACK", "P",   "S",
+                                                 "39",   "Write", "ACK",   "255", "ACK", "0",   "ACK", "P"}));
     const auto binary = BoxTexts(DecodeI2CAnnotations(bus.capture, I2CSettings(kFormatBinary)));
     ASSERT_EQ(binary.size(), decimal.size());
     EXPECT_EQ(binary[1], "01010000b");
@@ -220,7 +220,7 @@ struct SpiBus {
                 miso.Hold(at - 2, (in >> k) & 1);
             }
             clk.Hold(at, !cpol);  // leading edge
-            if (cpha == 1) {  // driven just after the edge
+            if (cpha == 1) {      // driven just after the edge
                 mosi.Hold(at + 1, (out >> k) & 1);
                 miso.Hold(at + 1, (in >> k) & 1);
             }
@@ -243,7 +243,8 @@ CSPIDecoder SpiSettings(int mode) {
     return d;
 }
 
-AnnotationList SpiExpected(const std::vector<std::pair<int, int>>& stretches, const std::vector<std::string>& texts) {
+AnnotationList SpiExpected(const std::vector<std::pair<int, int>>& stretches,
+                           const std::vector<std::string>& texts) {
     AnnotationList out;
     int at = 0;
     for (std::size_t i = 0; i < stretches.size(); ++i) {
@@ -259,9 +260,7 @@ AnnotationList SpiExpected(const std::vector<std::pair<int, int>>& stretches, co
 TEST(BusTraffic, SpiFlashIdReadInEveryMode) {
     // Read JEDEC ID: 0x9F out, then two dummy bytes out while 0xEF, 0x40 come in; a 12-bit
     // stretch between them shows no value at a frame length of 8.
-    const struct {
-        int mode, cpol, cpha;
-    } modes[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 0}, {3, 1, 1}};
+    const struct { int mode, cpol, cpha; } modes[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 0}, {3, 1, 1}};
     for (const auto& m : modes) {
         SpiBus bus(m.cpol);
         std::vector<std::pair<int, int>> stretches;
@@ -272,7 +271,8 @@ TEST(BusTraffic, SpiFlashIdReadInEveryMode) {
         const CSPIDecoder s = SpiSettings(m.mode);
         EXPECT_EQ(DecodeSPIAnnotations(bus.capture, s, 0), SpiExpected(stretches, {"0x9F", "0x0", "", "0x0"}))
             << "mode " << m.mode;
-        EXPECT_EQ(DecodeSPIAnnotations(bus.capture, s, 1), SpiExpected(stretches, {"0xFF", "0xEF", "", "0x40"}))
+        EXPECT_EQ(DecodeSPIAnnotations(bus.capture, s, 1),
+                  SpiExpected(stretches, {"0xFF", "0xEF", "", "0x40"}))
             << "mode " << m.mode;
         CSPIDecoder twelve = s;
         twelve.frameLength = 12;
@@ -293,7 +293,8 @@ TEST(BusTraffic, SpiFlashIdReadInEveryMode) {
 constexpr int kRx = 2;  // A0
 
 // Writes one character starting at `start` (first sample of the start bit).
-void UartFrame(Line& line, double start, double bitTime, unsigned value, int dataBits, int parity, int stopBits) {
+void UartFrame(Line& line, double start, double bitTime, unsigned value, int dataBits, int parity,
+               int stopBits) {
     std::vector<int> bits{1};  // start bit (space)
     int ones = 0;
     for (int k = 0; k < dataBits; ++k) {
@@ -318,7 +319,8 @@ CRS232Decoder UartSettings(int baudIndex, int parity, int dataBitsIndex = 3) {
 }
 
 // The boxes of a frame whose start bit begins at `first`: S, value, V (with parity), P.
-void ExpectFrame(AnnotationList& out, int& at, int first, int s, int dataBits, bool parity, const char* text) {
+void ExpectFrame(AnnotationList& out, int& at, int first, int s, int dataBits, bool parity,
+                 const char* text) {
     out.push_back(IdleItem(at, first));
     out.push_back(BoxItem(first, first + s, "S"));
     out.push_back(BoxItem(first + s, first + s + dataBits * s, text));

@@ -9,7 +9,7 @@
 namespace fixture {
 
 class CaptureFixture {
-public:
+  public:
     CaptureFixture() { buffer.Reset(); }
 
     // Signal `signal` takes `level` at samples from … to − 1 (clamped to the capture).
@@ -44,14 +44,17 @@ inline CaptureBuffer Packed(const CaptureBuffer& plain) {
     int pairs = 0;
     for (int i = 0; i < kCaptureWords && pairs < kCapturePairs;) {
         int j = i;
-        while (j < kCaptureWords && plain.words[static_cast<std::size_t>(j)] == plain.words[static_cast<std::size_t>(i)]) ++j;
+        while (j < kCaptureWords &&
+               plain.words[static_cast<std::size_t>(j)] == plain.words[static_cast<std::size_t>(i)])
+            ++j;
         packed.words[static_cast<std::size_t>(2 * pairs)] = plain.words[static_cast<std::size_t>(i)];
         packed.words[static_cast<std::size_t>(2 * pairs + 1)] = static_cast<uint64_t>(j - i - 1);
         ++pairs;
         i = j;
     }
     for (int p = pairs; p < kCapturePairs; ++p)
-        packed.words[static_cast<std::size_t>(2 * p)] = packed.words[static_cast<std::size_t>(2 * (pairs - 1))];
+        packed.words[static_cast<std::size_t>(2 * p)] =
+            packed.words[static_cast<std::size_t>(2 * (pairs - 1))];
     packed.compressed = 1;
     packed.RecountSamples();
     return packed;
@@ -60,7 +63,7 @@ inline CaptureBuffer Packed(const CaptureBuffer& plain) {
 // I2C master waveform: SCL high and low phases of `half` samples, SDA changing in the middle
 // of the low phases. Both lines idle high before the first condition.
 class I2CWriter {
-public:
+  public:
     I2CWriter(CaptureFixture& f, int scl, int sda, int start, int half)
         : f_(f), scl_(scl), sda_(sda), t_(start), half_(half) {
         f_.From(scl_, 0, 1).From(sda_, 0, 1);
@@ -103,15 +106,15 @@ public:
     }
     int Position() const { return t_; }
 
-private:
+  private:
     CaptureFixture& f_;
     int scl_, sda_, t_, half_;
 };
 
 // An RS232 frame as the decoder reads the line (inverted): start bit 1, each data or
 // parity bit the inverse of its value, stop bits 0; the line is 0 elsewhere.
-inline void WriteRS232Frame(CaptureFixture& f, int signal, int start, int samplesPerBit, const std::string& dataBits,
-                            const std::string& parityBit, int stopBits) {
+inline void WriteRS232Frame(CaptureFixture& f, int signal, int start, int samplesPerBit,
+                            const std::string& dataBits, const std::string& parityBit, int stopBits) {
     std::string line = "1";
     for (char c : dataBits + parityBit) line += c == '1' ? '0' : '1';
     line += std::string(static_cast<std::size_t>(stopBits), '0');

@@ -1,12 +1,12 @@
 // korvix-cli decode run on generated project files: printed boxes, options and errors.
 #include <gtest/gtest.h>
-
-#include <cstdio>
 #include <sys/wait.h>
 
+#include <cstdio>
+
 #include "CaptureFixture.h"
-#include "document/ProjectRecord.h"
 #include "common/TempFolder.h"
+#include "document/ProjectRecord.h"
 
 using fixture::CaptureFixture;
 
@@ -31,7 +31,7 @@ Result RunCli(const std::string& args) {
 }
 
 class DecodeCommand : public ::testing::Test {
-protected:
+  protected:
     std::string Save(const CaptureBuffer& capture, uint32_t rateIndex = 10, const char* name = "c.kvx") {
         ProjectRecord record;
         record.words = capture.words;
@@ -49,11 +49,13 @@ TEST_F(DecodeCommand, I2CLinesAndJson) {
     const std::string file = Save(f.buffer);
     const Result lines = RunCli(file + " --i2c B0,b1");
     EXPECT_EQ(lines.status, 0);
-    EXPECT_EQ(lines.out,
-              "100 110 S\n120 250 0x50h\n260 270 Write\n280 290 ACK\n300 450 0x3Ch\n460 470 ACK\n480 485 P\n");
+    EXPECT_EQ(
+        lines.out,
+        "100 110 S\n120 250 0x50h\n260 270 Write\n280 290 ACK\n300 450 0x3Ch\n460 470 ACK\n480 485 P\n");
     const Result json = RunCli(file + " --i2c 3,5 --format bin --json");
     EXPECT_EQ(json.status, 0);
-    EXPECT_EQ(json.out.rfind("[\n  {\"first\": 100, \"end\": 110, \"text\": \"S\"},\n  {\"first\": 120, ", 0), 0u);
+    EXPECT_EQ(json.out.rfind("[\n  {\"first\": 100, \"end\": 110, \"text\": \"S\"},\n  {\"first\": 120, ", 0),
+              0u);
     EXPECT_NE(json.out.find("{\"first\": 120, \"end\": 250, \"text\": \"01010000b\"},\n"), std::string::npos);
     EXPECT_EQ(json.out.substr(json.out.size() - 42), "{\"first\": 480, \"end\": 485, \"text\": \"P\"}\n]\n");
 }
@@ -78,7 +80,8 @@ TEST_F(DecodeCommand, Rs232UsesTheFilesSampleRate) {
     // Rate index 10 is 1.28 µs per sample: 81 samples per bit at 9600 baud.
     CaptureFixture f;
     fixture::WriteRS232Frame(f, 0, 100, 81, "10000010", "1", 1);
-    EXPECT_EQ(RunCli(Save(f.buffer, 10) + " --rs232 ACLK").out, "100 181 S\n181 829 0x41\n829 910 V\n910 991 P\n");
+    EXPECT_EQ(RunCli(Save(f.buffer, 10) + " --rs232 ACLK").out,
+              "100 181 S\n181 829 0x41\n829 910 V\n910 991 P\n");
     EXPECT_EQ(RunCli(Save(f.buffer, 10) + " --rs232 0 --parity none --msb-first").out.substr(0, 20),
               "100 181 S\n181 829 0x");
     // At 500 MS/s no 9600-baud frame fits into the capture.

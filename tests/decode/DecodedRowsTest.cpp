@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "CaptureFixture.h"
-#include "display/DecoderRowDrawer.h"
 #include "base/RecordingCanvas.h"
+#include "display/DecoderRowDrawer.h"
 #include "display/WaveformLayout.h"
 #include "display/WaveformPainter.h"
 #include "document/CLADoc.h"
@@ -22,7 +22,7 @@ constexpr display::Colour kItemColour = display::Rgb(1, 2, 3);
 constexpr display::Colour kMosiColour = display::Rgb(20, 30, 240);
 
 class DecodedRows : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doc->NewDocumentDefaults();
         doc->rows.items[0].expanded = 0;  // keep the decoded rows inside the window
@@ -38,7 +38,8 @@ protected:
         for (auto& item : doc->rows.items)
             if (item.kind == kItemDecoder) item.colour = kItemColour;
         shown = doc->Capture();
-        layout.SetSources(display::WaveformSources{&shown, &doc->signalTable, &doc->rows, &doc->display, &doc->marks});
+        layout.SetSources(
+            display::WaveformSources{&shown, &doc->signalTable, &doc->rows, &doc->display, &doc->marks});
         layout.SetClientRect(display::Rect{0, 0, 1400, 400});
         layout.ZoomAll(TimeBase());
     }
@@ -81,7 +82,8 @@ TEST_F(DecodedRows, NameCellsShowTheDecoderNamesInBold) {
         const auto texts = canvas.TextsEqual(name);
         ASSERT_EQ(texts.size(), 1u) << name;
         const auto& row = Row(protocol, channel);
-        EXPECT_EQ(texts[0].r, (display::Rect{25, row.y, layout.NameColumnRect().right - 7, row.y + row.height}))
+        EXPECT_EQ(texts[0].r,
+                  (display::Rect{25, row.y, layout.NameColumnRect().right - 7, row.y + row.height}))
             << name;
         EXPECT_EQ(texts[0].font.weight, display::kFontWeightBold);
         EXPECT_EQ(texts[0].colour, doc->display.nameTextColour);

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "CaptureFixture.h"
+#include "base/RecordingCanvas.h"
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
-#include "base/RecordingCanvas.h"
 #include "display/AnnotationDrawing.h"
 
 using display::RecordingCanvas;
@@ -36,7 +36,9 @@ struct TextAt {
     bool operator==(const TextAt&) const = default;
 };
 
-void PrintTo(const TextAt& t, std::ostream* os) { *os << '"' << t.text << "\" " << t.left << ".." << t.right; }
+void PrintTo(const TextAt& t, std::ostream* os) {
+    *os << '"' << t.text << "\" " << t.left << ".." << t.right;
+}
 
 std::vector<TextAt> Texts(const RecordingCanvas& c) {
     std::vector<TextAt> out;
@@ -67,9 +69,10 @@ TEST(DecoderDrawing, I2CBoxesFollowTheEntryDistance) {
     auto t = [&](const char* text, int a, int b) {
         return TextAt{text, static_cast<int>(x(a) + 1.1), static_cast<int>(x(b))};
     };
-    EXPECT_EQ(Texts(canvas), (std::vector<TextAt>{t("S", 100, 110), t("0x50h", 120, 250), t("Write", 260, 270),
-                                                  t("ACK", 280, 290), t("0x3Ch", 300, 450), t("ACK", 460, 470),
-                                                  t("P", 480, 485)}));
+    EXPECT_EQ(
+        Texts(canvas),
+        (std::vector<TextAt>{t("S", 100, 110), t("0x50h", 120, 250), t("Write", 260, 270), t("ACK", 280, 290),
+                             t("0x3Ch", 300, 450), t("ACK", 460, 470), t("P", 480, 485)}));
     const auto idle = IdleLines(canvas);
     ASSERT_FALSE(idle.empty());
     EXPECT_EQ(idle.front(), (std::pair<int, int>{4, static_cast<int>(x(100))}));
@@ -80,7 +83,8 @@ TEST(DecoderDrawing, I2CBoxesFollowTheEntryDistance) {
         return l.r.left == static_cast<int>(x(120)) && l.r.top == kMid && l.r.bottom == 106;
     });
     ASSERT_NE(tip, lines.end());
-    EXPECT_EQ((tip + 1)->r, (display::Rect{static_cast<int>(x(120) + 1.1), 106, static_cast<int>(x(250) - 1.1), 106}));
+    EXPECT_EQ((tip + 1)->r,
+              (display::Rect{static_cast<int>(x(120) + 1.1), 106, static_cast<int>(x(250) - 1.1), 106}));
 
     // Zoomed out, the one-bit boxes are too narrow for their texts and stay empty.
     RecordingCanvas narrow;
@@ -136,9 +140,9 @@ TEST(DecoderDrawing, SPIFrameBoxSpansItsStretch) {
     DecodeSPI(canvas, kCell, f.buffer, s, 0, PlainGeometry(2.0, 0.7));
     EXPECT_EQ(Texts(canvas), (std::vector<TextAt>{{"0xC0", static_cast<int>(2.0 + 70.0 + 0.14),
                                                    static_cast<int>(2.0 + 166 * 0.7)}}));
-    EXPECT_EQ(IdleLines(canvas), (std::vector<std::pair<int, int>>{
-                                     {2, static_cast<int>(2.0 + 70.0)},
-                                     {static_cast<int>(2.0 + 166 * 0.7), static_cast<int>(2.0 + 2048 * 0.7)}}));
+    EXPECT_EQ(IdleLines(canvas), (std::vector<std::pair<int, int>>{{2, static_cast<int>(2.0 + 70.0)},
+                                                                   {static_cast<int>(2.0 + 166 * 0.7),
+                                                                    static_cast<int>(2.0 + 2048 * 0.7)}}));
 }
 
 TEST(DecoderDrawing, RS232FrameAndEmptyCompressedRow) {
@@ -156,9 +160,9 @@ TEST(DecoderDrawing, RS232FrameAndEmptyCompressedRow) {
     };
     EXPECT_EQ(Texts(canvas), (std::vector<TextAt>{t("S", 200, 300), t("0x41", 300, 1100), t("V", 1100, 1200),
                                                   t("P", 1200, 1300)}));
-    EXPECT_EQ(IdleLines(canvas), (std::vector<std::pair<int, int>>{{3, static_cast<int>(at(200))},
-                                                                  {static_cast<int>(at(1300)),
-                                                                   static_cast<int>(at(2048))}}));
+    EXPECT_EQ(IdleLines(canvas),
+              (std::vector<std::pair<int, int>>{{3, static_cast<int>(at(200))},
+                                                {static_cast<int>(at(1300)), static_cast<int>(at(2048))}}));
 
     f.buffer.compressed = 1;
     f.buffer.RecountSamples();

@@ -1,10 +1,10 @@
 // Decoder defaults, validity checks and the decoded rows SetDecoderEnabled adds and removes.
 #include <gtest/gtest.h>
 
-#include "decode/DecoderSet.h"
 #include "base/Canvas.h"
-#include "base/SignalTable.h"
 #include "base/DisplayList.h"
+#include "base/SignalTable.h"
+#include "decode/DecoderSet.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::vector<Row> DecoderRows(const DisplayList& list) {
 }
 
 class DecoderSetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         list.Reset();
         list.rowsDirty = false;
@@ -67,7 +67,8 @@ TEST_F(DecoderSetTest, DefaultsAreOffWithTheirSignals) {
     EXPECT_EQ(spi.lsbFirst, 0);
     EXPECT_EQ(spi.mode, 0);
     EXPECT_EQ(spi.channelName[0], "Out");
-    EXPECT_EQ(spi.channelColour, (std::array<std::uint32_t, 2>{display::Rgb(0, 255, 0), display::Rgb(0, 255, 0)}));
+    EXPECT_EQ(spi.channelColour,
+              (std::array<std::uint32_t, 2>{display::Rgb(0, 255, 0), display::Rgb(0, 255, 0)}));
     EXPECT_EQ(spi.channelEnabled, (std::array<int, 2>{1, 1}));
     EXPECT_EQ(spi.format, kFormatHex);
     EXPECT_EQ(CRS232Decoder::baudRates.front(), 110);

@@ -5,8 +5,8 @@
 
 #include "AnnotationPrint.h"
 #include "CaptureFixture.h"
-#include "decode/I2CDecode.h"
 #include "base/SignalTable.h"
+#include "decode/I2CDecode.h"
 #include "display/DecodedRowPlacement.h"
 
 using fixture::CaptureFixture;
@@ -28,10 +28,10 @@ TEST(I2CDecode, WriteOfOneByteGivesEveryItemAtItsClockEdges) {
     CaptureFixture f;
     I2CWriter(f, kScl, kSda, 100, kHalf).Start().Byte(0x50 << 1).Byte(0x3C).Stop();
     const AnnotationList expected = {
-        IdleItem(0, 100),      BoxItem(100, 110, "S"),  IdleItem(110, 120),    BoxItem(120, 250, "0x50h"),
-        IdleItem(250, 260),    BoxItem(260, 270, "Write"), IdleItem(270, 280), BoxItem(280, 290, "ACK"),
-        IdleItem(290, 300),    BoxItem(300, 450, "0x3Ch"), IdleItem(450, 460), BoxItem(460, 470, "ACK"),
-        IdleItem(470, 480),    BoxItem(480, 485, "P"),  IdleItem(485, 2048),
+        IdleItem(0, 100),   BoxItem(100, 110, "S"),     IdleItem(110, 120),  BoxItem(120, 250, "0x50h"),
+        IdleItem(250, 260), BoxItem(260, 270, "Write"), IdleItem(270, 280),  BoxItem(280, 290, "ACK"),
+        IdleItem(290, 300), BoxItem(300, 450, "0x3Ch"), IdleItem(450, 460),  BoxItem(460, 470, "ACK"),
+        IdleItem(470, 480), BoxItem(480, 485, "P"),     IdleItem(485, 2048),
     };
     EXPECT_EQ(DecodeI2CAnnotations(f.buffer, Settings()), expected);
 }
@@ -57,8 +57,14 @@ const I2CCase kI2CCases[] = {
     {"NoStart", [](CaptureFixture& f) { f.From(kScl, 0, 1).From(kSda, 0, 1); }, kFormatHex, {}},
     {"RepeatedStartWithRead",
      [](CaptureFixture& f) {
-         I2CWriter(f, kScl, kSda, 50, kHalf).Start().Byte(0x50 << 1).Byte(0x01).RepeatedStart()
-             .Byte((0x50 << 1) | 1).Byte(0xA5, 1).Stop();
+         I2CWriter(f, kScl, kSda, 50, kHalf)
+             .Start()
+             .Byte(0x50 << 1)
+             .Byte(0x01)
+             .RepeatedStart()
+             .Byte((0x50 << 1) | 1)
+             .Byte(0xA5, 1)
+             .Stop();
      },
      kFormatHex,
      {"S", "0x50h", "Write", "ACK", "0x01h", "ACK", "Sr", "0x50h", "Read", "ACK", "0xA5h", "ACK", "P"}},
@@ -102,8 +108,14 @@ const I2CCase kI2CCases[] = {
      {"S", "0x50h", "Write", "ACK", "P"}},
     {"TwoTransfers",
      [](CaptureFixture& f) {
-         I2CWriter(f, kScl, kSda, 20, kHalf).Start().Byte(0x10 << 1).Stop().Start().Byte((0x11 << 1) | 1)
-             .Byte(0xFF).Stop();
+         I2CWriter(f, kScl, kSda, 20, kHalf)
+             .Start()
+             .Byte(0x10 << 1)
+             .Stop()
+             .Start()
+             .Byte((0x11 << 1) | 1)
+             .Byte(0xFF)
+             .Stop();
      },
      kFormatHex,
      {"S", "0x10h", "Write", "ACK", "P", "S", "0x11h", "Read", "ACK", "0xFFh", "ACK", "P"}},

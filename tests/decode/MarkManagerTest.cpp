@@ -1,11 +1,10 @@
 // Tests of the mark manager: defaults, ids, deletion and the measurement texts.
-#include "decode/MarkManager.h"
-
 #include <gtest/gtest.h>
 
 #include "base/CaptureBuffer.h"
 #include "base/DisplaySettings.h"
 #include "base/SignalTable.h"
+#include "decode/MarkManager.h"
 
 namespace {
 
@@ -84,7 +83,8 @@ TEST(MarkManager, MeasurementValues) {
     };
     for (const auto& c : cases) {
         const Measurement m{c.from, c.to, c.kind, c.signal, 0};
-        EXPECT_EQ(f.marks.MeasurementValue(m, c.period), c.value) << c.from << "->" << c.to << " kind " << c.kind;
+        EXPECT_EQ(f.marks.MeasurementValue(m, c.period), c.value)
+            << c.from << "->" << c.to << " kind " << c.kind;
     }
 }
 

@@ -14,9 +14,12 @@ namespace {
 constexpr int kLine = 0;  // ACLK
 
 // A sample period that gives `samples` samples per bit at 9600 baud.
-double PeriodFor(int samples) { return 1.0 / ((samples + 0.5) * 9600.0); }
+double PeriodFor(int samples) {
+    return 1.0 / ((samples + 0.5) * 9600.0);
+}
 
-CRS232Decoder Settings(int dataBitsIndex = 3, int parity = kParityOdd, int stopBitsIndex = 0, int msbFirst = 0) {
+CRS232Decoder Settings(int dataBitsIndex = 3, int parity = kParityOdd, int stopBitsIndex = 0,
+                       int msbFirst = 0) {
     CRS232Decoder d;
     d.dataBitsIndex = dataBitsIndex;
     d.parity = parity;
@@ -33,13 +36,16 @@ struct BitCase {
 
 TEST(RS232Decode, SamplesPerBit) {
     const BitCase cases[] = {
-        {1e-6, 9600, 104},   {2e-9, 9600, 52083}, {1e-6, 256000, 3},
-        {1e-3, 9600, 0},     // baud above the sample rate
+        {1e-6, 9600, 104},
+        {2e-9, 9600, 52083},
+        {1e-6, 256000, 3},
+        {1e-3, 9600, 0},  // baud above the sample rate
         {0.0, 9600, kRS232NoFrameFits},
         {static_cast<float>(1.28e-6), 115200, 6},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RS232SamplesPerBit(c.period, c.baud), c.samplesPerBit) << c.period << " s, " << c.baud << " baud";
+        EXPECT_EQ(RS232SamplesPerBit(c.period, c.baud), c.samplesPerBit)
+            << c.period << " s, " << c.baud << " baud";
 }
 
 TEST(RS232Decode, FrameWithOddParityGivesFourBoxes) {
@@ -78,7 +84,12 @@ const FrameCase kFrameCases[] = {
     {"EvenParityWrongNotDrawn", Settings(3, kParityEven), "00000000", "1", 1, {}},
     // The frame at 100 fails its check; the scan goes on one sample later and takes the rise
     // after the first data bit for a start, reading a frame shifted by two bits.
-    {"SkippedFrameDataTakenForANewStart", Settings(3, kParityEven), "10000000", "0", 1, {"S", "0x80", "V", "P"}},
+    {"SkippedFrameDataTakenForANewStart",
+     Settings(3, kParityEven),
+     "10000000",
+     "0",
+     1,
+     {"S", "0x80", "V", "P"}},
     {"NoParityDrawsEveryFrame", Settings(3, kParityNone), "11111111", "", 1, {"S", "0xFF", "P"}},
     {"FiveBitsTwoStopBits", Settings(0, kParityNone, 1), "10110", "", 2, {"S", "0xD", "P"}},
     {"SevenBitsEvenParity", Settings(2, kParityEven), "1010000", "0", 1, {"S", "0x5", "V", "P"}},
@@ -90,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(RS232, FrameCases, ::testing::ValuesIn(kFrameCases),
 TEST(RS232Decode, TwoStopBitsWidenTheStopBox) {
     CaptureFixture f;
     WriteRS232Frame(f, kLine, 100, 100, "10110", "", 2);
-    const AnnotationList items = DecodeRS232Annotations(f.buffer, Settings(0, kParityNone, 1), PeriodFor(100));
+    const AnnotationList items =
+        DecodeRS232Annotations(f.buffer, Settings(0, kParityNone, 1), PeriodFor(100));
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[3], BoxItem(700, 900, "P"));
 }
@@ -112,7 +124,8 @@ TEST(RS232Decode, NoFrameFitsAtTwoNanoseconds) {
 TEST(RS232Decode, FrameThatRunsPastTheEndIsSkipped) {
     CaptureFixture f;
     WriteRS232Frame(f, kLine, 1000, 100, "10000000", "0", 1);  // needs samples up to 2100
-    EXPECT_EQ(DecodeRS232Annotations(f.buffer, Settings(), PeriodFor(100)), (AnnotationList{IdleItem(0, 2048)}));
+    EXPECT_EQ(DecodeRS232Annotations(f.buffer, Settings(), PeriodFor(100)),
+              (AnnotationList{IdleItem(0, 2048)}));
 }
 
 TEST(RS232Decode, LastFittingFrameMayEndAfterTheCapture) {
@@ -134,8 +147,8 @@ TEST(RS232Decode, CompressedCaptureGivesNothing) {
 }
 
 TEST(RS232Decode, PlacementAddsWidthsAsTheScanDoes) {
-    const AnnotationList items = {IdleItem(0, 3),       BoxItem(3, 5, "S"),  BoxItem(5, 9, "0x1"),
-                                  BoxItem(9, 11, "V"),  BoxItem(11, 15, "P"), IdleItem(15, 20),
+    const AnnotationList items = {IdleItem(0, 3),      BoxItem(3, 5, "S"),   BoxItem(5, 9, "0x1"),
+                                  BoxItem(9, 11, "V"), BoxItem(11, 15, "P"), IdleItem(15, 20),
                                   IdleItem(20, 2048)};
     DecoderGeometry g;
     g.x0 = 7.0;

@@ -19,8 +19,8 @@ constexpr int kPeriod = 8;
 // One frame: CS at `csActive` from `start` for 2 + bits × period samples; the clock idles
 // low and is high in the middle half of each period; data bit k is valid through period k.
 // With `dataOnlyWhileHigh` the data line shows the inverse outside the clock's high phase.
-int WriteFrame(CaptureFixture& f, int start, const std::string& bits, int csActive = 0, int dataSignal = kMosi,
-               bool dataOnlyWhileHigh = false) {
+int WriteFrame(CaptureFixture& f, int start, const std::string& bits, int csActive = 0,
+               int dataSignal = kMosi, bool dataOnlyWhileHigh = false) {
     const int end = start + 2 + static_cast<int>(bits.size()) * kPeriod;
     f.Set(kCs, start, end, csActive);
     for (std::size_t k = 0; k < bits.size(); ++k) {
@@ -40,7 +40,9 @@ CaptureFixture Idle(int csIdle = 1) {
     return f;
 }
 
-CSPIDecoder Settings() { return CSPIDecoder{}; }
+CSPIDecoder Settings() {
+    return CSPIDecoder{};
+}
 
 TEST(SPIDecode, CsNeverActiveIsOneIdleStretch) {
     CaptureFixture f = Idle();

@@ -1,11 +1,10 @@
 // Decoded rows: name cells by protocol and channel, traces handed to the decoders.
-#include "display/DecoderRowDrawer.h"
-
 #include <gtest/gtest.h>
 
 #include "LayoutFixture.h"
-#include "decode/DecoderSet.h"
 #include "base/RecordingCanvas.h"
+#include "decode/DecoderSet.h"
+#include "display/DecoderRowDrawer.h"
 #include "display/WaveformPainter.h"
 
 using display::RecordingCanvas;
@@ -40,7 +39,8 @@ TEST(DecoderRowDrawer, NameCellsAndTracesOfEnabledDecoders) {
     for (int ch = 0; ch < kSpiChannels; ++ch) {
         bool named = false;
         for (std::size_t r = 1; r < rows.size(); ++r)
-            if (rows[r].channel == ch && !canvas.TextsEqual(decoders.spi.channelName[ch]).empty()) named = true;
+            if (rows[r].channel == ch && !canvas.TextsEqual(decoders.spi.channelName[ch]).empty())
+                named = true;
         EXPECT_TRUE(named) << "SPI channel " << ch;
     }
     // The decoders draw inside the wave area in their own colours.

@@ -1,12 +1,12 @@
 // Stand-alone document parts wired to a WaveformLayout, for the layout and painter tests.
 #pragma once
 
-#include "decode/MarkManager.h"
-#include "display/WaveformLayout.h"
 #include "base/CaptureBuffer.h"
 #include "base/DisplayList.h"
 #include "base/DisplaySettings.h"
 #include "base/SignalTable.h"
+#include "decode/MarkManager.h"
+#include "display/WaveformLayout.h"
 
 struct LayoutFixture {
     CaptureBuffer capture;

@@ -1,12 +1,11 @@
 // The span-writing canvas draws the same pixels as plain QPainter drawing.
-#include "display/ui/QPainterCanvas.h"
-
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <random>
 
 #include "WaveformScene.h"
+#include "display/ui/QPainterCanvas.h"
 
 using display::QPainterCanvas;
 
@@ -51,7 +50,7 @@ Diff DrawBoth(int w, int h, Draw draw) {
 }
 
 class CanvasTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "test";
@@ -77,14 +76,33 @@ TEST_P(PrimitiveTest, SeededRandomPrimitivesMatchQPainter) {
             const display::Colour col = display::Rgb(local() & 255, local() & 255, local() & 255);
             int x1 = coord(local), y1 = coord(local), x2 = coord(local), y2 = coord(local);
             switch (kind) {
-                case 0: c.SetPen(col, display::PenStyle::Solid); c.DrawLine(x1, y1, x2, y1); break;
-                case 1: c.SetPen(col, display::PenStyle::Solid); c.DrawLine(x1, y1, x1, y2); break;
-                case 2: c.SetPen(col, display::PenStyle::Dot); c.DrawLine(x1, y1, x1, y2); break;
-                case 3: c.SetPen(col, display::PenStyle::Dot); c.DrawLine(x1, y1, x2, y1); break;
-                case 4: c.FillRect(display::Rect{x1, y1, x1 + small(local) * 9, y1 + small(local) * 7}, col); break;
-                case 5: c.SetPixel(x1, y1, col); break;
-                case 6: c.SetPen(col, display::PenStyle::Solid);
-                        c.DrawRectOutline(display::Rect{x1, y1, x1 + small(local) * 5 + 1, y1 + small(local) * 4 + 1}); break;
+                case 0:
+                    c.SetPen(col, display::PenStyle::Solid);
+                    c.DrawLine(x1, y1, x2, y1);
+                    break;
+                case 1:
+                    c.SetPen(col, display::PenStyle::Solid);
+                    c.DrawLine(x1, y1, x1, y2);
+                    break;
+                case 2:
+                    c.SetPen(col, display::PenStyle::Dot);
+                    c.DrawLine(x1, y1, x1, y2);
+                    break;
+                case 3:
+                    c.SetPen(col, display::PenStyle::Dot);
+                    c.DrawLine(x1, y1, x2, y1);
+                    break;
+                case 4:
+                    c.FillRect(display::Rect{x1, y1, x1 + small(local) * 9, y1 + small(local) * 7}, col);
+                    break;
+                case 5:
+                    c.SetPixel(x1, y1, col);
+                    break;
+                case 6:
+                    c.SetPen(col, display::PenStyle::Solid);
+                    c.DrawRectOutline(
+                        display::Rect{x1, y1, x1 + small(local) * 5 + 1, y1 + small(local) * 4 + 1});
+                    break;
             }
         }
         c.PopClip();
@@ -116,8 +134,8 @@ TEST_P(WholeWindowTest, FastSpansAndColumnMergingDrawTheReferencePicture) {
     const QImage reference = render(false, false);
     for (auto [fast, merge] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}}) {
         Diff d = Compare(render(fast, merge), reference);
-        EXPECT_EQ(d.count, 0) << sc.name << " fast=" << fast << " merge=" << merge << ": first difference at " << d.x
-                              << "," << d.y;
+        EXPECT_EQ(d.count, 0) << sc.name << " fast=" << fast << " merge=" << merge << ": first difference at "
+                              << d.x << "," << d.y;
     }
 }
 
@@ -126,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, WholeWindowTest,
                                            SceneCase{"demo zoomed", scene::CaptureKind::Demo, 3},
                                            SceneCase{"busy", scene::CaptureKind::Busy, 0},
                                            SceneCase{"busy zoomed", scene::CaptureKind::Busy, 2},
-                                           SceneCase{"compressed", scene::CaptureKind::CompressedLongRuns, 0}),
+                                           SceneCase{"compressed", scene::CaptureKind::CompressedLongRuns,
+                                                     0}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& ch : n)

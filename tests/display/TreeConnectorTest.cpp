@@ -1,13 +1,12 @@
 // The dotted tree connector and the expand box.
-#include "display/TreeConnector.h"
-
 #include <gtest/gtest.h>
 
 #include "base/RecordingCanvas.h"
+#include "display/TreeConnector.h"
 
 using display::DisplayRow;
-using display::Rect;
 using display::RecordingCanvas;
+using display::Rect;
 using Op = RecordingCanvas::Op;
 
 namespace {

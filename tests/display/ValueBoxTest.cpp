@@ -1,14 +1,13 @@
 // The value box outline, the text-fits rule and the idle line.
-#include "display/ValueBox.h"
-
 #include <gtest/gtest.h>
 
 #include "base/RecordingCanvas.h"
+#include "display/ValueBox.h"
 
 using display::Font;
 using display::Point;
-using display::Rect;
 using display::RecordingCanvas;
+using display::Rect;
 using Op = RecordingCanvas::Op;
 
 namespace {
@@ -34,7 +33,10 @@ TEST(DrawValueBox, OutlineFollowsTheSlantOfTheZoom) {
         // w = 2: slant 0.4 pixel, edges truncate to almost vertical.
         {20.5, 40.9, 2.0, {{20, 125}, {20, 110}, {40, 110}, {40, 125}, {40, 140}, {20, 140}, {20, 125}}},
         // Narrower than twice the slant: the slanted edges cross, no special case.
-        {100.0, 105.0, 50.0, {{100, 125}, {110, 110}, {95, 110}, {105, 125}, {95, 140}, {110, 140}, {100, 125}}},
+        {100.0,
+         105.0,
+         50.0,
+         {{100, 125}, {110, 110}, {95, 110}, {105, 125}, {95, 140}, {110, 140}, {100, 125}}},
     };
     for (const auto& c : cases) {
         RecordingCanvas canvas;
@@ -53,7 +55,8 @@ TEST(DrawValueBox, TextOnlyWhenTheRectangleIsWiderThanTheMeasuredText) {
         bool shown;
     };
     // Text rectangle runs from trunc(a + s) = 10 to trunc(b).
-    for (const Case c : {Case{30.0, false}, Case{31.0, false}, Case{31.9, false}, Case{32.0, true}, Case{200.0, true}}) {
+    for (const Case c :
+         {Case{30.0, false}, Case{31.0, false}, Case{31.9, false}, Case{32.0, true}, Case{200.0, true}}) {
         RecordingCanvas canvas;
         const Font before = canvas.CurrentFont();
         display::DrawValueBox(canvas, 10.0, c.b, row, "ABh", display::Rgb(1, 2, 3), 0.0);
@@ -85,8 +88,9 @@ TEST(DrawValueBox, TextOfABoxFarWiderThanTheScreenStaysCentredOnTheBox) {
         bool shown;
         int centre;
     };
-    for (const Case c : {Case{-4e9, 4e9 + 1000.0, true, 500}, Case{-1e12, 1e12 + 600.0, true, 300},
-                         Case{-3e9, 300.0, false, 0}, Case{-5e9, -4e9, false, 0}, Case{700.0, 1e10, false, 0}}) {
+    for (const Case c :
+         {Case{-4e9, 4e9 + 1000.0, true, 500}, Case{-1e12, 1e12 + 600.0, true, 300},
+          Case{-3e9, 300.0, false, 0}, Case{-5e9, -4e9, false, 0}, Case{700.0, 1e10, false, 0}}) {
         RecordingCanvas canvas;
         display::DrawValueBox(canvas, c.a, c.b, Rect{0, 0, 1000, 30}, "ABh", 0, 0.0);
         const auto texts = canvas.Of(Op::Text);

@@ -1,16 +1,17 @@
 // Rows, time base, origin, mapping, zoom, scroll range and hit tests of the waveform window.
-#include "display/WaveformLayout.h"
-
 #include <gtest/gtest.h>
 
 #include "LayoutFixture.h"
+#include "display/WaveformLayout.h"
 
 using display::DisplayRow;
 using display::WaveformLayout;
 
 namespace {
 
-constexpr uint64_t Bit(int s) { return uint64_t{1} << s; }
+constexpr uint64_t Bit(int s) {
+    return uint64_t{1} << s;
+}
 
 TEST(RebuildRows, OneSignalBusIsASignalRowAndExpandingChangesNothing) {
     LayoutFixture f;
@@ -196,8 +197,8 @@ TEST(Mapping, EntrySpanWidthSumsCompressedRuns) {
     f.TwoPixelsPerSample(0);
     EXPECT_DOUBLE_EQ(f.layout.EntrySpanWidth(10, 15), 10.0);
     f.capture.compressed = 1;
-    f.capture.words[1] = 9;   // pair 0: 10 samples
-    f.capture.words[3] = 0;   // pair 1: 1 sample
+    f.capture.words[1] = 9;                        // pair 0: 10 samples
+    f.capture.words[3] = 0;                        // pair 1: 1 sample
     f.capture.words[5] = (uint64_t{1} << 32) | 2;  // pair 2: 3 samples (low 32 bits)
     EXPECT_DOUBLE_EQ(f.layout.EntrySpanWidth(0, 3), (10 + 1 + 3) * 2.0);
     EXPECT_DOUBLE_EQ(f.layout.EntrySpanWidth(3, 3), 0.0);
@@ -212,7 +213,8 @@ TEST(Mapping, EntrySpanWidthAddsEntriesOneByOneInOrder) {
     LayoutFixture f;
     f.settings.timeBaseMode = kTimeBaseTime;
     f.settings.zoomTime = 3;
-    f.layout.ComputeTimeBase(display::TimeBaseInput{0.1 * display::WaveformLayout::TimePerDivision(3) / 100, false});
+    f.layout.ComputeTimeBase(
+        display::TimeBaseInput{0.1 * display::WaveformLayout::TimePerDivision(3) / 100, false});
     const double w = f.layout.PixelsPerSample();
     f.capture.compressed = 1;  // every pair a run of one sample
     double sum = 0.0;
@@ -277,8 +279,8 @@ TEST(VerticalScroll, RangeCountsRowsReachingBelowTheWindow) {
 struct HitFixture : LayoutFixture {
     HitFixture() {
         AddBus(Bit(1) | Bit(2), kLsbOnTop, kStyleDigital, 40, true);  // y 40 … 80, sub-rows 80, 103
-        AddBus(Bit(9), kLsbOnTop, kStyleDigital, 30);                  // signal row at 126 … 156
-        list.Insert(kItemDecoder, 0, -1, 30, 0, 0, 0);                 // decoded row 156 … 186
+        AddBus(Bit(9), kLsbOnTop, kStyleDigital, 30);                 // signal row at 126 … 156
+        list.Insert(kItemDecoder, 0, -1, 30, 0, 0, 0);                // decoded row 156 … 186
         Rebuild();
         TwoPixelsPerSample(1024);
         marks.AddMark(1030, Rgb(255, 0, 0), "A");  // x 612
@@ -291,19 +293,19 @@ TEST(HitTest, CodesByPlaceAndPriority) {
         int x, y, code, row, item, mark, subject;
     };
     const std::vector<Case> cases = {
-        {-1, 50, -1, -1, -1, -1, -1},       // outside the client
-        {620, 10, 6, -1, -1, 0, -1},        // a mark over the ruler; the first in list order wins
-        {625, 300, 6, -1, -1, 1, -1},       // only B is within 10 px
-        {700, 10, -1, -1, -1, -1, -1},      // ruler, no mark
-        {700, 300, 3, -1, -1, -1, -1},      // wave area
-        {96, 300, 5, -1, -1, -1, -1},       // splitter
-        {10, 60, 0, 0, 0, -1, 0},           // expand box of the bus row (54 … 66)
-        {40, 60, 1, 0, 0, -1, 0},           // bus row name
-        {10, 45, 1, 0, 0, -1, 0},           // above the expand box
-        {40, 90, 2, 1, 0, -1, 1},           // first sub-row: subject is the signal
-        {40, 140, 1, 3, 1, -1, 1},          // signal row: subject is its bus's index
-        {40, 170, -1, -1, -1, -1, -1},      // decoded rows are not hit
-        {40, 80, -1, -1, -1, -1, -1},       // on a border: no row has y < 80 < y + h
+        {-1, 50, -1, -1, -1, -1, -1},   // outside the client
+        {620, 10, 6, -1, -1, 0, -1},    // a mark over the ruler; the first in list order wins
+        {625, 300, 6, -1, -1, 1, -1},   // only B is within 10 px
+        {700, 10, -1, -1, -1, -1, -1},  // ruler, no mark
+        {700, 300, 3, -1, -1, -1, -1},  // wave area
+        {96, 300, 5, -1, -1, -1, -1},   // splitter
+        {10, 60, 0, 0, 0, -1, 0},       // expand box of the bus row (54 … 66)
+        {40, 60, 1, 0, 0, -1, 0},       // bus row name
+        {10, 45, 1, 0, 0, -1, 0},       // above the expand box
+        {40, 90, 2, 1, 0, -1, 1},       // first sub-row: subject is the signal
+        {40, 140, 1, 3, 1, -1, 1},      // signal row: subject is its bus's index
+        {40, 170, -1, -1, -1, -1, -1},  // decoded rows are not hit
+        {40, 80, -1, -1, -1, -1, -1},   // on a border: no row has y < 80 < y + h
     };
     for (const Case& c : cases) {
         HitFixture f;

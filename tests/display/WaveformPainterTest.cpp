@@ -1,6 +1,4 @@
 // The paint passes on a recording canvas: ruler labels, traces, grid, trigger and marks.
-#include "display/WaveformPainter.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,14 +6,17 @@
 #include "LayoutFixture.h"
 #include "base/RecordingCanvas.h"
 #include "display/Ruler.h"
+#include "display/WaveformPainter.h"
 
-using display::Rect;
 using display::RecordingCanvas;
+using display::Rect;
 using Op = RecordingCanvas::Op;
 
 namespace {
 
-constexpr uint64_t Bit(int s) { return uint64_t{1} << s; }
+constexpr uint64_t Bit(int s) {
+    return uint64_t{1} << s;
+}
 constexpr display::Colour kTrace = display::Rgb(0, 200, 0);
 
 struct PaintFixture : LayoutFixture {
@@ -71,13 +72,16 @@ TEST(Ruler, TicksEveryTwentyPixelsLongerEveryFifth) {
     // Ruler (100, 0, 1100, 40): ticks end at its bottom, from x = 600 both ways.
     std::vector<std::pair<int, int>> ticks;  // x, length
     for (const auto& c : f.canvas.Of(Op::Line))
-        if (c.r.bottom == 40 && c.r.left == c.r.right && c.r.top >= 32) ticks.push_back({c.r.left, 40 - c.r.top});
+        if (c.r.bottom == 40 && c.r.left == c.r.right && c.r.top >= 32)
+            ticks.push_back({c.r.left, 40 - c.r.top});
     EXPECT_NE(std::find(ticks.begin(), ticks.end(), std::pair{600, 8}), ticks.end());
     EXPECT_NE(std::find(ticks.begin(), ticks.end(), std::pair{620, 4}), ticks.end());
     EXPECT_NE(std::find(ticks.begin(), ticks.end(), std::pair{700, 8}), ticks.end());
     EXPECT_NE(std::find(ticks.begin(), ticks.end(), std::pair{500, 8}), ticks.end());
     EXPECT_NE(std::find(ticks.begin(), ticks.end(), std::pair{1080, 4}), ticks.end());
-    EXPECT_EQ(std::count_if(ticks.begin(), ticks.end(), [](auto t) { return t.first <= 100 || t.first >= 1100; }), 0);
+    EXPECT_EQ(
+        std::count_if(ticks.begin(), ticks.end(), [](auto t) { return t.first <= 100 || t.first >= 1100; }),
+        0);
 }
 
 TEST(SignalTrace, OneLevelSegmentPerRunAndAnEdgeAtEachChange) {
@@ -251,7 +255,7 @@ namespace {
 TEST(NameColumn, SubRowsAreIndentedGreyWithConnectorsAndLiveLevels) {
     PaintFixture f;
     f.AddBus(Bit(2) | Bit(4), kLsbOnTop, kStyleDigital, 30, true);  // bus 40 … 70, A0 70 … 93, A1 93 … 116
-    f.inputs.liveLevels = Bit(4);                                  // A1 high, A0 low
+    f.inputs.liveLevels = Bit(4);                                   // A1 high, A0 low
     f.Paint();
     const auto a0 = f.canvas.TextsEqual("A0");
     const auto a1 = f.canvas.TextsEqual("A1");

@@ -54,10 +54,18 @@ inline void FillCompressed(CaptureBuffer& c, bool longRuns) {
 inline void FillCapture(CLADoc& doc, CaptureKind kind) {
     CaptureBuffer& c = doc.Capture();
     switch (kind) {
-        case CaptureKind::Demo: FillDemo(c); break;
-        case CaptureKind::Busy: FillBusy(c); break;
-        case CaptureKind::CompressedLongRuns: FillCompressed(c, true); break;
-        case CaptureKind::CompressedShortRuns: FillCompressed(c, false); break;
+        case CaptureKind::Demo:
+            FillDemo(c);
+            break;
+        case CaptureKind::Busy:
+            FillBusy(c);
+            break;
+        case CaptureKind::CompressedLongRuns:
+            FillCompressed(c, true);
+            break;
+        case CaptureKind::CompressedShortRuns:
+            FillCompressed(c, false);
+            break;
     }
     c.RecountSamples();
     c.triggerSample = c.compressed ? 0 : 1024;  // a compressed capture has no pre-trigger

@@ -1,27 +1,28 @@
 // Pointer drags of the waveform window widget: splitter, row height, row order, expand,
 // panning, mark dragging and the wheel; and the main frame's status pane.
-#include "display/ui/WaveformWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
-#include <QElapsedTimer>
 #include <cstdlib>
 
 #include "acquisition/AcquisitionCodes.h"
-#include "document/CLADoc.h"
 #include "display/ui/CLAView.h"
-#include "shell/ui/QtPrompts.h"
-#include <QScrollBar>
+#include "display/ui/WaveformWindow.h"
+#include "document/CLADoc.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/QtPrompts.h"
 
 namespace {
 
-constexpr uint64_t Bit(int s) { return uint64_t{1} << s; }
+constexpr uint64_t Bit(int s) {
+    return uint64_t{1} << s;
+}
 
 QApplication& App() {
     static int argc = 1;
@@ -36,10 +37,18 @@ void Send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::M
     QMouseEvent e(type, QPointF(p), w.mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &e);
 }
-void Hover(QWidget& w, QPoint p) { Send(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
-void Press(QWidget& w, QPoint p) { Send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
-void Drag(QWidget& w, QPoint p) { Send(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
-void Release(QWidget& w, QPoint p) { Send(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+void Hover(QWidget& w, QPoint p) {
+    Send(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+}
+void Press(QWidget& w, QPoint p) {
+    Send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+}
+void Drag(QWidget& w, QPoint p) {
+    Send(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+}
+void Release(QWidget& w, QPoint p) {
+    Send(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+}
 
 // Two collapsed buses of 40 pixels (rows 40 … 80 and 80 … 120) at 2 pixels per sample with
 // the cursor 1024 at x 600; marks M1 (1004) at x 560 and M2 (1044) at x 640.

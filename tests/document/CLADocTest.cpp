@@ -1,12 +1,11 @@
 // The document's defaults, the trigger model on its session, and the File-menu lifecycle.
-#include "document/CLADoc.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "RecordingPrompts.h"
+#include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 
 TEST(CLADoc, ResetAndNewDocumentDefaults) {

@@ -1,16 +1,14 @@
 // Saving and loading documents: the default file, round trips, refusals, clamping, limits.
-#include "document/ProjectFile.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include <sys/stat.h>
-
 #include "RecordingPrompts.h"
 #include "document/CLADoc.h"
+#include "document/ProjectFile.h"
 
 namespace {
 
@@ -24,7 +22,9 @@ void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<uint8_t> Bytes(CLADoc& doc) { return EncodeProjectRecord(RecordFromDocument(doc)); }
+std::vector<uint8_t> Bytes(CLADoc& doc) {
+    return EncodeProjectRecord(RecordFromDocument(doc));
+}
 
 // A document with something in every record kind.
 void Fill(CLADoc& doc) {
@@ -81,8 +81,8 @@ TEST(ProjectFile, DefaultDemoProjectIs17359Bytes) {
     ASSERT_TRUE(WriteProject(doc, dir.File("a.kvx")));
     const std::vector<uint8_t> b = ReadAll(dir.File("a.kvx"));
     ASSERT_EQ(b.size(), 17359u);
-    EXPECT_EQ(b[16409], 1);            // one bus
-    EXPECT_EQ(b[16410 + 31 + 680], 1); // one item
+    EXPECT_EQ(b[16409], 1);             // one bus
+    EXPECT_EQ(b[16410 + 31 + 680], 1);  // one item
     EXPECT_EQ(doc.projectPath, dir.File("a.kvx"));
     // The bus: all 34 signals, "NewBus1", LSB on top, analog, hex.
     uint64_t mask = 0;
@@ -239,8 +239,8 @@ TEST(ProjectFile, PositionsNamingNothing) {
     EXPECT_EQ(back.hardware.dataBusId[0], back.signalTable.buses[0].id);  // the first bus
     EXPECT_EQ(back.hardware.triggerA.dataMask, back.signalTable.buses[0].mask);
     EXPECT_EQ(back.hardware.relativeBusId[0], 0);
-    EXPECT_EQ(back.rows.Count(), 2);               // the row naming no bus is left out
-    EXPECT_EQ(back.marks.measurements.size(), 1u); // so are the measurements
+    EXPECT_EQ(back.rows.Count(), 2);                // the row naming no bus is left out
+    EXPECT_EQ(back.marks.measurements.size(), 1u);  // so are the measurements
     EXPECT_EQ(changes.size(), 3u);
 
     // With no bus at all the data and relative conditions are switched off.
@@ -340,15 +340,15 @@ TEST(ProjectFile, IdsAreStoredAsPositionsAndRebuilt) {
     CLADoc doc;
     doc.NewDocumentDefaults();
     SignalTable& t = doc.signalTable;
-    SignalTable::AddBus(t.buses, 4, 0, 1, 2);   // id 1
-    SignalTable::AddBus(t.buses, 8, 0, 1, 2);   // id 2
-    SignalTable::DeleteBus(t.buses, 0);         // ids 1, 2 at positions 0, 1
-    doc.SyncRowsWithBuses();                    // rows for ids 1, 2
-    doc.rows.Move(1, 0);                        // id 2 first
+    SignalTable::AddBus(t.buses, 4, 0, 1, 2);  // id 1
+    SignalTable::AddBus(t.buses, 8, 0, 1, 2);  // id 2
+    SignalTable::DeleteBus(t.buses, 0);        // ids 1, 2 at positions 0, 1
+    doc.SyncRowsWithBuses();                   // rows for ids 1, 2
+    doc.rows.Move(1, 0);                       // id 2 first
     doc.hardware.dataBusId[1] = 2;
     doc.hardware.relativeBusId[1] = 1;
-    doc.marks.AddMark(5, 0, "M3");              // ids 0, 1, 2
-    doc.marks.DeleteMark(0);                    // ids 1, 2 at positions 0, 1; both measurements go
+    doc.marks.AddMark(5, 0, "M3");  // ids 0, 1, 2
+    doc.marks.DeleteMark(0);        // ids 1, 2 at positions 0, 1; both measurements go
     doc.marks.AddMeasurement(2, kTriggerEndpoint, kMeasureInterval, 0);
     const ProjectRecord r = RecordFromDocument(doc);
     ASSERT_EQ(r.items.size(), 2u);
@@ -365,7 +365,7 @@ TEST(ProjectFile, IdsAreStoredAsPositionsAndRebuilt) {
     ASSERT_TRUE(ReadProjectBytes(back, b.data(), b.size()));
     EXPECT_EQ(back.signalTable.buses[0].id, 0);  // ids rebuilt 0, 1, …
     EXPECT_EQ(back.signalTable.buses[1].mask, 8u);
-    EXPECT_EQ(back.rows.items[0].id, 1);         // the bus of mask 8
+    EXPECT_EQ(back.rows.items[0].id, 1);  // the bus of mask 8
     EXPECT_EQ(back.hardware.dataBusId[1], 1);
     EXPECT_EQ(back.hardware.triggerB.dataMask, 8u);
     EXPECT_EQ(back.hardware.triggerB.relativeMask, 4u);

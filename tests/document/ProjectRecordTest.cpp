@@ -1,11 +1,10 @@
 // The byte layout of project files: offsets, round trips, length and count checks, names.
-#include "document/ProjectRecord.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "document/NameField.h"
+#include "document/ProjectRecord.h"
 
 namespace {
 
@@ -84,8 +83,22 @@ TEST(ProjectRecord, FixedOffsets) {
 // width would survive a round trip, so the positions are checked one by one.
 TEST(ProjectRecord, TriggerConditionRecordLayout) {
     ProjectRecord p;
-    p.trigger[0] = {1, 8, 2, 1, 3, 0x1111111111111111ull, 0x2222222222222222ull, 3, 1, -2, 7, 2, 1, 4,
-                    0x3333333333333333ull, 2};
+    p.trigger[0] = {1,
+                    8,
+                    2,
+                    1,
+                    3,
+                    0x1111111111111111ull,
+                    0x2222222222222222ull,
+                    3,
+                    1,
+                    -2,
+                    7,
+                    2,
+                    1,
+                    4,
+                    0x3333333333333333ull,
+                    2};
     p.triggerType = 5;
     p.preTriggerPercent = 0x0102;
     p.combination = 3;
@@ -101,22 +114,22 @@ TEST(ProjectRecord, TriggerConditionRecordLayout) {
         for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(b[a + off + i]) << (8 * i);
         return v;
     };
-    EXPECT_EQ(b[a + 0], 1);   // edgeEnable
-    EXPECT_EQ(b[a + 1], 8);   // edgeSignal
-    EXPECT_EQ(b[a + 2], 2);   // edgeType
-    EXPECT_EQ(b[a + 3], 1);   // dataEnable
-    EXPECT_EQ(b[a + 4], 3);   // data bus position
-    EXPECT_EQ(u64(5), 0x1111111111111111ull);   // dataMax
-    EXPECT_EQ(u64(13), 0x2222222222222222ull);  // dataMin
-    EXPECT_EQ(b[a + 21], 3);  // dataCompare
-    EXPECT_EQ(b[a + 22], 1);  // durationEnable
+    EXPECT_EQ(b[a + 0], 1);                         // edgeEnable
+    EXPECT_EQ(b[a + 1], 8);                         // edgeSignal
+    EXPECT_EQ(b[a + 2], 2);                         // edgeType
+    EXPECT_EQ(b[a + 3], 1);                         // dataEnable
+    EXPECT_EQ(b[a + 4], 3);                         // data bus position
+    EXPECT_EQ(u64(5), 0x1111111111111111ull);       // dataMax
+    EXPECT_EQ(u64(13), 0x2222222222222222ull);      // dataMin
+    EXPECT_EQ(b[a + 21], 3);                        // dataCompare
+    EXPECT_EQ(b[a + 22], 1);                        // durationEnable
     EXPECT_EQ(u64(23), static_cast<uint64_t>(-2));  // durationLimitMax, sign-extended
-    EXPECT_EQ(u64(31), 7u);   // durationLimitMin
-    EXPECT_EQ(b[a + 39], 2);  // durationCompare
-    EXPECT_EQ(b[a + 40], 1);  // relativeEnable
-    EXPECT_EQ(b[a + 41], 4);  // relative bus position
-    EXPECT_EQ(u64(42), 0x3333333333333333ull);  // relativeValue
-    EXPECT_EQ(b[a + 50], 2);  // relativePosition
+    EXPECT_EQ(u64(31), 7u);                         // durationLimitMin
+    EXPECT_EQ(b[a + 39], 2);                        // durationCompare
+    EXPECT_EQ(b[a + 40], 1);                        // relativeEnable
+    EXPECT_EQ(b[a + 41], 4);                        // relative bus position
+    EXPECT_EQ(u64(42), 0x3333333333333333ull);      // relativeValue
+    EXPECT_EQ(b[a + 50], 2);                        // relativePosition
 }
 
 TEST(ProjectRecord, RoundTripKeepsEveryField) {
@@ -174,8 +187,10 @@ TEST(ProjectRecord, CountsThatDoNotFitTheLengthAreRefused) {
     const std::vector<uint8_t> good = EncodeProjectRecord(Sample());
     const size_t busCount = 16409;
     const size_t itemCount = 16410 + 2 * 31 + 680;
-    struct { size_t offset; uint8_t value; } cases[] = {
-        {busCount, 3}, {busCount, 255}, {busCount, 1}, {itemCount, 200}, {itemCount, 0}};
+    struct {
+        size_t offset;
+        uint8_t value;
+    } cases[] = {{busCount, 3}, {busCount, 255}, {busCount, 1}, {itemCount, 200}, {itemCount, 0}};
     for (const auto& c : cases) {
         std::vector<uint8_t> b = good;
         b[c.offset] = c.value;
@@ -192,14 +207,22 @@ TEST(ProjectRecord, CountsThatDoNotFitTheLengthAreRefused) {
 }
 
 TEST(NameField, CutsAtNineUnitsWithoutSplittingPairs) {
-    const struct { const char* in; const char* out; bool cut; } cases[] = {
+    const struct {
+        const char* in;
+        const char* out;
+        bool cut;
+    } cases[] = {
         {"", "", false},
         {"ABCDEFGHI", "ABCDEFGHI", false},
         {"ABCDEFGHIJ", "ABCDEFGHI", true},
-        {"ABCDEFGH\xF0\x9F\x98\x80", "ABCDEFGH", true},            // a pair does not fit at unit 9
+        {"ABCDEFGH\xF0\x9F\x98\x80", "ABCDEFGH", true},  // a pair does not fit at unit 9
         {"ABCDEFG\xF0\x9F\x98\x80", "ABCDEFG\xF0\x9F\x98\x80", false},
         {"\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87", false},
-        {"A\xFF" "B", "A\xEF\xBF\xBD" "B", false},                 // a bad byte becomes U+FFFD
+        {"A\xFF"
+         "B",
+         "A\xEF\xBF\xBD"
+         "B",
+         false},  // a bad byte becomes U+FFFD
     };
     for (const auto& c : cases) {
         uint8_t f[kNameFieldBytes];

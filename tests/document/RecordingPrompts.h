@@ -11,9 +11,8 @@
 #include "common/TempFolder.h"
 #include "document/DocumentPrompts.h"
 
-
 class RecordingPrompts : public DocumentPrompts {
-public:
+  public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     int ChooseInstrument(const std::vector<std::uint32_t>&) override { return -1; }
     Answer AskYesNoCancel(const std::string& text) override {
@@ -35,7 +34,7 @@ public:
     std::deque<std::optional<std::string>> files;  // answers of the file dialogs
     std::vector<std::string> messages, questions, titles;
 
-private:
+  private:
     std::optional<std::string> Next() {
         if (files.empty()) return std::nullopt;
         auto f = files.front();
@@ -43,4 +42,3 @@ private:
         return f;
     }
 };
-

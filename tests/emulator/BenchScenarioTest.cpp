@@ -15,7 +15,9 @@ using emulator::BenchScenario;
 
 constexpr std::int64_t kT0 = 4'096'000'000;  // a multiple of every pattern period used below
 
-bool Level(const BenchScenario& s, std::int64_t t, int signal) { return (s.Levels(t, 0) >> signal) & 1; }
+bool Level(const BenchScenario& s, std::int64_t t, int signal) {
+    return (s.Levels(t, 0) >> signal) & 1;
+}
 
 int RisingEdges(const BenchScenario& s, int signal, std::int64_t from, std::int64_t to, std::int64_t step) {
     int n = 0;
@@ -80,7 +82,8 @@ std::vector<std::string> DecodeI2c(const BenchScenario& s, std::int64_t from, st
 
 TEST(BenchScenarioTest, I2cWritesTwoBytesAndReadsOneBackEveryTwoMilliseconds) {
     BenchScenario s;
-    const std::vector<std::string> expected = {"S", "A0", "A", "12", "A", "34", "A", "Sr", "A1", "A", "56", "N", "P"};
+    const std::vector<std::string> expected = {"S",  "A0", "A", "12", "A", "34", "A",
+                                               "Sr", "A1", "A", "56", "N", "P"};
     EXPECT_EQ(DecodeI2c(s, kT0, kT0 + 2'000'000), expected);
     EXPECT_EQ(DecodeI2c(s, kT0 + 2'000'000, kT0 + 4'000'000), expected);
     // The SCL clock runs at 100 kHz: 10 us between rising edges inside a byte.
@@ -133,7 +136,8 @@ TEST(BenchScenarioTest, Rs232OddParityAtRs232LineLevels) {
     const std::string text = BenchScenario::SerialText();
     const double bit = 1e9 / 9600.0;
     for (std::size_t c = 0; c < 2 * text.size(); ++c) {
-        const std::int64_t start = kT0 + static_cast<std::int64_t>(c) * 2'000'000 + BenchScenario::kSerialStart;
+        const std::int64_t start =
+            kT0 + static_cast<std::int64_t>(c) * 2'000'000 + BenchScenario::kSerialStart;
         EXPECT_FALSE(Level(s, start - 1000, 3)) << "idle (mark) reads 0";
         auto at = [&](int k) { return Level(s, start + static_cast<std::int64_t>((k + 0.5) * bit), 3); };
         EXPECT_TRUE(at(0)) << "start bit reads 1";

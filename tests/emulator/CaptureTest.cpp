@@ -40,13 +40,14 @@ struct Unit {
         const int r = 8 * u;
         const std::uint64_t off = (std::uint64_t(!data) << 35) | (std::uint64_t(!duration) << 36) |
                                   (std::uint64_t(!relative) << 37) | (std::uint64_t(relPosition) << 38);
-        return {{r, relValue | (std::uint64_t(edgeSignal) << 34)},
-                {r + 1, relMask | (std::uint64_t(dataCompare) << 34) | (std::uint64_t(durationCompare) << 37)},
-                {r + 2, max | off},
-                {r + 3, min | (std::uint64_t(edgeType) << 38)},
-                {r + 4, mask},
-                {r + 5, durMax},
-                {r + 6, durMin}};
+        return {
+            {r, relValue | (std::uint64_t(edgeSignal) << 34)},
+            {r + 1, relMask | (std::uint64_t(dataCompare) << 34) | (std::uint64_t(durationCompare) << 37)},
+            {r + 2, max | off},
+            {r + 3, min | (std::uint64_t(edgeType) << 38)},
+            {r + 4, mask},
+            {r + 5, durMax},
+            {r + 6, durMin}};
     }
 };
 
@@ -74,7 +75,8 @@ void Program(EmulatorHost& host, const Programming& s) {
 }
 
 // Programs, arms, polls until done (at most `polls` times) and reads the memory.
-std::optional<Words> Capture(EmulatorBackend& emu, const Programming& s, bool forced, int order, int polls = 3) {
+std::optional<Words> Capture(EmulatorBackend& emu, const Programming& s, bool forced, int order,
+                             int polls = 3) {
     EmulatorHost host(emu);
     Program(host, s);
     host.Arm(forced, s.compress && !forced);
@@ -94,7 +96,8 @@ TEST(CaptureTest, ForcedCounterCaptureIsConsecutiveWithTheTriggerAtThePresetSamp
             const auto w = Capture(emu, s, true, EmulatorHost::Order(rate, false));
             ASSERT_TRUE(w) << rate;
             for (int i = 1; i < 2048; ++i) {
-                ASSERT_EQ((*w)[i], ((*w)[i - 1] + 1) & kMask34) << "rate " << rate << " post " << post << " word " << i;
+                ASSERT_EQ((*w)[i], ((*w)[i - 1] + 1) & kMask34)
+                    << "rate " << rate << " post " << post << " word " << i;
             }
             const auto cap = emu.LastCapture();
             const int pre = (1024 - post) * 2;
@@ -102,7 +105,8 @@ TEST(CaptureTest, ForcedCounterCaptureIsConsecutiveWithTheTriggerAtThePresetSamp
             EXPECT_TRUE(cap.forced);
             EXPECT_EQ(cap.periodNs, emulator::RatePeriodNs(rate));
             // The counter's value is the sample time divided by the period.
-            const std::uint64_t atTrigger = static_cast<std::uint64_t>(cap.triggerTime / cap.periodNs) & kMask34;
+            const std::uint64_t atTrigger =
+                static_cast<std::uint64_t>(cap.triggerTime / cap.periodNs) & kMask34;
             EXPECT_EQ((*w)[0] + static_cast<std::uint64_t>(pre), atTrigger) << rate << " " << post;
             EXPECT_TRUE(emu.Violations().empty()) << emu.Violations().front();
         }
@@ -193,7 +197,8 @@ TEST(CaptureTest, EitherUnitTriggersAtTheEarlierAndBothAtTheLater) {
         const std::uint64_t from = static_cast<std::uint64_t>(start / 20 + 512) & 0xF;
         const std::uint64_t to5 = (5 - from) & 0xF, to9 = (9 - from) & 0xF;
         const std::uint64_t expected = combine == 0 ? std::min(to5, to9) : std::max(to5, to9);
-        EXPECT_EQ(emu.LastCapture().triggerTime, start + static_cast<std::int64_t>(512 + expected) * 20) << combine;
+        EXPECT_EQ(emu.LastCapture().triggerTime, start + static_cast<std::int64_t>(512 + expected) * 20)
+            << combine;
         EXPECT_EQ((*w)[512] & 0xF, (from + expected) & 0xF);
     }
     // Only unit B active: A's conditions are ignored.

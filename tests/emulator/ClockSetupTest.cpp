@@ -21,12 +21,11 @@ RegisterFile Programmed(std::uint64_t reg7, int mode) {
 
 TEST(ClockSetupTest, EveryProgrammedRateMapsBack) {
     for (const bool compress : {false, true}) {
-        const struct {
-            bool compress;
-        } c{compress};
+        const struct { bool compress; } c{compress};
         for (int rate = 0; rate < emulator::kRateCount; ++rate) {
-            const auto setup = ClockSetup::FromRegisters(Programmed(EmulatorHost::RateRegister7(rate, c.compress, false),
-                                                                    EmulatorHost::ClockMode(rate, c.compress, false)));
+            const auto setup =
+                ClockSetup::FromRegisters(Programmed(EmulatorHost::RateRegister7(rate, c.compress, false),
+                                                     EmulatorHost::ClockMode(rate, c.compress, false)));
             EXPECT_TRUE(setup.valid) << rate << " " << setup.problem;
             EXPECT_EQ(setup.rateIndex, rate);
             EXPECT_EQ(setup.compressed, c.compress);
@@ -41,7 +40,8 @@ TEST(ClockSetupTest, EveryProgrammedRateMapsBack) {
 
 TEST(ClockSetupTest, ExternalClockKeepsTheOrderOpen) {
     for (int source : {0, 1}) {
-        const auto setup = ClockSetup::FromRegisters(Programmed(EmulatorHost::RateRegister7(source, false, true), 2));
+        const auto setup =
+            ClockSetup::FromRegisters(Programmed(EmulatorHost::RateRegister7(source, false, true), 2));
         EXPECT_TRUE(setup.valid);
         EXPECT_TRUE(setup.external);
         EXPECT_EQ(setup.source, source);
@@ -54,7 +54,8 @@ TEST(ClockSetupTest, SelectorsThatNameNoRateAreReported) {
         int s1, s2, mode;
     } cases[] = {{3, 3, 2}, {5, 3, 2}, {1, 1, 1}, {4, 3, 0}, {30, 30, 0}, {3, 2, 3}, {19, 20, 2}};
     for (const auto& c : cases) {
-        const auto setup = ClockSetup::FromRegisters(Programmed((std::uint64_t(c.s1) << 16) | (std::uint64_t(c.s2) << 24), c.mode));
+        const auto setup = ClockSetup::FromRegisters(
+            Programmed((std::uint64_t(c.s1) << 16) | (std::uint64_t(c.s2) << 24), c.mode));
         EXPECT_FALSE(setup.valid) << c.s1 << "/" << c.s2 << " mode " << c.mode;
         EXPECT_NE(setup.problem.find("name no sample rate"), std::string::npos);
     }

@@ -20,7 +20,7 @@ using probelink::UsbStatus;
 inline constexpr std::uint32_t kReadTimeoutMs = 10000;
 
 class EmulatorHost {
-public:
+  public:
     explicit EmulatorHost(EmulatorBackend& emu, int instrument = 0) : emu_(emu), instrument_(instrument) {}
     ~EmulatorHost() { Close(); }
 
@@ -53,14 +53,17 @@ public:
         const auto r = ReadBytes(1);
         return r.size() == 1 && r[0] == op;
     }
-    bool Bracket(bool open) { return Acked(emulator::kOpBracket, open ? emulator::kBracketOpen : emulator::kBracketClose); }
+    bool Bracket(bool open) {
+        return Acked(emulator::kOpBracket, open ? emulator::kBracketOpen : emulator::kBracketClose);
+    }
     bool WriteByte(int address, std::uint8_t v) {
         return Acked(emulator::kOpWriteRegister, static_cast<std::uint8_t>(address), v);
     }
     bool WriteRegister(int reg, std::uint64_t value) {
         bool ok = true;
         for (int b = 0; b < emulator::kRegisterBytes; ++b) {
-            ok = WriteByte(reg * emulator::kRegisterBytes + b, static_cast<std::uint8_t>(value >> (8 * b))) && ok;
+            ok = WriteByte(reg * emulator::kRegisterBytes + b, static_cast<std::uint8_t>(value >> (8 * b))) &&
+                 ok;
         }
         return ok;
     }
@@ -110,13 +113,19 @@ public:
     }
 
     // Register 7 and 15 values for a rate as the library programs them.
-    static std::uint64_t RateRegister7(int rate, bool compress, bool external, int codeA = 100, int codeB = 100) {
+    static std::uint64_t RateRegister7(int rate, bool compress, bool external, int codeA = 100,
+                                       int codeB = 100) {
         int s1 = 0, s2 = 0;
-        if (external) s1 = s2 = rate + 19;
-        else if (compress) s1 = s2 = rate;
-        else if (rate == 0) s1 = s2 = 0;
-        else if (rate == 1) s1 = 1, s2 = 0;
-        else s1 = rate + 1, s2 = rate;
+        if (external)
+            s1 = s2 = rate + 19;
+        else if (compress)
+            s1 = s2 = rate;
+        else if (rate == 0)
+            s1 = s2 = 0;
+        else if (rate == 1)
+            s1 = 1, s2 = 0;
+        else
+            s1 = rate + 1, s2 = rate;
         return std::uint64_t(codeA) | (std::uint64_t(codeB) << 8) | (std::uint64_t(s1) << 16) |
                (std::uint64_t(s2) << 24);
     }
@@ -172,7 +181,7 @@ public:
         return done;
     }
 
-private:
+  private:
     EmulatorBackend& emu_;
     int instrument_;
     UsbHandle handle_ = 0;

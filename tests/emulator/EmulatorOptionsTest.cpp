@@ -10,9 +10,10 @@ using emulator::EmulatorOptions;
 TEST(EmulatorOptionsTest, AcceptsEveryOption) {
     EmulatorOptions o;
     std::string error;
-    ASSERT_TRUE(EmulatorOptions::Parse(
-        "counter,instant,calibrated,instruments=3,readtimeout=0,dropack=2,cutstatus=3,stale=4,delay=5,unplug=6,replug=7",
-        &o, &error))
+    ASSERT_TRUE(
+        EmulatorOptions::Parse("counter,instant,calibrated,instruments=3,readtimeout=0,dropack=2,cutstatus=3,"
+                               "stale=4,delay=5,unplug=6,replug=7",
+                               &o, &error))
         << error;
     EXPECT_EQ(o.scenario, "counter");
     EXPECT_TRUE(o.instant);

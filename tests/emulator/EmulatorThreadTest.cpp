@@ -57,11 +57,21 @@ TEST(EmulatorThreadTest, CapturesSurviveFaultsInjectedFromAnotherThread) {
     });
     for (int round = 0; round < 200; ++round) {
         switch (round % 5) {
-            case 0: emu->Unplug(); break;
-            case 1: emu->Replug(); break;
-            case 2: emu->CutNextStatus(); break;
-            case 3: emu->DropNextReply(); break;
-            case 4: emu->StaleBeforeNextBracket(0, 2); break;
+            case 0:
+                emu->Unplug();
+                break;
+            case 1:
+                emu->Replug();
+                break;
+            case 2:
+                emu->CutNextStatus();
+                break;
+            case 3:
+                emu->DropNextReply();
+                break;
+            case 4:
+                emu->StaleBeforeNextBracket(0, 2);
+                break;
         }
         (void)emu->Registers();
         (void)emu->LastCapture();
@@ -69,7 +79,8 @@ TEST(EmulatorThreadTest, CapturesSurviveFaultsInjectedFromAnotherThread) {
     }
     emu->Replug();
     const int before = completed.load();
-    for (int i = 0; i < 2000 && completed.load() < before + 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && completed.load() < before + 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stop.store(true);
     acquisition.join();
     EXPECT_GE(completed.load(), before + 3) << "captures complete again once the instrument is back";

@@ -18,11 +18,11 @@ using emulator::EmulatorBackend;
 using Samples = std::array<std::uint64_t, 2048>;
 
 constexpr std::uint64_t kMask34 = (std::uint64_t{1} << 34) - 1;
-constexpr std::uint32_t kPeriodsNs[] = {2,    4,    5,     10,    20,    40,    80,     160,    320,
-                                        640,  1280, 2560,  5120,  10240, 20480, 40960, 81920, 163840};
+constexpr std::uint32_t kPeriodsNs[] = {2,   4,    5,    10,   20,    40,    80,    160,   320,
+                                        640, 1280, 2560, 5120, 10240, 20480, 40960, 81920, 163840};
 
 class ProbeLinkEmulatorTest : public ::testing::Test {
-protected:
+  protected:
     // Installs an emulator built from `options`; ProbeLink's sleeps move its clock instead.
     void Install(const std::string& options, bool search = true) {
         std::string error;
@@ -31,7 +31,8 @@ protected:
         emu = owned.get();
         probelink::InstallBackend(std::move(owned));
         EmulatorBackend* e = emu;
-        probelink::InstallSleep([e](std::uint32_t ms) { e->Clock().Reach(e->Clock().Now() + ms * 1'000'000ll); });
+        probelink::InstallSleep(
+            [e](std::uint32_t ms) { e->Clock().Reach(e->Clock().Now() + ms * 1'000'000ll); });
         if (search) {
             std::int32_t count = 0;
             std::uint32_t locations[16] = {};
@@ -137,8 +138,10 @@ TEST_F(ProbeLinkEmulatorTest, ForcedCounterCaptureIsConsecutiveWithTheTriggerAtT
             }
             const auto cap = emu->LastCapture();
             EXPECT_EQ(cap.preTriggerSamples, preset);
-            const std::uint64_t atTrigger = static_cast<std::uint64_t>(cap.triggerTime / cap.periodNs) & kMask34;
-            EXPECT_EQ(s[0] + static_cast<std::uint64_t>(preset), atTrigger) << "rate " << rate << " " << percent;
+            const std::uint64_t atTrigger =
+                static_cast<std::uint64_t>(cap.triggerTime / cap.periodNs) & kMask34;
+            EXPECT_EQ(s[0] + static_cast<std::uint64_t>(preset), atTrigger)
+                << "rate " << rate << " " << percent;
             ExpectRegistersMatchImage();
             if (::testing::Test::HasFailure()) return;
         }

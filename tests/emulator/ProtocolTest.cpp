@@ -22,7 +22,8 @@ TEST(ProtocolTest, EveryCommandIsAcknowledgedWithItsOpcode) {
     EmulatorBackend emu(Instant());
     EmulatorHost host(emu);
     ASSERT_TRUE(host.Open());
-    for (std::uint8_t op : {emulator::kOpBracket, emulator::kOpWriteRegister, emulator::kOpStart, emulator::kOpArm}) {
+    for (std::uint8_t op :
+         {emulator::kOpBracket, emulator::kOpWriteRegister, emulator::kOpStart, emulator::kOpArm}) {
         const std::uint8_t operand = op == emulator::kOpBracket ? emulator::kBracketOpen : 0;
         EXPECT_TRUE(host.Acked(op, operand)) << int(op);
     }

@@ -14,21 +14,23 @@ namespace {
 using emulator::TriggerUnit;
 
 // The unit's meaning, evaluated one sample at a time.
-std::optional<std::int64_t> Reference(const TriggerUnit& u, const emulator::SampleStream& s, std::int64_t from,
-                                      std::int64_t end) {
+std::optional<std::int64_t> Reference(const TriggerUnit& u, const emulator::SampleStream& s,
+                                      std::int64_t from, std::int64_t end) {
     if (!u.AnyCondition()) return std::nullopt;
     std::uint64_t held = 0;
     for (std::int64_t n = from; n < end; ++n) {
         const std::uint64_t prev = s.Value(n - 1), cur = s.Value(n), next = s.Value(n + 1);
         const bool data =
-            !u.dataOn || emulator::CompareMatches(u.dataCompare, cur & u.dataMask, u.dataMin & u.dataMask, u.dataMax & u.dataMask);
+            !u.dataOn || emulator::CompareMatches(u.dataCompare, cur & u.dataMask, u.dataMin & u.dataMask,
+                                                  u.dataMax & u.dataMask);
         held = data ? held + 1 : 0;
         bool ok = data;
         if (u.edgeOn) {
             const bool a = (prev >> u.edgeSignal) & 1, b = (cur >> u.edgeSignal) & 1;
             ok = ok && (u.edgeType == 0 ? (!a && b) : u.edgeType == 1 ? (a && !b) : a != b);
         }
-        if (u.durationOn) ok = ok && emulator::CompareMatches(u.durationCompare, held, u.durationMin, u.durationMax);
+        if (u.durationOn)
+            ok = ok && emulator::CompareMatches(u.durationCompare, held, u.durationMin, u.durationMax);
         if (u.relativeOn) {
             const std::uint64_t v = u.relativePosition == 0 ? next : u.relativePosition == 2 ? prev : cur;
             ok = ok && (v & u.relativeMask) == (u.relativeValue & u.relativeMask);
@@ -76,8 +78,8 @@ TEST(TriggerUnitTest, RunSearchMatchesTheSampleBySampleReference) {
         const bool useBench = trial % 2 == 0;
         const std::int64_t period = useBench ? std::int64_t{2} << (rng() % 12) : 20;
         const std::int64_t t0 = emulator::kClockOrigin + static_cast<std::int64_t>(rng() % 1'000'000) * 2;
-        const emulator::SampleStream s(useBench ? static_cast<const emulator::Scenario&>(bench) : counter, t0, period,
-                                       period, thr);
+        const emulator::SampleStream s(useBench ? static_cast<const emulator::Scenario&>(bench) : counter, t0,
+                                       period, period, thr);
         const TriggerUnit u = RandomUnit(rng);
         const std::int64_t from = static_cast<std::int64_t>(rng() % 100);
         TriggerUnit::Scan scan;
@@ -92,9 +94,9 @@ TEST(TriggerUnitTest, CompareModesOverMinAndMax) {
         int mode;
         std::uint64_t v;
         bool expected;
-    } cases[] = {{0, 7, true},  {0, 3, false}, {1, 3, true},  {1, 7, true},  {1, 5, false}, {2, 2, true},
-                 {2, 8, true},  {2, 3, false}, {2, 7, false}, {3, 3, true},  {3, 7, true},  {3, 8, false},
-                 {4, 7, false}, {7, 3, false}};
+    } cases[] = {{0, 7, true}, {0, 3, false}, {1, 3, true},  {1, 7, true},  {1, 5, false},
+                 {2, 2, true}, {2, 8, true},  {2, 3, false}, {2, 7, false}, {3, 3, true},
+                 {3, 7, true}, {3, 8, false}, {4, 7, false}, {7, 3, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(emulator::CompareMatches(c.mode, c.v, 3, 7), c.expected) << c.mode << " " << c.v;
     }

@@ -1,14 +1,14 @@
 // Tests of the BMP writer.
-#include "document/BitmapFile.h"
-
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
+#include "document/BitmapFile.h"
 
 namespace {
 
 uint32_t U32(const std::string& b, std::size_t at) {
-    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
+    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
+           static_cast<uint8_t>(b[at + 2]) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 uint16_t U16(const std::string& b, std::size_t at) {
@@ -16,10 +16,13 @@ uint16_t U16(const std::string& b, std::size_t at) {
 }
 
 // 3 × 2: top row red, green, blue; bottom row white, black, grey.
-BitmapImage Sample() { return {3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080}}; }
+BitmapImage Sample() {
+    return {3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080}};
+}
 
 TEST(BitmapFile, DepthForScreen) {
-    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 4}, {4, 4}, {5, 8}, {8, 8}, {16, 24}, {24, 24}, {32, 32}};
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 1},   {2, 4},   {4, 4},  {5, 8},
+                                         {8, 8}, {16, 24}, {24, 24}, {32, 32}};
     for (auto [d, depth] : cases) EXPECT_EQ(BitmapDepthFor(d), depth) << d;
 }
 

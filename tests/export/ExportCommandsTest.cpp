@@ -8,11 +8,12 @@
 namespace {
 
 class RecordingPrompts : public DocumentPrompts {
-public:
+  public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     int ChooseInstrument(const std::vector<std::uint32_t>&) override { return -1; }
     Answer AskYesNoCancel(const std::string&) override { return Answer::kNo; }
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
+                                              const std::string&) override {
         return std::nullopt;
     }
     std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& extension,

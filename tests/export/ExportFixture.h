@@ -9,16 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
 #include "base/CaptureBuffer.h"
 #include "base/DisplayList.h"
+#include "base/SignalTable.h"
+#include "common/TempFolder.h"
 #include "document/ExportFile.h"
 #include "document/ExportSamples.h"
-#include "base/SignalTable.h"
-
 
 class StringSink : public ExportSink {
-public:
+  public:
     void Write(const char* data, std::size_t size) override { text.append(data, size); }
     std::string text;
 };
@@ -67,4 +66,3 @@ inline std::string ReadAll(const std::string& path) {
     s << in.rdbuf();
     return s.str();
 }
-

@@ -1,9 +1,8 @@
 // Tests of the export after every capture: series names, limits and restarts.
-#include "document/ExportOnTrigger.h"
-
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
+#include "document/ExportOnTrigger.h"
 
 namespace {
 
@@ -40,9 +39,11 @@ TEST(ExportOnTrigger, SeriesNamesUpToMaxFiles) {
     EXPECT_TRUE(s.ExportAfterCapture(f.Source(), kFirst, error));  // not enabled
     EXPECT_TRUE(folder.Names().empty());
     s.ToggleExportOnTrigger();
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(s.ExportAfterCapture(f.Source(), i ? kLater : kFirst, error)) << error;
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Korvix-20240315-142530-1.csv", "Korvix-20240315-142530-2.csv",
-                                                         "Korvix-20240315-142530-3.csv"}));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(s.ExportAfterCapture(f.Source(), i ? kLater : kFirst, error)) << error;
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"Korvix-20240315-142530-1.csv", "Korvix-20240315-142530-2.csv",
+                                        "Korvix-20240315-142530-3.csv"}));
     EXPECT_EQ(s.exportedCount, 3);
     EXPECT_EQ(ReadAll(folder.File("Korvix-20240315-142530-2.csv")), f.Table());
 }

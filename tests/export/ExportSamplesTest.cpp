@@ -1,11 +1,10 @@
 // Tests of the CSV/TXT sample table.
-#include "document/ExportSamples.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "ExportFixture.h"
+#include "document/ExportSamples.h"
 #include "language/LanguageTable.h"
 
 namespace {
@@ -80,7 +79,8 @@ TEST(ExportSamples, CompressedCaptureOf5000Samples) {
                           static_cast<unsigned long long>(f.capture.BusValue(w, bus.mask, bus.order)));
             expected += hex;
             for (int i = 0; i < kSignalCount; ++i)
-                if (SignalTable::TestMaskBit(bus.mask, i)) expected += f.capture.TestSignal(w, i) ? ",1" : ",0";
+                if (SignalTable::TestMaskBit(bus.mask, i))
+                    expected += f.capture.TestSignal(w, i) ? ",1" : ",0";
         }
         ASSERT_EQ(lines[3 + s], expected) << s;
     }
@@ -114,7 +114,7 @@ TEST(ExportSamples, LongRunsCountSampleNumbersOn) {
     f.capture.RecountSamples();
     // Keeps only the end of the table.
     class TailSink : public ExportSink {
-    public:
+      public:
         void Write(const char* data, std::size_t size) override {
             tail.append(data, size);
             if (tail.size() > 64) tail.erase(0, tail.size() - 64);

@@ -1,18 +1,20 @@
 // Tests of the language-file reader and writer.
-#include "language/LanguageFile.h"
-
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
+#include "language/LanguageFile.h"
 
 using shell::LanguageFile;
 
 namespace {
 
-std::vector<std::uint8_t> Utf16(std::string_view s) { return LanguageFile::Encode(s); }
+std::vector<std::uint8_t> Utf16(std::string_view s) {
+    return LanguageFile::Encode(s);
+}
 
 TEST(LanguageFile, ReadsIdsAndTextsInFileOrder) {
-    const auto items = LanguageFile::Parse(Utf16("[App]\r\n\r\n800=Datei\r\n8888= Deutsch\r\n  \r\n80009=Drucken...#Strg+P"));
+    const auto items = LanguageFile::Parse(
+        Utf16("[App]\r\n\r\n800=Datei\r\n8888= Deutsch\r\n  \r\n80009=Drucken...#Strg+P"));
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].id, "800");
     EXPECT_EQ(items[0].text, "Datei");
@@ -70,7 +72,9 @@ TEST(LanguageFile, AnythingButTheFormGivesNoItems) {
     for (const auto& c : cases) EXPECT_TRUE(LanguageFile::Parse(c.bytes).empty()) << c.what;
 }
 
-TEST(LanguageFile, HeaderAloneGivesNoItems) { EXPECT_TRUE(LanguageFile::Parse(Utf16("\r\n[App]\r\n\r\n")).empty()); }
+TEST(LanguageFile, HeaderAloneGivesNoItems) {
+    EXPECT_TRUE(LanguageFile::Parse(Utf16("\r\n[App]\r\n\r\n")).empty());
+}
 
 TEST(LanguageFile, StopsAtTheItemLimit) {
     std::string text = "[App]\n";

@@ -1,13 +1,12 @@
 // Tests of the language table: built-in texts, language files, fall-back, menu numbering.
-#include "language/LanguageTable.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "common/TempFolder.h"
-#include "resources/BuiltInLanguage.h"
 #include "language/LanguageFile.h"
+#include "language/LanguageTable.h"
+#include "resources/BuiltInLanguage.h"
 
 using shell::LanguageFile;
 using shell::LanguageTable;
@@ -114,7 +113,8 @@ TEST(LanguageTable, MenuItemIds) {
         std::vector<int> path;
         long long id;
     } cases[] = {
-        {{0}, 800}, {{5}, 805}, {{0, 7}, 80007}, {{0, 7, 1}, 8000701}, {{1, 6}, 80106}, {{4, 0, 0}, 8040000}, {{3, 3, 1}, 8030301},
+        {{0}, 800},      {{5}, 805},           {{0, 7}, 80007},      {{0, 7, 1}, 8000701},
+        {{1, 6}, 80106}, {{4, 0, 0}, 8040000}, {{3, 3, 1}, 8030301},
     };
     for (const auto& c : cases) EXPECT_EQ(LanguageTable::MenuItemId(c.path), c.id);
 }
@@ -127,7 +127,7 @@ struct FakeItem {
 };
 
 class FakeMenu : public shell::TranslatableMenu {
-public:
+  public:
     std::vector<FakeItem> bar;
 
     const std::vector<FakeItem>* Level(std::span<const int> path) const {
@@ -150,10 +150,27 @@ FakeMenu ResourceMenu() {
     FakeMenu m;
     m.bar = {
         {"&File",
-         {{"New"}, {"Load"}, {"Save"}, {"-"}, {"CSV"}, {"TXT"}, {"BMP"}, {"Export File When Trigger", {{"Setup"}, {"Enable"}}}, {"-"},
-          {"Print"}, {"Exit"}}},
+         {{"New"},
+          {"Load"},
+          {"Save"},
+          {"-"},
+          {"CSV"},
+          {"TXT"},
+          {"BMP"},
+          {"Export File When Trigger", {{"Setup"}, {"Enable"}}},
+          {"-"},
+          {"Print"},
+          {"Exit"}}},
         {"&View",
-         {{"Background"}, {"Grid"}, {"Trigger"}, {"Mark"}, {"Measurement"}, {"-"}, {"Zoom In"}, {"Zoom Out"}, {"Zoom All"}}},
+         {{"Background"},
+          {"Grid"},
+          {"Trigger"},
+          {"Mark"},
+          {"Measurement"},
+          {"-"},
+          {"Zoom In"},
+          {"Zoom Out"},
+          {"Zoom All"}}},
     };
     return m;
 }

@@ -87,9 +87,9 @@ TEST_F(TraceTest, EmptyReadAndFailedListing) {
     std::uint64_t value = 0;
     std::int32_t done = 0;
     EXPECT_EQ(LAReadLogic(0, &value, &done), 2);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"list fail", "list fail", "list 2 1 168496141",
-                                                 "open 00000001 ok", "write bb 00 00 00 00 00 00 00 00 00",
-                                                 "read 7", "close"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"list fail", "list fail", "list 2 1 168496141", "open 00000001 ok",
+                                        "write bb 00 00 00 00 00 00 00 00 00", "read 7", "close"}));
 }
 
 TEST_F(TraceTest, AppendsToAnExistingFile) {

@@ -1,9 +1,8 @@
 // Tests of lan.set reading and writing.
-#include "shell/LanguageChoiceFile.h"
-
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
+#include "shell/LanguageChoiceFile.h"
 
 using shell::LanguageChoiceFile;
 

@@ -1,7 +1,7 @@
 // The program's command line.
-#include "shell/ProgramOptions.h"
-
 #include <gtest/gtest.h>
+
+#include "shell/ProgramOptions.h"
 
 namespace {
 
@@ -21,7 +21,14 @@ TEST(ParseProgramOptions, AcceptedAndRefusedCommandLines) {
         {{"--emulate=unplug:3", "a.kvx"}, true, "a.kvx", "", "unplug:3", true, 1280, 800},
         {{"--screenshot", "x.png"}, true, "", "x.png", "", false, 1280, 800},
         {{"--screenshot", "X.PNG", "--size", "1920x1080"}, true, "", "X.PNG", "", false, 1920, 1080},
-        {{"p.kvx", "--screenshot", "s.png", "--size", "400x300", "--emulate"}, true, "p.kvx", "s.png", "", true, 400, 300},
+        {{"p.kvx", "--screenshot", "s.png", "--size", "400x300", "--emulate"},
+         true,
+         "p.kvx",
+         "s.png",
+         "",
+         true,
+         400,
+         300},
         {{"--screenshot"}, false},
         {{"--screenshot", "x.bmp"}, false},
         {{"--screenshot", "x.png", "--size", "399x300"}, false},

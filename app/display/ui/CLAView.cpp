@@ -56,7 +56,9 @@ CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
     connect(&dispatchTimer_, &QTimer::timeout, this, &CLAView::OnDispatchTick);
 }
 
-CLAView::~CLAView() { Shutdown(); }
+CLAView::~CLAView() {
+    Shutdown();
+}
 
 void CLAView::Shutdown() {
     doc_.stopAcquisition = nullptr;
@@ -77,7 +79,8 @@ void CLAView::StopAndWait() {
     constexpr auto kPoll = std::chrono::milliseconds(10);
     flow_.RequestStop();
     const auto until = std::chrono::steady_clock::now() + kStopWait;
-    while (!doc_.hardware.idle.load() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(kPoll);
+    while (!doc_.hardware.idle.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(kPoll);
 }
 
 void CLAView::RebuildFromDocument() {
@@ -124,7 +127,8 @@ void CLAView::Start(const std::string& projectPath) {
 void CLAView::CommandExecuted(int code) {
     if (code != CMD_AUTOSET && code != CMD_CONFIGURE_ALL) return;
     // Dropped by Qt if the view is gone by then; the view joins the thread before it goes.
-    QMetaObject::invokeMethod(this, [this] { ZoomAll(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ZoomAll(); }, Qt::QueuedConnection);
 }
 
 void CLAView::RecalcLayout() {
@@ -156,7 +160,8 @@ void CLAView::RecalcLayout() {
     layout.SetClientRect(display::Rect{0, 0, windowWidth, windowHeight});
     vbar_->setGeometry(c.left() + windowWidth, c.top(), vbarWidth, windowHeight);
     const int barLeft = c.left() + layout.NameColumnWidth();
-    hbar_->setGeometry(barLeft, c.top() + windowHeight, std::max(1, c.left() + windowWidth - barLeft), hbarHeight);
+    hbar_->setGeometry(barLeft, c.top() + windowHeight, std::max(1, c.left() + windowWidth - barLeft),
+                       hbarHeight);
     SyncHorizontalBar();
 }
 
@@ -188,7 +193,9 @@ void CLAView::OnRepaintTick() {
     }
 }
 
-void CLAView::OnDispatchTick() { flow_.Dispatch(); }
+void CLAView::OnDispatchTick() {
+    flow_.Dispatch();
+}
 
 void CLAView::ZoomIn() {
     window_->Layout().ZoomIn();

@@ -23,7 +23,7 @@ class DecoderRowDrawer;
 class CLAView : public QWidget, public CommandFlowListener {
     Q_OBJECT
 
-public:
+  public:
     CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent = nullptr);
     ~CLAView() override;
 
@@ -59,11 +59,11 @@ public:
     // Acquisition thread: handed on to the user-interface thread.
     void CommandExecuted(int code) override;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void OnRepaintTick();
     void OnDispatchTick();
     void SyncHorizontalBar();

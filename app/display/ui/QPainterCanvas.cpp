@@ -29,7 +29,9 @@ std::unordered_map<std::string, std::unordered_map<std::string, TextSize>>& Meas
     return cache;
 }
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 // A run of equal pixels: a few stored one by one, the rest copied from them in doubling
 // blocks, which the library's copy does many pixels at a time.
@@ -59,7 +61,9 @@ QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans) : image_(image), f
     font_ = Font{"Arial", kDefaultFontHeight, kFontWeightBold};
 }
 
-QPainterCanvas::~QPainterCanvas() { painter_.end(); }
+QPainterCanvas::~QPainterCanvas() {
+    painter_.end();
+}
 
 void QPainterCanvas::SetPen(Colour colour, PenStyle style) {
     if (colour == pen_ && style == penStyle_ && !painterPenDirty_) return;
@@ -72,7 +76,7 @@ void QPainterCanvas::SetPen(Colour colour, PenStyle style) {
 void QPainterCanvas::SyncPainterPen() {
     if (!painterPenDirty_) return;
     QPen pen(ToQColor(pen_));
-    pen.setWidth(0);  // cosmetic: one pixel whatever the transform
+    pen.setWidth(0);                 // cosmetic: one pixel whatever the transform
     pen.setCapStyle(Qt::SquareCap);  // both ends drawn; the caller shortens
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
@@ -91,7 +95,8 @@ void QPainterCanvas::HSpan(int x0, int x1, int y, std::uint32_t pixel) {
     x0 = std::max(x0, clip_.left);
     x1 = std::min(x1, clip_.right - 1);
     if (x0 > x1) return;
-    FillPixels(bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0, static_cast<std::size_t>(x1 - x0 + 1), pixel);
+    FillPixels(bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0, static_cast<std::size_t>(x1 - x0 + 1),
+               pixel);
 }
 
 void QPainterCanvas::VSpan(int x, int y0, int y1, std::uint32_t pixel) {
@@ -106,7 +111,8 @@ void QPainterCanvas::VSpan(int x, int y0, int y1, std::uint32_t pixel) {
 void QPainterCanvas::DottedH(int xStart, int xEnd, int y, int step) {
     if (y < clip_.top || y >= clip_.bottom) return;
     for (int x = xStart; step > 0 ? x < xEnd : x > xEnd; x += 2 * step) {
-        if (x >= clip_.left && x < clip_.right) bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = penPixel_;
+        if (x >= clip_.left && x < clip_.right)
+            bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = penPixel_;
     }
 }
 
@@ -133,8 +139,10 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2) {
         const int ey = y2 - Sign(y2 - y1);
         if (fast_) {
             if (penStyle_ == PenStyle::Dot) {
-                if (y1 == y2) DottedH(x1, x2, y1, Sign(x2 - x1));
-                else DottedV(x1, y1, y2, Sign(y2 - y1));
+                if (y1 == y2)
+                    DottedH(x1, x2, y1, Sign(x2 - x1));
+                else
+                    DottedV(x1, y1, y2, Sign(y2 - y1));
             } else if (y1 == y2) {
                 HSpan(x1, ex, y1, penPixel_);
             } else {
@@ -151,8 +159,10 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2) {
             for (int k = 0; k < n; k += 2) painter_.drawPoint(x1 + k * sx, y1 + k * sy);
             return;
         }
-        if (ex == x1 && ey == y1) painter_.drawPoint(x1, y1);
-        else painter_.drawLine(x1, y1, ex, ey);
+        if (ex == x1 && ey == y1)
+            painter_.drawPoint(x1, y1);
+        else
+            painter_.drawLine(x1, y1, ex, ey);
         return;
     }
     SyncPainterClip();
@@ -160,7 +170,9 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2) {
     painter_.drawLine(x1, y1, x2, y2);
 }
 
-void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) { Line(x1 + ox_, y1 + oy_, x2 + ox_, y2 + oy_); }
+void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+    Line(x1 + ox_, y1 + oy_, x2 + ox_, y2 + oy_);
+}
 
 void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
     if (fast_ && penStyle_ == PenStyle::Solid) {
@@ -272,7 +284,8 @@ const QFont& QPainterCanvas::CurrentQFont() {
 
 TextSize QPainterCanvas::MeasureText(const std::string& text) {
     if (!fontSizes_) {
-        const std::string key = font_.face + '\x1f' + std::to_string(font_.height) + '\x1f' + std::to_string(font_.weight);
+        const std::string key =
+            font_.face + '\x1f' + std::to_string(font_.height) + '\x1f' + std::to_string(font_.weight);
         auto& cache = MeasureCache();
         if (cache.size() >= kMeasureCacheLimit) cache.clear();
         fontSizes_ = &cache[key];

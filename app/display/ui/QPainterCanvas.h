@@ -14,7 +14,7 @@
 namespace display {
 
 class QPainterCanvas : public Canvas {
-public:
+  public:
     // The image must be Format_RGB32 and stay alive while the canvas exists. With
     // fastSpans false every call goes through QPainter (the reference picture).
     explicit QPainterCanvas(QImage& image, bool fastSpans = true);
@@ -39,11 +39,11 @@ public:
 
     static QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-private:
+  private:
     // Absolute coordinates from here on.
     void HSpan(int x0, int x1, int y, std::uint32_t pixel);  // x0 … x1 inclusive
     void VSpan(int x, int y0, int y1, std::uint32_t pixel);
-    void DottedH(int xStart, int xEnd, int y, int step);     // from xStart toward xEnd (excluded)
+    void DottedH(int xStart, int xEnd, int y, int step);  // from xStart toward xEnd (excluded)
     void DottedV(int x, int yStart, int yEnd, int step);
     void Line(int x1, int y1, int x2, int y2);
     void SyncPainterClip();

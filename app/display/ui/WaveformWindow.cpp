@@ -43,7 +43,9 @@ void WaveformWindow::BindSources() {
     layout_.SetClientRect(display::Rect{0, 0, width(), height()});
 }
 
-std::int64_t WaveformWindow::SampleCount() const { return shown_.SampleCount(); }
+std::int64_t WaveformWindow::SampleCount() const {
+    return shown_.SampleCount();
+}
 
 std::int64_t WaveformWindow::Cursor() {
     if (!doc_) return 0;
@@ -104,7 +106,8 @@ QImage WaveformWindow::Render(bool fastSpans) {
 void WaveformWindow::paintEvent(QPaintEvent*) {
     if (g_windowPainting) return;
     g_windowPainting = true;
-    if (frame_.size() != size()) frame_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    if (frame_.size() != size())
+        frame_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
     if (doc_) {
         PaintInto(frame_, true);
     } else {
@@ -192,7 +195,8 @@ void WaveformWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void WaveformWindow::ToggleExpanded(int item) {
-    if (item >= 0 && item < doc_->rows.Count()) doc_->rows.SetExpanded(item, doc_->rows.items[item].expanded ? 0 : 1);
+    if (item >= 0 && item < doc_->rows.Count())
+        doc_->rows.SetExpanded(item, doc_->rows.items[item].expanded ? 0 : 1);
 }
 
 void WaveformWindow::mouseReleaseEvent(QMouseEvent* event) {

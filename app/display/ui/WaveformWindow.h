@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "base/CaptureBuffer.h"
 #include "display/WaveformLayout.h"
 #include "display/WaveformPainter.h"
-#include "base/CaptureBuffer.h"
 
 class CLADoc;
 
@@ -19,7 +19,7 @@ class DecodedRowDrawer;
 class WaveformWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit WaveformWindow(QWidget* parent = nullptr);
     ~WaveformWindow() override;
 
@@ -42,7 +42,7 @@ public:
     // Draws the window as it would appear into an image of its size.
     QImage Render(bool fastSpans = true);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // The splitter moved: the horizontal scroll bar starts at the new column edge.
     void NameColumnWidthChanged(int width);
     // The cursor moved by panning.
@@ -52,7 +52,7 @@ Q_SIGNALS:
     // An expand box was toggled: the view lays out again.
     void LayoutRequested();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -61,12 +61,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-private:
+  private:
     void PaintInto(QImage& image, bool fastSpans);
     void BindSources();
     std::int64_t SampleCount() const;
     display::TimeBaseInput TimeBase() const;  // from the document's acquisition settings
-    void ToggleExpanded(int item);  // an item index outside the list is ignored
+    void ToggleExpanded(int item);            // an item index outside the list is ignored
 
     CLADoc* doc_ = nullptr;
     display::DecodedRowDrawer* decoded_ = nullptr;

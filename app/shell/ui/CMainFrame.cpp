@@ -17,7 +17,9 @@ constexpr int kStatusMs = 50;
 constexpr int kMaxDots = 6;
 constexpr int kPaneDivisor = 6;  // panes 1 and 2 are each a sixth of the frame's width
 
-bool StatusTakesDots(int code) { return code == STATUS_CONFIGURE || code == STATUS_SEARCHING || code == STATUS_WAITING; }
+bool StatusTakesDots(int code) {
+    return code == STATUS_CONFIGURE || code == STATUS_SEARCHING || code == STATUS_WAITING;
+}
 }  // namespace
 
 CMainFrame::CMainFrame(CLADoc& doc, bool unattended, QWidget* parent)
@@ -62,9 +64,12 @@ void CMainFrame::BuildMenus() {
     viewMenu->addAction("Zoom All", QKeySequence("Ctrl+3"), this, [this] { view_->ZoomAll(); });
 
     QMenu* analyzer = menuBar()->addMenu("Analyzer");
-    analyzer->addAction("Scroll to First Sample", QKeySequence("Ctrl+F"), this, [this] { view_->ScrollToFirstSample(); });
-    analyzer->addAction("Scroll to Trigger", QKeySequence("Ctrl+T"), this, [this] { view_->ScrollToTrigger(); });
-    analyzer->addAction("Scroll to Last Sample", QKeySequence("Ctrl+E"), this, [this] { view_->ScrollToLastSample(); });
+    analyzer->addAction("Scroll to First Sample", QKeySequence("Ctrl+F"), this,
+                        [this] { view_->ScrollToFirstSample(); });
+    analyzer->addAction("Scroll to Trigger", QKeySequence("Ctrl+T"), this,
+                        [this] { view_->ScrollToTrigger(); });
+    analyzer->addAction("Scroll to Last Sample", QKeySequence("Ctrl+E"), this,
+                        [this] { view_->ScrollToLastSample(); });
 }
 
 void CMainFrame::UpdateStatus() {
@@ -74,8 +79,9 @@ void CMainFrame::UpdateStatus() {
     if (++dots_ > kMaxDots) dots_ = 1;
     statusPane_->setText(text);
     const QDateTime now = QDateTime::currentDateTime();
-    clockPane_->setText(QString::asprintf("%4d-%02d-%02d  %02d:%02d    ", now.date().year(), now.date().month(),
-                                          now.date().day(), now.time().hour(), now.time().minute()));
+    clockPane_->setText(QString::asprintf("%4d-%02d-%02d  %02d:%02d    ", now.date().year(),
+                                          now.date().month(), now.date().day(), now.time().hour(),
+                                          now.time().minute()));
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {

@@ -20,7 +20,7 @@ constexpr int kMainFrameMinHeight = 300;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     CMainFrame(CLADoc& doc, bool unattended, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
@@ -29,11 +29,11 @@ public:
     void UpdateStatus();
     QString StatusPaneText() const { return statusPane_->text(); }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildMenus();
 
     CLADoc& doc_;

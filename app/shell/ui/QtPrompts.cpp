@@ -60,24 +60,30 @@ DocumentPrompts::Answer QtPrompts::AskYesNoCancel(const std::string& text) {
     }
     switch (QMessageBox::question(parent_, kBoxTitle, QString::fromStdString(text),
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-        case QMessageBox::Yes: return Answer::kYes;
-        case QMessageBox::No: return Answer::kNo;
-        default: return Answer::kCancel;
+        case QMessageBox::Yes:
+            return Answer::kYes;
+        case QMessageBox::No:
+            return Answer::kNo;
+        default:
+            return Answer::kCancel;
     }
 }
 
 std::optional<std::string> QtPrompts::ChooseOpenFile(const std::string& title, const std::string&,
                                                      const std::string& filter) {
     if (unattended_) return std::nullopt;
-    const QString path = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title), {}, QtFilter(filter));
+    const QString path =
+        QFileDialog::getOpenFileName(parent_, QString::fromStdString(title), {}, QtFilter(filter));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }
 
-std::optional<std::string> QtPrompts::ChooseSaveFile(const std::string& title, const std::string& defaultExtension,
+std::optional<std::string> QtPrompts::ChooseSaveFile(const std::string& title,
+                                                     const std::string& defaultExtension,
                                                      const std::string& filter) {
     if (unattended_) return std::nullopt;
-    const QString path = QFileDialog::getSaveFileName(parent_, QString::fromStdString(title), {}, QtFilter(filter));
+    const QString path =
+        QFileDialog::getSaveFileName(parent_, QString::fromStdString(title), {}, QtFilter(filter));
     if (path.isEmpty()) return std::nullopt;
     return WithExtension(path, defaultExtension).toStdString();
 }

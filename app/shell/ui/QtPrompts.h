@@ -7,7 +7,7 @@
 class QWidget;
 
 class QtPrompts : public DocumentPrompts {
-public:
+  public:
     QtPrompts(QWidget* parent, bool unattended) : parent_(parent), unattended_(unattended) {}
 
     void ShowMessage(const std::string& text) override;
@@ -18,7 +18,7 @@ public:
     std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& defaultExtension,
                                               const std::string& filter) override;
 
-private:
+  private:
     QWidget* parent_;
     bool unattended_;
 };

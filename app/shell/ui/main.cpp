@@ -12,8 +12,8 @@
 #include "display/ui/CLAView.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
-#include "shell/LanguageChoiceFile.h"
 #include "language/LanguageTable.h"
+#include "shell/LanguageChoiceFile.h"
 #include "shell/ProgramOptions.h"
 #include "shell/ui/CMainFrame.h"
 
@@ -39,7 +39,8 @@ void ArmScreenshot(CMainFrame& frame, const ProgramOptions& options) {
         const bool captured = view->Ready() && view->CapturesArrived() > 0;
         if (!captured && *waited < kScreenshotGiveUpMs) return;
         poll->stop();
-        if (!captured) std::fprintf(stderr, "korvix: no capture arrived; the screenshot shows the window without one\n");
+        if (!captured)
+            std::fprintf(stderr, "korvix: no capture arrived; the screenshot shows the window without one\n");
         frame.UpdateStatus();
         view->Waveform()->repaint();
         const QPixmap picture = frame.grab();
@@ -68,8 +69,8 @@ int main(int argc, char** argv) {
         }
     }
     // A screenshot needs no screen: without a display, draw on the off-screen platform.
-    if (HasArgument(argc, argv, "--screenshot") && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY"))
+    if (HasArgument(argc, argv, "--screenshot") && !std::getenv("QT_QPA_PLATFORM") &&
+        !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     QApplication app(argc, argv);  // takes Qt's own options out of argv
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
     // missing or foreign lan.set, or an index that names no file, gives built-in English.
     const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
     shell::LanguageTable language;
-    if (auto index = shell::LanguageChoiceFile::Read(programFolder + "/" + shell::LanguageChoiceFile::kFileName))
+    if (auto index =
+            shell::LanguageChoiceFile::Read(programFolder + "/" + shell::LanguageChoiceFile::kFileName))
         language.SetCurrentIndex(*index);
     language.SetFolder(programFolder + "/Language");
     language.ScanLanguageFiles();
