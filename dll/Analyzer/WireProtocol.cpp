@@ -43,11 +43,15 @@ bool WireProtocol::Flush(RegisterImage& image) {
     bool allAcknowledged = true;
     for (int reg = 0; reg < kRegisterCount; ++reg) {
         if (!image.Differs(reg)) continue;
+        bool registerAcknowledged = true;
         for (int b = 0; b < kRegisterBytes; ++b) {
             const int address = reg * kRegisterBytes + b;
-            allAcknowledged = WriteRegisterByte(address, image.Byte(address)) && allAcknowledged;
+            registerAcknowledged = WriteRegisterByte(address, image.Byte(address)) && registerAcknowledged;
         }
-        image.MarkWritten(reg);
+        // A byte the instrument did not acknowledge may not have reached it: the register
+        // stays unwritten, so the next flush sends it again.
+        if (registerAcknowledged) image.MarkWritten(reg);
+        allAcknowledged = allAcknowledged && registerAcknowledged;
     }
     return allAcknowledged;
 }

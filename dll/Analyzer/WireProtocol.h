@@ -24,7 +24,8 @@ class WireProtocol {
     bool Bracket(bool close);
     bool WriteRegisterByte(int address, std::uint8_t value);
     // Sends every register whose image differs from its written copy, byte by byte, and
-    // records it as written even when an acknowledge failed. True when all were acknowledged.
+    // records as written each register whose five bytes were all acknowledged. True when all
+    // were acknowledged.
     bool Flush(RegisterImage& image);
     // Writes one register byte with its image value outside a flush; the written copy is
     // left alone, so the next flush sends that register again.

@@ -95,22 +95,34 @@ INSTANTIATE_TEST_SUITE_P(Replies, BracketReplyTest,
                                            BracketCase{"silent", {}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WireProtocolTest, FailedAcknowledgeFailsButIsNotRepeated) {
-    bool refused = false;
-    script->responder = [&refused](const Bytes& frame) {
-        if (frame[0] == 0xAA && frame[1] == 5 && !refused) {
-            refused = true;
-            return Bytes{0x00};
-        }
-        return EchoAcknowledge(frame);
-    };
-    EXPECT_EQ(LASetSampleRate(0, 3, 0, 0), 0);
-    // The flush went on to the end; no bracket close after the failure.
-    EXPECT_EQ(RegisterWrites(script->writes).size(), 80u);
-    EXPECT_EQ(Events().back(), "aa 4f 00");
-    ForgetTraffic();
-    EXPECT_EQ(LASetSampleRate(0, 3, 0, 0), 1);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"ee ff 00", "ee 00 00"}));
+// A register whose acknowledge failed may not have reached the instrument: the next
+// configuration sends it again, and only it.
+TEST_F(WireProtocolTest, FailedAcknowledgeLeavesItsRegisterForTheNextFlush) {
+    for (int failedAddress : {5, 9, 79}) {
+        ASSERT_EQ(SearchLA(nullptr, nullptr), 1);
+        ForgetTraffic();
+        bool refused = false;
+        script->responder = [&refused, failedAddress](const Bytes& frame) {
+            if (frame[0] == 0xAA && frame[1] == failedAddress && !refused) {
+                refused = true;
+                return Bytes{0x00};
+            }
+            return EchoAcknowledge(frame);
+        };
+        EXPECT_EQ(LASetSampleRate(0, 3, 0, 0), 0);
+        // The flush went on to the end; no bracket close after the failure.
+        EXPECT_EQ(RegisterWrites(script->writes).size(), 80u);
+        EXPECT_EQ(Events().back(), "aa 4f 00");
+        ForgetTraffic();
+        EXPECT_EQ(LASetSampleRate(0, 3, 0, 0), 1);
+        const int reg = failedAddress / 5;
+        std::vector<std::pair<int, int>> resent;
+        for (int a = 5 * reg; a < 5 * reg + 5; ++a) resent.emplace_back(a, State().image.Byte(a));
+        EXPECT_EQ(Events(), BracketedRegisterWrites(resent)) << failedAddress;
+        ForgetTraffic();
+        EXPECT_EQ(LASetSampleRate(0, 3, 0, 0), 1);
+        EXPECT_EQ(Events(), (std::vector<std::string>{"ee ff 00", "ee 00 00"}));
+    }
 }
 
 TEST_F(WireProtocolTest, FailedOpenSendsNothingAndKeepsTheImage) {
