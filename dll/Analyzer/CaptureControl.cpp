@@ -149,7 +149,7 @@ void UnpackBlock(const std::uint8_t* block, int interleaveOrder, std::uint64_t* 
     *second = interleaveOrder == 1 ? odd : even;
 }
 
-void ReadMemory(WireProtocol& wire, RegisterImage& image, int interleaveOrder, std::uint64_t* samples) {
+bool ReadMemory(WireProtocol& wire, RegisterImage& image, int interleaveOrder, std::uint64_t* samples) {
     WriteRunBit(wire, image, false);
     wire.Command(OP_READ_MEMORY);  // no echo: the reply is the memory itself
     std::array<std::uint8_t, kBlockSize> block{};
@@ -166,6 +166,7 @@ void ReadMemory(WireProtocol& wire, RegisterImage& image, int interleaveOrder, s
     }
     SleepMs(kReadMemorySettleMs);
     wire.Bracket(true);  // result not evaluated
+    return !silent;
 }
 
 }  // namespace probelink

@@ -294,34 +294,35 @@ TEST_F(CaptureControlTest, ShortBlockReadsMissingBytesAsZero) {
     ForgetTraffic();
     script->responder = [](const Bytes& frame) { return frame[0] == 0xEE ? Bytes{0xEE} : Bytes{}; };
     script->QueueReply({0xAA});           // the run-bit acknowledge
-    script->QueueReply(Bytes(15, 0xFF));  // block 0 whole, block 1 only five bytes
-    script->QueueReply(Bytes(10, 0x22));  // block 2
+    script->QueueReply(Bytes(10, 0xFF));  // block 0 whole
+    script->QueueReply(Bytes(5, 0xFF));   // block 1 only five bytes
+    for (int b = 2; b < 1024; ++b) script->QueueReply(Bytes(10, 0x22));
     std::vector<std::uint64_t> samples(2048, 0xABCD);
     ASSERT_EQ(LATrigLast(0, samples.data()), 1);
     EXPECT_EQ(samples[0], 0xFFFFFFFFFFull);
     EXPECT_EQ(samples[1], 0xFFFFFFFFFFull);
     EXPECT_EQ(samples[2], 0x0000FFFFFFull);  // bytes 0, 2, 4 arrived; 6 and 8 did not
     EXPECT_EQ(samples[3], 0x000000FFFFull);  // bytes 1, 3 arrived
-    EXPECT_EQ(samples[4], 0x2222222222ull);
-    EXPECT_EQ(samples[5], 0x2222222222ull);
-    for (int i = 6; i < 2048; ++i) ASSERT_EQ(samples[i], 0u) << i;
+    for (int i = 4; i < 2048; ++i) ASSERT_EQ(samples[i], 0x2222222222ull) << i;
 }
 
-TEST_F(CaptureControlTest, SilentInstrumentEndsTheMemoryReadAfterOneEmptyRead) {
-    ASSERT_EQ(LASetSampleRate(0, 0, 0, 0), 1);  // flag 1
-    ForgetTraffic();
-    script->responder = [](const Bytes& frame) { return frame[0] == 0xEE ? Bytes{0xEE} : Bytes{}; };
-    script->QueueReply({0xAA});           // the run-bit acknowledge
-    script->QueueReply(Bytes(20, 0x33));  // blocks 0 and 1, then the instrument falls silent
-    std::vector<std::uint64_t> samples(2048, 0xABCD);
-    ASSERT_EQ(LATrigLast(0, samples.data()), 1);
-    // Two blocks and the one read that timed out empty; each further read would cost a
-    // whole read timeout more.
-    EXPECT_EQ(script->Count("read 10"), 3);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(samples[i], 0x3333333333ull) << i;
-    for (int i = 4; i < 2048; ++i) ASSERT_EQ(samples[i], 0u) << i;
-    EXPECT_EQ(Events(), (std::vector<std::string>{"aa 4c 04", "cc 00 00", "sleep 35", "ee 00 00"}));
-    EXPECT_EQ(script->openHandles, 0);
+// A block that brings nothing means the memory never arrived: no capture of zeros.
+TEST_F(CaptureControlTest, SilentBlockFailsTheReadAndLeavesTheSamples) {
+    for (int silentBlock : {0, 2, 1023}) {
+        ASSERT_EQ(LASetSampleRate(0, 0, 0, 0), 1);  // flag 1
+        ForgetTraffic();
+        script->responder = [](const Bytes& frame) { return frame[0] == 0xEE ? Bytes{0xEE} : Bytes{}; };
+        script->QueueReply({0xAA});  // the run-bit acknowledge
+        for (int b = 0; b < silentBlock; ++b) script->QueueReply(Bytes(10, 0x33));
+        std::vector<std::uint64_t> samples(2048, 0xABCD);
+        EXPECT_EQ(LATrigLast(0, samples.data()), 0) << silentBlock;
+        // The blocks that came and the one read that timed out empty; each further read
+        // would cost a whole read timeout more.
+        EXPECT_EQ(script->Count("read 10"), silentBlock + 1);
+        for (int i = 0; i < 2048; ++i) ASSERT_EQ(samples[i], 0xABCDu) << silentBlock << " " << i;
+        EXPECT_EQ(Events(), (std::vector<std::string>{"aa 4c 04", "cc 00 00", "sleep 35", "ee 00 00"}));
+        EXPECT_EQ(script->openHandles, 0);
+    }
 }
 
 TEST(LevelTest, ExtractsOneBit) {
