@@ -26,6 +26,7 @@ bool ParseCount(const std::string& text, std::int64_t min, std::int64_t max, std
 bool EmulatorOptions::Parse(const std::string& text, EmulatorOptions* out, std::string* error) {
     EmulatorOptions o;
     bool scenarioSeen = false;
+    bool eepromSeen = false;
     std::stringstream in(text);
     std::string item;
     auto fail = [&](const std::string& why) {
@@ -40,8 +41,11 @@ bool EmulatorOptions::Parse(const std::string& text, EmulatorOptions* out, std::
         if (eq == std::string::npos) {
             if (key == "instant") {
                 o.instant = true;
-            } else if (key == "calibrated") {
-                o.calibrated = true;
+            } else if (key == "calibrated" || key == "erased") {
+                if (eepromSeen)
+                    return fail("emulator option \"" + key + "\": calibrated or erased was already chosen");
+                eepromSeen = true;
+                o.calibrated = key == "calibrated";
             } else if (MakeScenario(key)) {
                 if (scenarioSeen)
                     return fail("emulator option \"" + key + "\": a scenario was already chosen");

@@ -9,7 +9,7 @@ namespace emulator {
 // Grammar: OPTION[,OPTION...] with OPTION one of
 //   bench | counter | quiet      signal scenario (default bench)
 //   instant                      captures complete at once and time is virtual (no real waits)
-//   calibrated                   EEPROM holds an ideal calibration (default: erased, 0xFFFF)
+//   calibrated | erased          EEPROM holds an ideal calibration (default) or is erased (0xFFFF)
 //   instruments=N                N instruments (1-16) at distinct locations
 //   readtimeout=MS               read timeout used instead of the one the host sets
 //   dropack=K                    no reply to the K-th command frame
@@ -23,7 +23,7 @@ struct EmulatorOptions {
     std::string scenario = "bench";
     int instruments = 1;
     bool instant = false;
-    bool calibrated = false;
+    bool calibrated = true;
     std::int64_t readTimeoutMs = -1;  // -1: the host's timeout
     std::int64_t dropAck = 0;
     std::int64_t cutStatus = 0;

@@ -35,13 +35,21 @@ TEST(EmulatorOptionsTest, EmptyTextGivesTheDefaults) {
     EXPECT_EQ(o.scenario, "bench");
     EXPECT_EQ(o.instruments, 1);
     EXPECT_FALSE(o.instant);
-    EXPECT_FALSE(o.calibrated);
+    EXPECT_TRUE(o.calibrated) << "the instrument as it comes is calibrated";
     EXPECT_EQ(o.readTimeoutMs, -1);
 }
 
+TEST(EmulatorOptionsTest, ErasedModelsAnInstrumentWithoutCalibration) {
+    EmulatorOptions o;
+    std::string error;
+    ASSERT_TRUE(EmulatorOptions::Parse("counter,erased", &o, &error)) << error;
+    EXPECT_FALSE(o.calibrated);
+}
+
 TEST(EmulatorOptionsTest, RefusesBadOptionsWithAReason) {
-    const char* bad[] = {"nosuch",        "instruments=0", "instruments=17", "instruments=x", "dropack=0",
-                         "counter,quiet", "instant=1",     "readtimeout=-1", "foo=3",         "delay="};
+    const char* bad[] = {"nosuch",    "instruments=0", "instruments=17",   "instruments=x",
+                         "dropack=0", "counter,quiet", "instant=1",        "readtimeout=-1",
+                         "foo=3",     "delay=",        "erased,calibrated"};
     for (const char* text : bad) {
         EmulatorOptions o;
         o.instruments = 9;

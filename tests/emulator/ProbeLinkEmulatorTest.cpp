@@ -233,7 +233,7 @@ TEST_F(ProbeLinkEmulatorTest, ExternalClockSamplesAtEveryRisingClockEdge) {
 }
 
 TEST_F(ProbeLinkEmulatorTest, EepromCalibrationRoundTrip) {
-    Install("instant");
+    Install("instant,erased");
     std::uint16_t w = 0;
     ASSERT_EQ(LAReadEE(0, 0, &w), 1);
     EXPECT_EQ(w, 0xFFFF);

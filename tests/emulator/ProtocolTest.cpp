@@ -164,9 +164,9 @@ TEST(ProtocolTest, ListsInstrumentsAtDistinctLocations) {
 
 TEST(ProtocolTest, EepromWordsEraseAndCalibration) {
     EmulatorOptions o = Instant();
+    EmulatorBackend calibrated(o);  // the instrument as it comes
+    o.calibrated = false;
     EmulatorBackend erased(o);
-    o.calibrated = true;
-    EmulatorBackend calibrated(o);
     const std::uint16_t ideal[] = {1, 1700, 700, 1700, 700, 27};
     for (std::uint32_t w = 0; w < 6; ++w) {
         EXPECT_EQ(erased.EepromWord(0, w), 0xFFFF);
