@@ -63,6 +63,7 @@ TEST(HardwareSessionSettings, TimeConversionsTruncate) {
     HardwareSession s;
     s.rateIndex = 6;  // 80 ns
     EXPECT_EQ(s.NsToSamples(500), 6);
+    EXPECT_EQ(s.NsToSamples(540), 6);  // 6.75 periods: truncated, not rounded
     EXPECT_EQ(s.NsToSamples(160), 2);
     EXPECT_EQ(s.SamplesToNs(1), 80);
     EXPECT_EQ(s.SamplesToNs(3), 240);

@@ -207,6 +207,53 @@ TEST(SearchInstrument, CancelledChoiceMeansDemoMode) {
     probelink::InstallBackend(nullptr);
 }
 
+// ---- automatic setup on an instrument whose busiest signal changes n times per capture ----
+
+// A memory dump (order flag 0) in which signal 2 changes `transitions` times.
+Bytes DumpWithTransitions(int transitions) {
+    Bytes dump;
+    for (int b = 0; b < 1024; ++b) {
+        uint64_t words[2];
+        for (int k = 0; k < 2; ++k) words[k] = std::min(2 * b + k, transitions) % 2 == 1 ? 4 : 0;
+        // Flag 0: the odd bytes carry the lower-indexed word.
+        for (int byte = 0; byte < 5; ++byte) {
+            dump.push_back(static_cast<uint8_t>(words[1] >> (8 * byte)));
+            dump.push_back(static_cast<uint8_t>(words[0] >> (8 * byte)));
+        }
+    }
+    return dump;
+}
+
+struct AutoSetCase {
+    int transitions;
+    std::vector<int> tried;  // rate index of every try
+    int finalRate;
+};
+
+TEST_F(SessionFixture, AutoSetTakesTenToFiftyTransitionsAsGood) {
+    probelink::InstallSleep([](std::uint32_t) {});
+    std::vector<int> allQuiet = {9, 13, 15, 16};
+    allQuiet.resize(19, 17);
+    std::vector<int> allBusy = {9, 4, 2, 1};
+    allBusy.resize(19, 0);
+    const AutoSetCase cases[] = {
+        {9, allQuiet, 0}, {10, {9}, 9}, {50, {9}, 9}, {51, allBusy, 0}, {80, allBusy, 0}};
+    for (const auto& c : cases) {
+        const Bytes dump = DumpWithTransitions(c.transitions);
+        script->responder = [&dump](const Bytes& frame) {
+            if (frame[0] == 0xBB) return Bytes{0xBB, 0, 0, 0, 0, 0, 0};  // complete
+            if (frame[0] == 0xCC) return dump;
+            return EchoAcknowledge(frame);
+        };
+        std::vector<int> tried;
+        session.SetDocumentHook([&] { tried.push_back(session.rateIndex); });
+        session.AutoSet();
+        EXPECT_EQ(tried, c.tried) << c.transitions;
+        EXPECT_EQ(session.rateIndex, c.finalRate) << c.transitions;
+    }
+    probelink::InstallSleep(nullptr);
+}
+
 // ---- trigger refinement on a prepared capture ----
 
 struct RefineCase {
