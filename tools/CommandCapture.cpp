@@ -1,5 +1,5 @@
 // korvix-cli capture: runs the session, the acquisition thread and the command flow without
-// a window, keeps the captures and writes them as projects or sample tables.
+// a window and writes each capture as a project or sample table as it arrives.
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -23,9 +23,11 @@
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitFile = 1;       // a file not written
-constexpr int kExitArguments = 2;  // as the other commands
-constexpr int kExitTimeout = 2;
+constexpr int kExitFile = 1;          // a file not written
+constexpr int kExitArguments = 2;     // as the other commands
+constexpr int kExitTimeout = 2;       // the captures did not come in time
+constexpr int kExitInstrument = 3;    // a setting refused, or the instrument lost and not back
+constexpr int kExitNoInstrument = 4;  // no instrument found (and no --demo)
 constexpr auto kTick = std::chrono::milliseconds(10);  // the dispatch tick of this tool
 
 const char kHelp[] =
@@ -36,6 +38,7 @@ const char kHelp[] =
     "captures in the chosen mode. Messages the program shows in a box go to standard error.\n"
     "\n"
     "  --emulate[=OPTIONS]   use the instrument emulator (PROBELINK_BACKEND=emulator:OPTIONS)\n"
+    "  --demo                without an instrument write demo captures instead of failing\n"
     "  --mode MODE           auto (default), normal, single or force\n"
     "  --count N             captures to keep (default 1)\n"
     "  --rate RATE           a rate text such as \"800 KS/s\", or its index 0-17\n"
@@ -47,15 +50,20 @@ const char kHelp[] =
     "  --trigger TYPE:SIGNAL TYPE rising, falling or either; SIGNAL a default signal name\n"
     "                        (ACLK, BCLK, A0-A15, B0-B15) or its index 0-33\n"
     "  --autoset             run AutoSet first; the captures use the rate and levels it chose\n"
-    "  --timeout SECONDS     give up waiting after this long (exit status 2)\n"
+    "  --timeout SECONDS     give up waiting after this long (exit status 2, or 3 when the\n"
+    "                        instrument was lost and is not back)\n"
     "  --output FILE         .kvx writes the project, .csv or .txt the sample table; with\n"
     "                        --count above 1 the files are numbered FILE-1.ext, FILE-2.ext, ...\n"
     "\n"
-    "Without --output one line per capture is printed. Exit status: 0 done, 1 a file not\n"
-    "written, 2 wrong arguments or timed out.\n";
+    "Each capture is written (or, without --output, printed as one line) as it arrives.\n"
+    "Exit status: 0 every capture came from the instrument with every setting acknowledged\n"
+    "(or, with --demo and no instrument, from demo mode); 1 a file not written; 2 wrong\n"
+    "arguments or timed out; 3 a setting was refused, or the instrument was lost and not\n"
+    "found again within --timeout (with the message); 4 no instrument found.\n";
 
 struct Options {
     std::optional<std::string> emulate;
+    bool demo = false;
     int mode = RUN_MODE_AUTO;
     int count = 1;
     std::optional<int> rate;
@@ -71,7 +79,12 @@ struct Options {
 
 class StderrPrompts : public DocumentPrompts {
   public:
-    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void ShowMessage(const std::string& text) override {
+        ++shown;
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    // Messages shown so far; after the search every one of them says that something failed.
+    std::atomic<int> shown{0};
     int ChooseInstrument(const std::vector<std::uint32_t>& locations) override {
         std::fprintf(stderr, "%zu instruments attached; using the first (USB location %XH)\n",
                      locations.size(), locations.empty() ? 0u : locations[0]);
@@ -142,6 +155,8 @@ bool ParseOptions(const std::vector<std::string>& args, const HardwareSession& s
             o.emulate = "";
         } else if (a.rfind("--emulate=", 0) == 0) {
             o.emulate = a.substr(10);
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--compress") {
             o.compress = true;
         } else if (a == "--autoset") {
@@ -244,14 +259,21 @@ std::string Extension(const std::string& path) {
     return ext;
 }
 
-bool WriteCapture(CLADoc& doc, const CaptureBuffer& kept, const std::string& path) {
-    {
-        std::lock_guard lock(doc.hardware.capture.mutex);
-        doc.hardware.capture = kept;
-    }
+// Writes the capture the session has just stored; on the acquisition thread, which alone
+// writes the capture, so it stays as it is while the file is written.
+bool WriteCapture(CLADoc& doc, const std::string& path) {
     const std::string ext = Extension(path);
     if (ext == "kvx") return WriteProject(doc, path);
     return doc.ExportSamples(path);  // its failure message goes to standard error
+}
+
+void PrintCapture(int n, const HardwareSession& hw) {
+    const CaptureBuffer c = hw.SnapshotCapture();
+    std::printf("capture %d: trigger sample %lld, samples %lld, %s%s\n", n,
+                static_cast<long long>(c.triggerSample), static_cast<long long>(c.SampleCount()),
+                hw.demo ? "demo, " : "",
+                hw.rateNames[std::clamp(hw.rateIndex.load(), 0, kRateCount - 1)].c_str());
+    std::fflush(stdout);
 }
 
 int RunCapture(const std::vector<std::string>& args) {
@@ -279,23 +301,34 @@ int RunCapture(const std::vector<std::string>& args) {
     hw.SetPrompts(&prompts);
     hw.SetTextSource([&doc](int id) { return doc.Text(id); });
 
-    std::mutex keptMutex;
-    std::vector<CaptureBuffer> kept;
+    // Each capture is written as it arrives and none is kept: only their number.
+    std::atomic<int> written{0};
+    std::atomic<bool> fileFailed{false};
     std::atomic<bool> keeping{false};
+    std::atomic<bool> demoRun{false};  // no instrument, and --demo asked for demo captures
     hw.SetDocumentHook([&] {
         if (!keeping) return;  // AutoSet's tries are not kept
-        std::lock_guard lock(keptMutex);
-        if (static_cast<int>(kept.size()) < o.count) kept.push_back(hw.SnapshotCapture());
+        // A demo capture while an instrument is attached follows a refused setting.
+        if (hw.demo && !demoRun) return;
+        if (written >= o.count) return;
+        const int n = ++written;
+        if (o.output.empty())
+            PrintCapture(n, hw);
+        else if (!WriteCapture(doc, NumberedPath(o.output, n, o.count)))
+            fileFailed = true;
     });
-    auto keptCount = [&] {
-        std::lock_guard lock(keptMutex);
-        return static_cast<int>(kept.size());
-    };
-
     CHardThread thread;
     CommandFlow flow(hw, thread);
     thread.Start(&flow);
-    flow.StartUp();
+    if (!flow.StartUp()) {
+        if (!o.demo) {
+            thread.Quit();
+            std::fprintf(stderr, "korvix-cli capture: no instrument found (--demo writes demo captures)\n");
+            return kExitNoInstrument;
+        }
+        demoRun = true;
+    }
+    const int messagesAtStart = prompts.shown;
     // The defaults of a fresh start in demo mode, with or without an instrument: their one
     // bus holds all 34 signals, so a sample table shows every signal.
     doc.NewDocumentDefaults();
@@ -317,6 +350,7 @@ int RunCapture(const std::vector<std::string>& args) {
 
     const auto start = std::chrono::steady_clock::now();
     bool timedOut = false;
+    bool refused = false;
     bool runPosted = false;
     bool lost = false;
     for (;;) {
@@ -332,7 +366,13 @@ int RunCapture(const std::vector<std::string>& args) {
         // Done once enough captures are kept and the run has ended; nothing more is
         // dispatched meanwhile.
         const bool quiet = runPosted && hw.idle && !hw.busy && thread.Pending() == 0;
-        if (keptCount() >= o.count) {
+        // A refused setting: the captures after it would not be the ones asked for. The
+        // exit below ends whatever the acquisition waits for.
+        if (prompts.shown > messagesAtStart) {
+            refused = true;
+            break;
+        }
+        if (written >= o.count) {
             flow.RequestStop();
             if (quiet) break;
         } else {
@@ -359,28 +399,23 @@ int RunCapture(const std::vector<std::string>& args) {
     hw.RequestExit();
     thread.Quit();
 
-    std::vector<CaptureBuffer> captures;
-    {
-        std::lock_guard lock(keptMutex);
-        captures = kept;
+    const int total = written;
+    if (refused) {
+        std::fprintf(stderr,
+                     "korvix-cli capture: the instrument refused a setting; %d of %d captures written\n",
+                     total, o.count);
+        return kExitInstrument;
+    }
+    if (timedOut && lost) {
+        std::fprintf(stderr,
+                     "korvix-cli capture: the instrument was lost and is not back; %d of %d captures\n",
+                     total, o.count);
+        return kExitInstrument;
     }
     if (timedOut)
-        std::fprintf(stderr, "korvix-cli capture: timed out with %zu of %d captures\n", captures.size(),
-                     o.count);
-    int status = timedOut ? kExitTimeout : kExitOk;
-    const int total = static_cast<int>(captures.size());
-    for (int i = 0; i < total; ++i) {
-        const CaptureBuffer& c = captures[i];
-        if (o.output.empty()) {
-            std::printf("capture %d: trigger sample %lld, samples %lld, %s%s\n", i + 1,
-                        static_cast<long long>(c.triggerSample), static_cast<long long>(c.SampleCount()),
-                        hw.demo ? "demo, " : "",
-                        hw.rateNames[std::clamp(hw.rateIndex.load(), 0, kRateCount - 1)].c_str());
-        } else if (!WriteCapture(doc, c, NumberedPath(o.output, i + 1, o.count))) {
-            status = kExitFile;
-        }
-    }
-    return status;
+        std::fprintf(stderr, "korvix-cli capture: timed out with %d of %d captures\n", total, o.count);
+    if (fileFailed) return kExitFile;
+    return timedOut ? kExitTimeout : kExitOk;
 }
 
 }  // namespace

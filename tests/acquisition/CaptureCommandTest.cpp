@@ -1,5 +1,6 @@
 // korvix-cli capture end to end against the emulator: the sample table's trigger sample
-// and sample columns agree with the scenario, numbered files, the timeout's exit status.
+// and sample columns agree with the scenario, numbered files, the exit statuses, captures
+// written as they arrive.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -46,9 +47,10 @@ Table ReadTable(const fs::path& path) {
 }
 
 struct CaptureCommand : ::testing::Test {
-    int Run(const std::string& args) {
-        const std::string command =
-            std::string(KORVIX_CLI) + " capture " + args + " 2>" + (folder / "err").string();
+    // Runs "korvix-cli capture ARGS" after `prefix` (environment settings or a wrapper).
+    int Run(const std::string& args, const std::string& prefix = "") {
+        const std::string command = prefix + std::string(KORVIX_CLI) + " capture " + args + " >" +
+                                    (folder / "out").string() + " 2>" + (folder / "err").string();
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -57,6 +59,13 @@ struct CaptureCommand : ::testing::Test {
             if (t.columns[i] == name) return static_cast<int>(i);
         ADD_FAILURE() << "no column " << name;
         return 0;
+    }
+
+    std::string Read(const char* name) {
+        std::ifstream in(folder / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     TempFolder temp;
@@ -123,6 +132,44 @@ TEST_F(CaptureCommand, TimeoutAndWrongArgumentsExitWithStatusTwo) {
     EXPECT_EQ(Run("--output capture.bmp"), 2);
     EXPECT_EQ(Run("--emulate=counter,instant --mode force --level-a nan"), 2);
     EXPECT_EQ(Run("--emulate=counter,instant --mode force --timeout nan"), 2);
+}
+
+// The exit status says what happened; each failure also says it in words.
+TEST_F(CaptureCommand, ExitStatusSaysWhatHappened) {
+    struct Case {
+        const char* prefix;
+        const char* args;
+        int status;
+        const char* said;  // on standard error ("" for nothing in particular)
+        const char* printed;
+    } cases[] = {
+        {"", "--emulate=counter,instant --mode force", 0, "", "capture 1: trigger sample 512"},
+        // The first register write is not acknowledged: the configuration is refused.
+        {"", "--emulate=counter,instant,dropack=2 --mode force --count 2", 3, "Set Sample Rate Error!", ""},
+        {"", "--emulate=counter,instant,dropack=2 --mode normal --trigger rising:ACLK", 3,
+         "refused a setting", ""},
+        // Pulled out during the captures and never back.
+        {"", "--emulate=counter,instant,unplug=160 --mode auto --count 100 --timeout 3", 3,
+         "instrument was lost", ""},
+        {"PROBELINK_BACKEND=none ", "--mode force", 4, "Can't find hardware!", ""},
+        {"PROBELINK_BACKEND=none ", "--mode force --demo --count 2", 0, "", "capture 2: trigger sample"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.args, c.prefix), c.status) << c.args;
+        EXPECT_NE(Read("err").find(c.said), std::string::npos) << c.args << ": " << Read("err");
+        EXPECT_NE(Read("out").find(c.printed), std::string::npos) << c.args << ": " << Read("out");
+    }
+}
+
+// Every capture is in its file as soon as it has arrived: a run killed half way has left
+// the ones it made.
+TEST_F(CaptureCommand, WritesEachCaptureAsItArrives) {
+    Run("--emulate=counter,instant --mode auto --rate 0 --count 1000000 --output " +
+            (folder / "c.csv").string(),
+        "timeout -s KILL 2 ");
+    ASSERT_TRUE(fs::exists(folder / "c-1.csv"));
+    const Table t = ReadTable(folder / "c-1.csv");
+    EXPECT_EQ(t.rows.size(), 2048u);
 }
 
 TEST_F(CaptureCommand, WritesAProject) {
