@@ -237,6 +237,12 @@ void CLAView::ScrollToLastSample() {
     SyncHorizontalBar();
 }
 
+void CLAView::AutoSet() {
+    flow_.AutoSet();
+}
+
+void CLAView::ApplyLanguage() {}
+
 void CLAView::resizeEvent(QResizeEvent*) {
     if (ready_) RecalcLayout();
 }

@@ -56,6 +56,11 @@ class CLAView : public QWidget, public CommandFlowListener {
     void ScrollToTrigger();
     void ScrollToLastSample();
 
+    // Analyzer > Auto set and the AutoSet button (nothing in demo mode).
+    void AutoSet();
+    // Re-texts the panel's lists and buttons from the language table.
+    void ApplyLanguage();
+
     // Acquisition thread: handed on to the user-interface thread.
     void CommandExecuted(int code) override;
 

@@ -1,33 +1,82 @@
-// The main window: caption, a first set of menus, the status bar with the acquisition state
-// and the clock, and the view as its client.
+// The main window: caption, menu bar, tool bar with the overview strip, the three status
+// panes, the measurement bar, the language switch, and the view as its client.
 #pragma once
 
-#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "shell/ProgramOptions.h"
+#include "shell/MainMenu.h"
 
 class CLADoc;
 class CLAView;
+class OverviewBar;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QToolBar;
 class QtPrompts;
+namespace shell {
+class LanguageTable;
+}
 
 constexpr const char* kMainFrameCaption = "Korvix (4.0.2.1)";
 constexpr int kMainFrameMinWidth = 400;
 constexpr int kMainFrameMinHeight = 300;
 
+// Where the frame keeps and finds its files.
+struct FramePaths {
+    std::string languageChoice;  // lan.set, written when the window closes; empty: not kept
+    std::string guide;           // the user guide opened by Help Content
+};
+
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
   public:
+    CMainFrame(CLADoc& doc, shell::LanguageTable& language, bool unattended, FramePaths paths = {},
+               QWidget* parent = nullptr);
+    // With the built-in English table and no files kept.
     CMainFrame(CLADoc& doc, bool unattended, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     CLAView* View() const { return view_; }
-    // The acquisition-state text with its animated dots, updated every 50 ms.
+
+    // Every menu command's action, also on the tool bar. Entries nothing handles yet are
+    // disabled; Wire connects a handler and enables the entry.
+    QAction* Action(shell::MenuCommand command) const;
+    void Wire(shell::MenuCommand command, std::function<void()> handler);
+    // Analyzer > Scroll to Mark, filled with the marks by its owner.
+    QMenu* ScrollToMarkMenu() const { return scrollToMarkMenu_; }
+    // Utility > Language.
+    QMenu* LanguageMenu() const { return languageMenu_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+    OverviewBar* Overview() const { return overview_; }
+    QListWidget* MeasurementList() const { return measureList_; }
+    QDockWidget* MeasurementBar() const { return measureBar_; }
+
+    // Loads a language (-1 the built-in English table) and re-texts the menus and the view.
+    void SetLanguage(int index);
+
+    // Every 50 ms: status panes, measurement list, overview strip.
     void UpdateStatus();
-    QString StatusPaneText() const { return statusPane_->text(); }
+    void RefreshMeasurementList();
+    QString MessagePaneText() const;
+    QString StatusPaneText() const;
+    QString ClockPaneText() const;
+
+    bool IsMeasurementBarVisible() const;
+    // Shows or hides the measurement bar; the document's setting follows.
+    void ShowMeasurementBar(bool show);
+
+    void OpenHelpContents();
+    void ShowAbout();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -35,13 +84,35 @@ class CMainFrame : public QMainWindow {
 
   private:
     void BuildMenus();
+    void BuildMenu(QMenu* menu, const std::vector<shell::MenuEntry>& entries);
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildMeasurementBar();
+    void AddFrameworkAccelerators();
+    void WireCommands();
+    void RefreshLanguageItems();
+    void RefreshChecks();
+    void WriteLanguageChoice();
 
     CLADoc& doc_;
+    std::unique_ptr<shell::LanguageTable> ownLanguage_;
+    shell::LanguageTable& language_;
+    FramePaths paths_;
     std::unique_ptr<QtPrompts> prompts_;
     CLAView* view_ = nullptr;
+    std::map<shell::MenuCommand, QAction*> actions_;
+    std::vector<QAction*> languageItems_;
+    QMenu* setupMenu_ = nullptr;
+    QMenu* scrollToMarkMenu_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    OverviewBar* overview_ = nullptr;
     QLabel* messagePane_ = nullptr;
     QLabel* statusPane_ = nullptr;
     QLabel* clockPane_ = nullptr;
+    QDockWidget* measureBar_ = nullptr;
+    QListWidget* measureList_ = nullptr;
     QTimer statusTimer_;
     int dots_ = 1;
+    bool closing_ = false;
 };

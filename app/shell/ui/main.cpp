@@ -100,7 +100,11 @@ int main(int argc, char** argv) {
     doc.language = &language;
     doc.hardware.SetTextSource([&language](int id) { return language.GetText(id); });
     doc.exportOnTrigger.SetProgramFolder(programFolder);
-    CMainFrame frame(doc, screenshot);
+    FramePaths paths;
+    // Unattended runs leave the user's language choice alone.
+    if (!screenshot) paths.languageChoice = programFolder + "/" + shell::LanguageChoiceFile::kFileName;
+    paths.guide = programFolder + "/Korvix User Guide.html";
+    CMainFrame frame(doc, language, screenshot, paths);
     if (screenshot) {
         frame.setAttribute(Qt::WA_DontShowOnScreen);
         frame.resize(options.width, options.height);

@@ -1,0 +1,58 @@
+// The control panel's rules.
+#include "display/PanelRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace display {
+
+const std::array<const char*, kPanelRateCount> kRateTexts = {
+    "500 MS/s", "250 MS/s", "200 MS/s", "100 MS/s", "50 MS/s",  "25 MS/s", "12 MS/s", "6 MS/s",  "3 MS/s",
+    "1.5 MS/s", "800 KS/s", "400 KS/s", "200 KS/s", "100 KS/s", "50 KS/s", "25 KS/s", "12 KS/s", "6 KS/s"};
+
+const std::array<const char*, kPanelLevelPresetCount> kLevelPresetTexts = {
+    "CMOS (2.50V)",     "TTL (2.60V)",      "LVCOMS (1.65V)",   "LVTTL (1.75V)",  "1.5V I/O (0.98V)",
+    "1.8V I/O (1.17V)", "2.5V I/O (1.70V)", "3.3V PCI (1.65V)", "5V PCI (2.00V)", "RS232 (-1.00V)"};
+
+const std::array<const char*, 2> kClockSignalTexts = {"ACLK", "BCLK"};
+
+int ClampRateIndex(int index, bool compressed) {
+    if (compressed) index = std::max(index, kCompressedFastestRate);
+    return std::clamp(index, 0, kPanelRateCount - 1);
+}
+
+float ParseLevelText(const std::string& text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    auto first = std::find_if_not(text.begin(), text.end(), blank);
+    auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+    if (first >= last) return 0.0f;
+    const std::string trimmed(first, last);
+    char* end = nullptr;
+    const double value = std::strtod(trimmed.c_str(), &end);
+    if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(value)) return 0.0f;
+    return static_cast<float>(value);
+}
+
+std::string FormatLevelText(float volts) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(volts));
+    return text;
+}
+
+int StartCaptionId(bool runActive) {
+    return runActive ? kTextStop : kTextStart;
+}
+
+std::optional<std::pair<int, int>> OverviewSpan(int left, int width, std::int64_t cursor, std::int64_t span,
+                                                std::int64_t count) {
+    if (count <= 0) return std::nullopt;
+    const float f = static_cast<float>(static_cast<std::int64_t>(static_cast<double>(cursor) - 0.5 * span)) /
+                    static_cast<float>(count);
+    const float x1 = static_cast<float>(left) + static_cast<float>(width) * f;
+    const float x2 = x1 + static_cast<float>(width) * static_cast<float>(span) / static_cast<float>(count);
+    return std::pair<int, int>{static_cast<int>(x1), static_cast<int>(x2)};
+}
+
+}  // namespace display

@@ -1,0 +1,11 @@
+// The program's own icons, drawn from the SVG artwork compiled into the program.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The icon of that name ("new", "zoom-in", …) rendered at the menu's 20 px and the tool
+// bar's 24 px; a null icon for an empty or unknown name.
+QIcon AppIcon(const QString& name);
+// The application icon ("korvix") at the sizes window managers ask for.
+QIcon ApplicationIcon();

@@ -1,0 +1,22 @@
+// The menu bar as the language table sees it: entries by position path, renamed in place.
+#pragma once
+
+#include "language/TranslatableMenu.h"
+
+class QAction;
+class QMenuBar;
+
+class MenuBarTexts : public shell::TranslatableMenu {
+  public:
+    explicit MenuBarTexts(QMenuBar* bar) : bar_(bar) {}
+
+    int ItemCount(std::span<const int> path) const override;
+    bool IsSeparator(std::span<const int> path) const override;
+    void SetText(std::span<const int> path, const std::string& text) override;
+
+    // The action at a path ({p} is a top-level menu's own action), or nullptr.
+    QAction* ActionAt(std::span<const int> path) const;
+
+  private:
+    QMenuBar* bar_;
+};

@@ -1,0 +1,234 @@
+// The main frame as a user meets it: menus and their language texts, the tool bar, status
+// panes, the measurement bar, the language switch and Exit.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "acquisition/AcquisitionCodes.h"
+#include "common/TempFolder.h"
+#include "display/ui/CLAView.h"
+#include "document/CLADoc.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageTable.h"
+#include "shell/LanguageChoiceFile.h"
+#include "shell/ui/CMainFrame.h"
+
+using shell::MenuCommand;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+QMenu* TopMenu(CMainFrame& frame, int p) {
+    return frame.menuBar()->actions().at(p)->menu();
+}
+
+QStringList Texts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << (a->isSeparator() ? "---" : a->text());
+    return texts;
+}
+
+void WriteLanguage(const TempFolder& folder, const std::string& file, const std::string& content) {
+    folder.Write(file, shell::LanguageFile::Encode(content));
+}
+
+TEST(MainFrameMenus, BuiltInTextsOrderAndNoEnableCompress) {
+    App();
+    CLADoc doc;
+    CMainFrame frame(doc, true);
+    QStringList tops;
+    for (QAction* a : frame.menuBar()->actions()) tops << a->text();
+    EXPECT_EQ(tops, (QStringList{"File", "View", "Setup", "Analyzer", "Utility", "Help"}));
+    EXPECT_EQ(Texts(TopMenu(frame, 0)),
+              (QStringList{"New Project", "Load Project", "Save Project", "---", "Export As CSV File",
+                           "Export As TXT File", "Export As BMP File", "Rxport File When Trigger", "---",
+                           "Print...\tCtrl+P", "Exit...\tCtrl+X"}));
+    // Only the first of the three 80106 texts is ever reached.
+    const QStringList view = Texts(TopMenu(frame, 1));
+    EXPECT_EQ(view.mid(6), (QStringList{"Zoom In\tCtrk+1", "Zoom Out\tCtrl+2", "Zoom All\tCtrl+3"}));
+    EXPECT_EQ(Texts(TopMenu(frame, 2)),
+              (QStringList{"Signals Name Setup", "Bus Setup\tCtrl+B", "Trigger Setup\tCtrl+R"}));
+    EXPECT_EQ(Texts(TopMenu(frame, 5)), (QStringList{"Help Content...\tF1", "About", "Celbrate"}));
+    EXPECT_EQ(Texts(frame.LanguageMenu()), (QStringList{"Default(English)", "---"}));
+    EXPECT_TRUE(frame.Action(MenuCommand::kLanguageDefault)->isChecked());
+}
+
+TEST(MainFrameMenus, ShortcutsIconsAndDisabledEntries) {
+    App();
+    CLADoc doc;
+    CMainFrame frame(doc, true);
+    EXPECT_EQ(frame.Action(MenuCommand::kNewProject)->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(frame.Action(MenuCommand::kExit)->shortcut(), QKeySequence("Ctrl+X"));
+    EXPECT_EQ(frame.Action(MenuCommand::kHelpContent)->shortcut(), QKeySequence("F1"));
+    for (MenuCommand c :
+         {MenuCommand::kNewProject, MenuCommand::kLoadProject, MenuCommand::kSaveProject, MenuCommand::kPrint,
+          MenuCommand::kBusSetup, MenuCommand::kTriggerSetup, MenuCommand::kZoomIn, MenuCommand::kZoomOut,
+          MenuCommand::kZoomAll, MenuCommand::kScrollToFirstSample, MenuCommand::kScrollToTrigger,
+          MenuCommand::kScrollToLastSample, MenuCommand::kHelpContent})
+        EXPECT_FALSE(frame.Action(c)->icon().isNull()) << frame.Action(c)->text().toStdString();
+    // Nothing handles these yet: offered grey, never silent.
+    for (MenuCommand c : {MenuCommand::kPrint, MenuCommand::kBusSetup, MenuCommand::kTriggerSetup,
+                          MenuCommand::kCalibrate, MenuCommand::kPluginManager})
+        EXPECT_FALSE(frame.Action(c)->isEnabled());
+    EXPECT_TRUE(frame.Action(MenuCommand::kZoomIn)->isEnabled());
+    // The tool bar: 13 buttons with their tips, four separators, the overview gap last.
+    QStringList tips;
+    int separators = 0;
+    for (QAction* a : frame.ToolBar()->actions()) {
+        if (a->isSeparator())
+            ++separators;
+        else if (!a->toolTip().isEmpty() && frame.ToolBar()->widgetForAction(a)->inherits("QToolButton"))
+            tips << a->toolTip();
+    }
+    EXPECT_EQ(separators, 4);
+    EXPECT_EQ(tips.size(), 13);
+    EXPECT_EQ(tips.first(), "New Project");
+    EXPECT_EQ(tips.last(), "Open Korvix Help");
+    EXPECT_EQ(frame.ToolBar()->iconSize(), QSize(24, 24));
+}
+
+TEST(MainFrameMenus, LanguageItemsReTextTheMenusAndAreChecked) {
+    App();
+    TempFolder folder;
+    WriteLanguage(folder, "a.lug", "[App]\r\n8888=Alpha\r\n800=AFile\r\n80000=ANew\r\n");
+    WriteLanguage(folder, "b.lug",
+                  "[App]\r\n8888=Beta\r\n800=Datei\r\n80000=Neu\r\n80202=Trigger#Strg+R\r\n"
+                  "80203=Kompression\r\n8040000=Englisch\r\n");
+    shell::LanguageTable language;
+    language.SetFolder(folder.path.string());
+    language.ScanLanguageFiles();
+    CLADoc doc;
+    CMainFrame frame(doc, language, true);
+    EXPECT_EQ(Texts(frame.LanguageMenu()), (QStringList{"Default(English)", "---", "Alpha", "Beta"}));
+    frame.LanguageMenu()->actions().at(3)->trigger();
+    EXPECT_EQ(language.CurrentIndex(), 1);
+    EXPECT_EQ(frame.menuBar()->actions().at(0)->text(), "Datei");
+    EXPECT_EQ(frame.Action(MenuCommand::kNewProject)->text(), "Neu");
+    EXPECT_EQ(frame.Action(MenuCommand::kTriggerSetup)->text(), "Trigger\tStrg+R");
+    // An id the language lacks keeps the resource text.
+    EXPECT_EQ(frame.Action(MenuCommand::kSaveProject)->text(), "Save Project...\tCtrl+S");
+    EXPECT_EQ(Texts(frame.LanguageMenu()), (QStringList{"Englisch", "---", "Alpha", "Beta"}));
+    EXPECT_TRUE(frame.LanguageMenu()->actions().at(3)->isChecked());
+    EXPECT_FALSE(frame.LanguageMenu()->actions().at(2)->isChecked());
+    EXPECT_FALSE(frame.Action(MenuCommand::kLanguageDefault)->isChecked());
+    EXPECT_EQ(Texts(TopMenu(frame, 2)).size(), 3);
+    EXPECT_FALSE(Texts(TopMenu(frame, 2)).join("|").contains("Kompression"));
+    frame.Action(MenuCommand::kLanguageDefault)->trigger();
+    EXPECT_EQ(language.CurrentIndex(), -1);
+    EXPECT_EQ(frame.Action(MenuCommand::kNewProject)->text(), "New Project");
+    EXPECT_TRUE(frame.Action(MenuCommand::kLanguageDefault)->isChecked());
+}
+
+TEST(MainFrameStatus, DemoWithoutDotsAndTheStateWithCyclingDots) {
+    App();
+    CLADoc doc;
+    CMainFrame frame(doc, true);
+    doc.hardware.demo = 1;
+    doc.hardware.status = STATUS_SEARCHING;
+    for (int i = 0; i < 8; ++i) {
+        frame.UpdateStatus();
+        EXPECT_EQ(frame.StatusPaneText(), "Demo");
+    }
+    doc.hardware.demo = 0;
+    doc.hardware.status = STATUS_CONFIGURE;
+    QStringList seen;
+    for (int i = 0; i < 12; ++i) {
+        frame.UpdateStatus();
+        seen << frame.StatusPaneText();
+    }
+    // One more dot every tick up to six, then one again.
+    for (int i = 1; i < seen.size(); ++i) {
+        const int before = seen[i - 1].count('.'), now = seen[i].count('.');
+        EXPECT_TRUE(now == before + 1 || (before == 6 && now == 1)) << seen[i].toStdString();
+    }
+    EXPECT_TRUE(
+        frame.ClockPaneText().contains(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d  \\d\\d:\\d\\d    $")));
+    EXPECT_EQ(frame.MessagePaneText(), "Ready");
+}
+
+TEST(MainFrameStatus, PanesAreASixthOfTheWidthAndPromptsShowInPaneZero) {
+    App();
+    CLADoc doc;
+    CMainFrame frame(doc, true);
+    frame.resize(1200, 700);
+    frame.show();
+    QTest::qWait(20);
+    EXPECT_EQ(frame.findChild<QWidget*>("statusPane")->width(), 200);
+    EXPECT_EQ(frame.findChild<QWidget*>("clockPane")->width(), 200);
+    frame.Action(MenuCommand::kScrollToLastSample)->showStatusText(&frame);
+    EXPECT_EQ(frame.MessagePaneText(), "Scroll to End Sample");
+    frame.Action(MenuCommand::kAbout)->showStatusText(&frame);
+    EXPECT_EQ(frame.MessagePaneText(), "Ready");
+}
+
+TEST(MainFrameMeasurementBar, ShowMeasurementTogglesTheBarAndTheSetting) {
+    App();
+    CLADoc doc;
+    CMainFrame frame(doc, true);
+    EXPECT_EQ(frame.MeasurementBar()->windowTitle(), "Meausre");
+    EXPECT_TRUE(frame.IsMeasurementBarVisible());
+    frame.Action(MenuCommand::kShowMeasurement)->trigger();
+    EXPECT_FALSE(frame.IsMeasurementBarVisible());
+    EXPECT_EQ(doc.display.showMeasurement, 0);
+    EXPECT_FALSE(frame.Action(MenuCommand::kShowMeasurement)->isChecked());
+    EXPECT_FALSE(doc.measurementBarShown());
+    frame.Action(MenuCommand::kShowMeasurement)->trigger();
+    EXPECT_TRUE(frame.IsMeasurementBarVisible());
+    EXPECT_EQ(doc.display.showMeasurement, 1);
+    EXPECT_TRUE(frame.Action(MenuCommand::kShowMeasurement)->isChecked());
+}
+
+TEST(MainFrameMeasurementBar, TheListKeepsTheSelectionWhileTheTextsStayTheSame) {
+    App();
+    CLADoc doc;
+    CMainFrame frame(doc, true);
+    doc.marks.measurements.assign(1, Measurement{});
+    frame.RefreshMeasurementList();
+    ASSERT_EQ(frame.MeasurementList()->count(), 1);
+    frame.MeasurementList()->setCurrentRow(0);
+    QListWidgetItem* item = frame.MeasurementList()->item(0);
+    frame.RefreshMeasurementList();
+    EXPECT_EQ(frame.MeasurementList()->item(0), item);
+    EXPECT_EQ(frame.MeasurementList()->currentRow(), 0);
+    doc.marks.measurements.clear();
+    frame.RefreshMeasurementList();
+    EXPECT_EQ(frame.MeasurementList()->count(), 0);
+}
+
+TEST(MainFrameExit, ExitClosesWithoutAQuestionAndWritesLanSet) {
+    App();
+    TempFolder folder;
+    WriteLanguage(folder, "x.lug", "[App]\r\n8888=Xeno\r\n800=XFile\r\n");
+    shell::LanguageTable language;
+    language.SetFolder(folder.path.string());
+    language.ScanLanguageFiles();
+    CLADoc doc;
+    doc.untitled = 1;
+    CMainFrame frame(doc, language, false, FramePaths{folder.File("lan.set"), {}});
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.SetLanguage(0);
+    QTest::keyClick(&frame, Qt::Key_X, Qt::ControlModifier);
+    QTest::qWait(20);
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(shell::LanguageChoiceFile::Read(folder.File("lan.set")), 0);
+}
+
+}  // namespace
