@@ -8,9 +8,6 @@
 
 #include "CliCommand.h"
 #include "decode/AnnotationText.h"
-#include "decode/I2CDecode.h"
-#include "decode/RS232Decode.h"
-#include "decode/SPIDecode.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 
@@ -239,25 +236,21 @@ int RunDecode(const std::vector<std::string>& args) {
         std::fprintf(stderr, "korvix-cli decode: %s: %s\n", r.path.c_str(), error.c_str());
         return kExitFile;
     }
+    // The window's own decoded results, with the settings of the command line.
     const CaptureBuffer& capture = doc.Capture();
-    AnnotationList items;
-    switch (r.protocol) {
-        case Protocol::I2C:
-            items = DecodeI2CAnnotations(capture, r.i2c);
-            break;
-        case Protocol::SPI:
-            items = DecodeSPIAnnotations(capture, r.spi, 0);
-            break;
-        case Protocol::RS232:
-            if (capture.compressed)
-                std::fprintf(
-                    stderr,
-                    "korvix-cli decode: the capture is compressed; RS232 decodes plain captures only\n");
-            items = DecodeRS232Annotations(capture, r.rs232, doc.hardware.SamplePeriod());
-            break;
-        case Protocol::None:
-            break;
+    doc.decoders.i2c = r.i2c;
+    doc.decoders.spi = r.spi;
+    doc.decoders.rs232 = r.rs232;
+    int kind = kDecoderI2C;
+    if (r.protocol == Protocol::SPI) kind = kDecoderSPI;
+    if (r.protocol == Protocol::RS232) {
+        kind = kDecoderRS232;
+        if (capture.compressed)
+            std::fprintf(stderr,
+                         "korvix-cli decode: the capture is compressed; RS232 decodes plain captures only\n");
     }
+    const AnnotationList& items =
+        doc.decoded.Row(capture, doc.decoders, kind, 0, doc.hardware.SamplePeriod());
     const std::string out = r.json ? AnnotationJson(items) : AnnotationLines(items);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;

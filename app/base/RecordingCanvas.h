@@ -22,6 +22,8 @@ class RecordingCanvas : public Canvas {
         unsigned align = 0;
         Font font;  // Text: the font in force
         Rect clip;  // the clip in force; like r, with the origin applied
+
+        bool operator==(const Call&) const = default;
     };
 
     // Text measurement without a font engine: charWidth per character (UTF-8 code

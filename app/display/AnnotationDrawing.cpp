@@ -22,26 +22,40 @@ void DrawAnnotations(display::Canvas& canvas, const display::Rect& cell, const A
     }
 }
 
-void DecodeI2C(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
-               const CI2CDecoder& settings, const DecoderGeometry& geometry) {
-    const AnnotationList items = DecodeI2CAnnotations(capture, settings);
+void DrawI2CRow(display::Canvas& canvas, const display::Rect& cell, const AnnotationList& items,
+                const CI2CDecoder& settings, const DecoderGeometry& geometry) {
     DrawAnnotations(canvas, cell, items, PlaceI2CAnnotations(items, geometry), settings.colour,
                     geometry.sampleWidth);
+}
+
+void DrawSPIRow(display::Canvas& canvas, const display::Rect& cell, const AnnotationList& items,
+                const CSPIDecoder& settings, int channel, const DecoderGeometry& geometry) {
+    if (channel < 0 || channel >= kSpiChannels) return;
+    DrawAnnotations(canvas, cell, items, PlaceSPIAnnotations(items, geometry),
+                    settings.channelColour[static_cast<std::size_t>(channel)], geometry.sampleWidth);
+}
+
+void DrawRS232Row(display::Canvas& canvas, const display::Rect& cell, const AnnotationList& items,
+                  const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry) {
+    if (items.empty()) return;  // compressed: the row keeps its background only
+    const auto spans =
+        PlaceRS232Annotations(items, geometry, RS232SamplesPerBit(samplePeriod, settings.Baud()));
+    DrawAnnotations(canvas, cell, items, spans, settings.colour, geometry.sampleWidth);
+}
+
+void DecodeI2C(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
+               const CI2CDecoder& settings, const DecoderGeometry& geometry) {
+    DrawI2CRow(canvas, cell, DecodeI2CAnnotations(capture, settings), settings, geometry);
 }
 
 void DecodeSPI(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
                const CSPIDecoder& settings, int channel, const DecoderGeometry& geometry) {
     if (channel < 0 || channel >= kSpiChannels) return;
-    const AnnotationList items = DecodeSPIAnnotations(capture, settings, channel);
-    DrawAnnotations(canvas, cell, items, PlaceSPIAnnotations(items, geometry),
-                    settings.channelColour[static_cast<std::size_t>(channel)], geometry.sampleWidth);
+    DrawSPIRow(canvas, cell, DecodeSPIAnnotations(capture, settings, channel), settings, channel, geometry);
 }
 
 void DecodeRS232(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
                  const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry) {
-    const AnnotationList items = DecodeRS232Annotations(capture, settings, samplePeriod);
-    if (items.empty()) return;  // compressed: the row keeps its background only
-    const auto spans =
-        PlaceRS232Annotations(items, geometry, RS232SamplesPerBit(samplePeriod, settings.Baud()));
-    DrawAnnotations(canvas, cell, items, spans, settings.colour, geometry.sampleWidth);
+    DrawRS232Row(canvas, cell, DecodeRS232Annotations(capture, settings, samplePeriod), settings,
+                 samplePeriod, geometry);
 }

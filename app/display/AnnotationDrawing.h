@@ -16,14 +16,19 @@ void DrawAnnotations(display::Canvas& canvas, const display::Rect& cell, const A
                      const std::vector<AnnotationSpan>& spans, display::Colour colour,
                      double pixelsPerSample);
 
-// The whole row of an I2C decoded row in its cell, in the decoder's colour.
+// A decoded row's items, placed as its decoder accumulates x, in the decoder's colour.
+void DrawI2CRow(display::Canvas& canvas, const display::Rect& cell, const AnnotationList& items,
+                const CI2CDecoder& settings, const DecoderGeometry& geometry);
+void DrawSPIRow(display::Canvas& canvas, const display::Rect& cell, const AnnotationList& items,
+                const CSPIDecoder& settings, int channel, const DecoderGeometry& geometry);
+// Nothing at all for an empty list (a compressed capture): the row keeps its background.
+void DrawRS232Row(display::Canvas& canvas, const display::Rect& cell, const AnnotationList& items,
+                  const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry);
+
+// Decoded and drawn in one step, for one-off pictures of a capture.
 void DecodeI2C(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
                const CI2CDecoder& settings, const DecoderGeometry& geometry);
-
-// The row of one SPI channel in its cell, in that channel's colour.
 void DecodeSPI(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
                const CSPIDecoder& settings, int channel, const DecoderGeometry& geometry);
-
-// The whole RS232 row in its cell, in the decoder's colour; nothing for a compressed capture.
 void DecodeRS232(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
                  const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry);

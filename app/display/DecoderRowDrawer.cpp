@@ -2,10 +2,8 @@
 #include "display/DecoderRowDrawer.h"
 
 #include "base/DisplaySettings.h"
+#include "decode/DecodedResults.h"
 #include "decode/DecoderSet.h"
-#include "decode/I2CDecode.h"
-#include "decode/RS232Decode.h"
-#include "decode/SPIDecode.h"
 #include "display/AnnotationDrawing.h"
 
 namespace display {
@@ -40,16 +38,17 @@ void DecoderRowDrawer::DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int
     geometry.sampleWidth = ctx.pixelsPerSample;
     const WaveformLayout& layout = ctx.layout;
     geometry.entryDistance = [&layout](int a, int b) { return layout.EntrySpanWidth(a, b); };
+    const double period = ctx.timeBase.samplePeriod;
+    const AnnotationList& items = results_.Row(ctx.capture, decoders_, row.subject, row.channel, period);
     switch (row.subject) {
         case kDecoderI2C:
-            DecodeI2C(canvas, band, ctx.capture, decoders_.i2c, geometry);
+            DrawI2CRow(canvas, band, items, decoders_.i2c, geometry);
             break;
         case kDecoderRS232:
-            DecodeRS232(canvas, band, ctx.capture, decoders_.rs232, ctx.timeBase.samplePeriod, geometry);
+            DrawRS232Row(canvas, band, items, decoders_.rs232, period, geometry);
             break;
         case kDecoderSPI:
-            if (row.channel >= 0 && row.channel < kSpiChannels)
-                DecodeSPI(canvas, band, ctx.capture, decoders_.spi, row.channel, geometry);
+            DrawSPIRow(canvas, band, items, decoders_.spi, row.channel, geometry);
             break;
         default:
             break;

@@ -4,6 +4,7 @@
 #include "display/DecodedRowDrawer.h"
 
 class DecoderSet;
+class DecodedResults;
 
 namespace display {
 
@@ -11,15 +12,20 @@ constexpr int kDecoderNameLeft = 25;
 
 class DecoderRowDrawer : public DecodedRowDrawer {
   public:
-    explicit DecoderRowDrawer(const DecoderSet& decoders) : decoders_(decoders) {}
+    // Rows are drawn from `results`, which decodes only when the capture or the settings
+    // change; both live with the document.
+    DecoderRowDrawer(const DecoderSet& decoders, DecodedResults& results)
+        : decoders_(decoders), results_(results) {}
 
     // The decoder's (or the SPI channel's) name, bold, left-aligned; no expand box.
     void DrawNameCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& cell) override;
     // By protocol: 0 I2C, 1 RS232, 2 SPI with the row's channel, each in its own colour.
+    // The paint's capture snapshot keys the decoded items.
     void DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& band) override;
 
   private:
     const DecoderSet& decoders_;
+    DecodedResults& results_;
 };
 
 }  // namespace display

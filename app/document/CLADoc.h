@@ -10,6 +10,7 @@
 #include "base/DisplayList.h"
 #include "base/DisplaySettings.h"
 #include "base/SignalTable.h"
+#include "decode/DecodedResults.h"
 #include "decode/DecoderSet.h"
 #include "decode/MarkManager.h"
 #include "document/DocumentPrompts.h"
@@ -106,6 +107,9 @@ class CLADoc {
     DisplayList rows;
     MarkManager marks;
     DecoderSet decoders;  // i2c, rs232, spi
+    // The decoded rows of the capture, kept until the capture or a decoder's settings
+    // change; the waveform window and the command line read them (user-interface thread).
+    DecodedResults decoded;
     int32_t visibleSpan = 1;
     ExportOnTriggerSettings exportOnTrigger;
 

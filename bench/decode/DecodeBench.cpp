@@ -2,7 +2,7 @@
 // and decoded, placed and drawn on a canvas that discards everything.
 #include <benchmark/benchmark.h>
 
-#include "decode/CaptureFixture.h"  // tests/decode: the captures the tests build
+#include "decode/DenseTraffic.h"  // tests/decode: captures built as the tests build them
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
@@ -16,51 +16,21 @@ constexpr int kScl = 0, kSda = 2, kClk = 0, kCs = 2, kMosi = 4, kLine = 0;
 constexpr int kRs232SamplesPerBit = 3;
 const double kRs232Period = 1.0 / ((kRs232SamplesPerBit + 0.5) * 9600.0);
 
-// Back-to-back I2C writes of eight data bytes with four-sample bits: about 50 boxes each.
 CaptureBuffer DenseI2C() {
     CaptureFixture f;
-    fixture::I2CWriter w(f, kScl, kSda, 1, 2);
-    int value = 0x11;
-    while (w.Position() < kCaptureWords - 360) {
-        w.Start().Byte(0x50 << 1);
-        for (int k = 0; k < 8; ++k) w.Byte((value += 37) & 0xFF);
-        w.Stop();
-    }
+    fixture::DenseI2C(f, kScl, kSda);
     return f.buffer;
 }
 
-// 8-bit frames with a clock toggling at every sample, one idle sample between frames.
 CaptureBuffer DenseSPI() {
     CaptureFixture f;
-    f.From(kCs, 0, 1);
-    int value = 0x5A;
-    for (int at = 1; at + 19 < kCaptureWords; at += 19) {
-        f.Set(kCs, at, at + 18, 0);
-        value = (value * 5 + 3) & 0xFF;
-        for (int k = 0; k < 8; ++k) {
-            const int p = at + 1 + 2 * k;
-            f.Set(kClk, p + 1, p + 2, 1);
-            f.Set(kMosi, p, p + 2, (value >> (7 - k)) & 1);
-        }
-    }
+    fixture::DenseSPI(f, kClk, kCs, kMosi);
     return f.buffer;
 }
 
-// 8O1 frames of three samples per bit, back to back with one idle bit between them.
 CaptureBuffer DenseRS232() {
     CaptureFixture f;
-    int value = 0x21;
-    for (int at = 1; at + 12 * kRs232SamplesPerBit < kCaptureWords; at += 12 * kRs232SamplesPerBit) {
-        value = (value * 7 + 1) & 0xFF;
-        std::string bits;
-        int ones = 0;
-        for (int k = 0; k < 8; ++k) {
-            const int b = (value >> k) & 1;
-            ones += b;
-            bits += b ? '1' : '0';
-        }
-        fixture::WriteRS232Frame(f, kLine, at, kRs232SamplesPerBit, bits, ones % 2 ? "0" : "1", 1);
-    }
+    fixture::DenseRS232(f, kLine, kRs232SamplesPerBit);
     return f.buffer;
 }
 

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <vector>
 
+#include "decode/DenseTraffic.h"  // tests/decode
+#include "display/DecoderRowDrawer.h"
 #include "display/WaveformScene.h"  // tests/display
 #include "display/ui/QPainterCanvas.h"
 
@@ -96,6 +98,73 @@ void PaintWindow(benchmark::State& state, scene::CaptureKind kind, Zoom zoom, bo
     state.counters["px_per_sample"] = s.layout.PixelsPerSample();
 }
 
+// Rows I2C, RS232 and SPI MOSI over a capture dense with their traffic, below one collapsed
+// bus. With `decodeEachPaint` the kept results are dropped before every paint, which is what
+// painting cost while the rows were decoded at every paint.
+void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
+    App();
+    scene::Scene s(kWidth, kHeight, scene::CaptureKind::Demo, false);
+    CLADoc& doc = *s.doc;
+    doc.rows.items[0].expanded = 0;
+    fixture::CaptureFixture f;
+    fixture::DenseI2C(f, 0, 2);
+    fixture::DenseSPI(f, 4, 6, 8);
+    fixture::DenseRS232(f, 10, 3);  // 256000 baud at 800 KS/s: 3 samples per bit
+    doc.Capture().words = f.buffer.words;
+    doc.Capture().RecountSamples();
+    doc.decoders.spi.clockSignal = 4;
+    doc.decoders.spi.csSignal = 6;
+    doc.decoders.spi.dataSignal = {8, 12};
+    doc.decoders.spi.channelEnabled = {1, 0};
+    doc.decoders.rs232.signal = 10;
+    doc.decoders.rs232.baudIndex = 15;
+    for (int kind : {kDecoderI2C, kDecoderRS232, kDecoderSPI}) doc.SetDecoderEnabled(kind, 1);
+    s.shown = doc.Capture();
+    s.layout.ZoomAll(s.TimeBase());
+
+    auto results = std::make_unique<DecodedResults>();
+    display::DecoderRowDrawer drawer(doc.decoders, *results);
+    display::PaintInputs inputs = s.Inputs();
+    inputs.decoded = &drawer;
+    QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
+    {
+        display::QPainterCanvas canvas(frame, true);
+        display::PaintWaveform(canvas, s.layout, inputs);  // the capture's first paint decodes
+    }
+    std::uint64_t decodes = 0, counted = results->DecodeCount();
+    std::vector<double> times;
+    for (auto _ : state) {
+        if (decodeEachPaint) {
+            decodes += results->DecodeCount() - counted;
+            *results = DecodedResults{};
+            counted = 0;
+        }
+        const double a = Now();
+        {
+            display::QPainterCanvas canvas(frame, true);
+            display::PaintWaveform(canvas, s.layout, inputs);
+        }
+        QPainter p(&screen);
+        p.drawImage(0, 0, frame);
+        p.end();
+        const double seconds = Now() - a;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds);
+    }
+    decodes += results->DecodeCount() - counted;
+    state.counters["median_ms"] = Median(times) * 1e3;
+    state.counters["decoded_rows"] = static_cast<double>(doc.rows.items.size() - 1);
+    state.counters["decodes_per_paint"] =
+        static_cast<double>(decodes) / static_cast<double>(std::max<std::size_t>(1, times.size()));
+}
+
+void BM_PaintDecodedRows(benchmark::State& s) {
+    PaintDecodedRows(s, false);
+}
+void BM_PaintDecodedRowsDecodingEachPaint(benchmark::State& s) {
+    PaintDecodedRows(s, true);
+}
+
 void BM_Floor(benchmark::State& state) {
     App();
     QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
@@ -141,6 +210,8 @@ BENCHMARK(BM_PaintBusy2px)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCompressedLongRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCompressedLongRunsWidest)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCompressedShortRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintDecodedRows)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintDecodedRowsDecodingEachPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDemoPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintBusyPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintBusy2pxPlain)->UseManualTime()->Unit(benchmark::kMillisecond);

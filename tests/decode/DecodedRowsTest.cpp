@@ -44,8 +44,9 @@ class DecodedRows : public ::testing::Test {
         layout.ZoomAll(TimeBase());
     }
     display::TimeBaseInput TimeBase() const { return {doc->hardware.SamplePeriod(), false}; }
-    void Paint(RecordingCanvas& canvas) {
-        display::DecoderRowDrawer drawer(doc->decoders);
+    void Paint(RecordingCanvas& canvas) { Paint(canvas, doc->decoded); }
+    void Paint(RecordingCanvas& canvas, DecodedResults& results) {
+        display::DecoderRowDrawer drawer(doc->decoders, results);
         display::PaintInputs in;
         in.timeBase = TimeBase();
         in.decoded = &drawer;
@@ -109,6 +110,51 @@ TEST_F(DecodedRows, TracesUseTheDecodersColour) {
     EXPECT_EQ(address[0].colour, kI2CColour);
     EXPECT_GE(address[0].r.top, i2c.y);
     EXPECT_LE(address[0].r.bottom, i2c.y + i2c.height);
+}
+
+TEST_F(DecodedRows, PaintsDecodeOncePerCaptureAndSettings) {
+    RecordingCanvas first;
+    Paint(first);
+    EXPECT_EQ(doc->decoded.DecodeCount(), 3u);  // I2C, MOSI, MISO
+    // The next paints, each from a snapshot of its own, draw the kept items.
+    for (int paint = 0; paint < 3; ++paint) {
+        shown = doc->Capture();
+        RecordingCanvas again;
+        Paint(again);
+        EXPECT_EQ(again.Calls(), first.Calls());
+    }
+    EXPECT_EQ(doc->decoded.DecodeCount(), 3u);
+
+    // A colour is drawing, not decoding: the kept items are drawn in the new colour.
+    doc->decoders.i2c.colour = display::Rgb(9, 9, 9);
+    RecordingCanvas recoloured;
+    Paint(recoloured);
+    EXPECT_EQ(doc->decoded.DecodeCount(), 3u);
+    EXPECT_EQ(recoloured.TextsEqual("0x50h").at(0).colour, display::Rgb(9, 9, 9));
+
+    doc->decoders.spi.frameLength = 9;
+    RecordingCanvas reframed;
+    Paint(reframed);
+    EXPECT_EQ(doc->decoded.DecodeCount(), 5u);
+
+    doc->Capture().words[30] ^= 1u;
+    shown = doc->Capture();
+    RecordingCanvas newCapture;
+    Paint(newCapture);
+    EXPECT_EQ(doc->decoded.DecodeCount(), 8u);
+}
+
+TEST_F(DecodedRows, KeptItemsDrawTheSamePictureAsDecodingAtThePaint) {
+    doc->decoders.spi.dataSignal = {2, 0};
+    RecordingCanvas kept;
+    Paint(kept);  // decodes
+    Paint(kept);  // draws what was kept
+    DecodedResults fresh1, fresh2;
+    RecordingCanvas decodedEachTime;
+    Paint(decodedEachTime, fresh1);
+    Paint(decodedEachTime, fresh2);
+    EXPECT_EQ(kept.Calls(), decodedEachTime.Calls());
+    EXPECT_FALSE(kept.TextsEqual("0x3Ch").empty());
 }
 
 }  // namespace

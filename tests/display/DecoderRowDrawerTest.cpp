@@ -3,6 +3,7 @@
 
 #include "LayoutFixture.h"
 #include "base/RecordingCanvas.h"
+#include "decode/DecodedResults.h"
 #include "decode/DecoderSet.h"
 #include "display/DecoderRowDrawer.h"
 #include "display/WaveformPainter.h"
@@ -22,7 +23,8 @@ TEST(DecoderRowDrawer, NameCellsAndTracesOfEnabledDecoders) {
     ASSERT_GE(f.list.Count(), 2);
     for (int i = 0; i < kCaptureWords; ++i) f.capture.words[i] = (i / 7) & 1 ? 0x5 : 0x0;
 
-    display::DecoderRowDrawer drawer(decoders);
+    DecodedResults results;
+    display::DecoderRowDrawer drawer(decoders, results);
     display::PaintInputs inputs;
     inputs.decoded = &drawer;
     RecordingCanvas canvas;

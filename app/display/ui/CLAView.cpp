@@ -33,7 +33,7 @@ CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     vbar_->hide();
-    decoded_ = std::make_unique<display::DecoderRowDrawer>(doc_.decoders);
+    decoded_ = std::make_unique<display::DecoderRowDrawer>(doc_.decoders, doc_.decoded);
     window_->SetDecodedRowDrawer(decoded_.get());
 
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {

@@ -1,0 +1,52 @@
+// The decoded rows of the capture: each row's items, decoded once per capture and per change
+// of the settings the row is decoded with, and kept for every paint and the command line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/CaptureBuffer.h"
+#include "decode/DecoderAnnotation.h"
+
+class DecoderSet;
+
+// One decoded row: I2C, RS232, SPI MOSI, SPI MISO.
+constexpr int kDecodedRows = 4;
+
+// Used by one thread at a time: the user-interface thread's paints, or the command line.
+class DecodedResults {
+  public:
+    // The items of the row of decoder `kind` (SPI: its `channel`) for this capture, decoded
+    // again only when the capture's words or the row's decoding settings (signals, frame
+    // shape, format, and for RS232 the sample period) differ from those of the kept list.
+    // Names and colours are not part of it. An unknown row gives an empty list. The
+    // reference stays valid until the next call for the same row.
+    const AnnotationList& Row(const CaptureBuffer& capture, const DecoderSet& decoders, int kind, int channel,
+                              double samplePeriod);
+
+    // Rows decoded so far, over all rows.
+    std::uint64_t DecodeCount() const { return decodeCount_; }
+
+  private:
+    // What one row's list was decoded from, besides the capture.
+    struct RowKey {
+        std::array<int, 8> fields{};         // the decoder's settings that shape the row
+        std::uint64_t samplePeriodBits = 0;  // RS232 only
+        bool operator==(const RowKey&) const = default;
+    };
+    struct KeptRow {
+        bool valid = false;
+        RowKey key;
+        AnnotationList items;
+    };
+
+    // Keeps a copy of the capture's words; a different capture drops every kept row.
+    void Follow(const CaptureBuffer& capture);
+
+    std::array<std::uint64_t, kCaptureWords> words_{};
+    std::int32_t compressed_ = 0;
+    bool followed_ = false;
+    std::array<KeptRow, kDecodedRows> rows_{};
+    AnnotationList none_;
+    std::uint64_t decodeCount_ = 0;
+};
