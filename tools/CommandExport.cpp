@@ -6,13 +6,15 @@
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
 #include "document/ProjectFile.h"
+#include "document/VcdProject.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|-\n";
+constexpr const char* kUsage = "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd|-\n";
 
 bool HasTableExtension(const std::string& path) {
-    return shell::EndsWithNoCase(path, ".csv") || shell::EndsWithNoCase(path, ".txt");
+    return shell::EndsWithNoCase(path, ".csv") || shell::EndsWithNoCase(path, ".txt") ||
+           shell::EndsWithNoCase(path, ".vcd");
 }
 
 class StdoutSink : public ExportSink {
@@ -49,7 +51,9 @@ int RunExport(const std::vector<std::string>& args) {
         return 0;
     }
     std::string error;
-    if (!ExportSamples(args[1], source, error)) {
+    const bool ok = shell::EndsWithNoCase(args[1], ".vcd") ? ExportVcd(args[1], VcdSourceOf(doc), error)
+                                                           : ExportSamples(args[1], source, error);
+    if (!ok) {
         std::fprintf(stderr, "%s %s\n", doc.Text(kTextCouldNotSave).c_str(), error.c_str());
         return 1;
     }
@@ -58,8 +62,8 @@ int RunExport(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KORVIX_CLI_COMMAND(command_export, "export", "write the CSV/TXT sample table of IN.kvx",
-                   "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|-\n"
+KORVIX_CLI_COMMAND(command_export, "export", "write the CSV/TXT sample table or a VCD file of IN.kvx",
+                   "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd|-\n"
                    "\n"
                    "Reads the project IN as the program loads it and writes its sample table as\n"
                    "File > Export As CSV File does (TXT files hold the same content); \"-\" writes\n"
@@ -69,6 +73,11 @@ KORVIX_CLI_COMMAND(command_export, "export", "write the CSV/TXT sample table of 
                    "  <rate name>,<trigger sample>,True|False\n"
                    "  Sample Number,<bus>,<member>,...      for every bus row, members by signal index\n"
                    "  <n>,0x<bus value>,<level>,...         one line per sample\n"
+                   "\n"
+                   "OUT.vcd is a value change dump (IEEE 1364) for waveform viewers: a time unit\n"
+                   "in which the sample period is whole (1 ns per counted sample with an external\n"
+                   "clock), one wire per signal under its name, one vector per bus row, then only\n"
+                   "the changes, so a compressed capture costs its runs, not its samples.\n"
                    "\n"
                    "A compressed capture is written sample by sample. The file is written through a\n"
                    "temporary file in OUT's folder, so a failed export leaves an existing OUT whole.\n"

@@ -1,0 +1,28 @@
+// Searching decoded items: a query typed as hexadecimal ("0x50"), decimal ("75"), one
+// character ("K"), or any other text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "decode/DecoderAnnotation.h"
+
+struct DecodedQuery {
+    bool empty = true;
+    bool hasValue = false;  // hex, decimal or one character: items are matched by value
+    uint64_t value = 0;
+    std::string text;  // lower case; matched as a part of the item's text otherwise
+};
+
+DecodedQuery ParseDecodedQuery(const std::string& query);
+
+// The value of a box text "0x4B" or "0x50h"; false for texts such as "S", "ACK", "Write".
+bool AnnotationValue(const std::string& text, uint64_t& value);
+
+// An empty query matches every box; idle stretches never match. A one-character query
+// also matches a box of exactly that text ("S", "P").
+bool AnnotationMatches(const DecoderAnnotation& item, const DecodedQuery& query);
+
+// Indexes of the matching items, in order.
+std::vector<int> FilterAnnotations(const AnnotationList& items, const DecodedQuery& query);

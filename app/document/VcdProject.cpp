@@ -1,0 +1,24 @@
+// Value change dumps to and from the document.
+#include "document/VcdProject.h"
+
+#include <algorithm>
+
+#include "document/CLADoc.h"
+
+void LoadVcdCapture(CLADoc& doc, const VcdCapture& vcd, int rateIndex) {
+    doc.NewDocumentDefaults();
+    doc.hardware.rateIndex = std::clamp(rateIndex, 0, kRateCount - 1);
+    doc.hardware.externalClock = 0;
+    CaptureBuffer& capture = doc.Capture();
+    std::lock_guard lock(capture.mutex);
+    capture.SetCompressed(0);
+    capture.words = vcd.words;
+    capture.RecountSamples();
+    capture.SetCursor(0);
+    for (const auto& [signal, name] : vcd.names) doc.signalTable.SetSignalName(signal, name);
+}
+
+VcdSource VcdSourceOf(const CLADoc& doc) {
+    const bool external = doc.hardware.externalClock.load() != 0;
+    return {&doc.Capture(), &doc.signalTable, &doc.rows, external ? 0.0 : doc.hardware.SamplePeriod()};
+}
