@@ -8,8 +8,8 @@
 class CaptureBuffer;
 
 struct PulseReadout {
-    bool valid = false;  // the signal exists and the sample lies in the capture
-    int level = 0;       // 1 high, 0 low
+    bool valid = false;      // the signal exists and the sample lies in the capture
+    int level = 0;           // 1 high, 0 low
     int64_t pulseStart = 0;  // first sample of the pulse under the pointer
     int64_t pulseEnd = 0;    // one past its last sample
     bool startOpen = false;  // the pulse began before the capture: its width is at least that

@@ -1,11 +1,13 @@
 // Decoded-item search: hexadecimal, decimal and ASCII forms of a value, texts, idle stretches.
-#include "decode/DecodedSearch.h"
-
 #include <gtest/gtest.h>
+
+#include "decode/DecodedSearch.h"
 
 namespace {
 
-DecoderAnnotation Box(const char* text) { return {0, 1, text, AnnotationKind::Box}; }
+DecoderAnnotation Box(const char* text) {
+    return {0, 1, text, AnnotationKind::Box};
+}
 
 struct SearchCase {
     const char* query;
@@ -16,31 +18,30 @@ struct SearchCase {
 class DecodedSearchTest : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(DecodedSearchTest, Matches) {
-    EXPECT_EQ(AnnotationMatches(Box(GetParam().item), ParseDecodedQuery(GetParam().query)), GetParam().matches)
+    EXPECT_EQ(AnnotationMatches(Box(GetParam().item), ParseDecodedQuery(GetParam().query)),
+              GetParam().matches)
         << GetParam().query << " on " << GetParam().item;
 }
 
-INSTANTIATE_TEST_SUITE_P(Queries, DecodedSearchTest,
-                         ::testing::Values(SearchCase{"0x50", "0x50h", true},   // I2C address text
-                                           SearchCase{"0x4b", "0x4B", true},    // RS232 / SPI text
-                                           SearchCase{"0x4Bh", "0x4B", true},
-                                           SearchCase{"K", "0x4B", true},       // ASCII
-                                           SearchCase{"75", "0x4B", true},      // decimal
-                                           SearchCase{" 75 ", "0x4B", true},
-                                           SearchCase{"5", "0x50h", false},     // a value, not a digit of one
-                                           SearchCase{"0x5", "0x50h", false},
-                                           SearchCase{"S", "S", true},          // the START box
-                                           SearchCase{"S", "0x53", true},
-                                           SearchCase{"s", "S", false},         // 's' is 0x73
-                                           SearchCase{"ack", "ACK", true},
-                                           SearchCase{"ack", "NACK", true},
-                                           SearchCase{"wri", "Write", true},
-                                           SearchCase{"read", "Write", false},
-                                           SearchCase{"", "P", true},
-                                           SearchCase{"0xZZ", "0x50h", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Queries, DecodedSearchTest,
+    ::testing::Values(SearchCase{"0x50", "0x50h", true},                                 // I2C address text
+                      SearchCase{"0x4b", "0x4B", true},                                  // RS232 / SPI text
+                      SearchCase{"0x4Bh", "0x4B", true}, SearchCase{"K", "0x4B", true},  // ASCII
+                      SearchCase{"75", "0x4B", true},                                    // decimal
+                      SearchCase{" 75 ", "0x4B", true},
+                      SearchCase{"5", "0x50h", false},  // a value, not a digit of one
+                      SearchCase{"0x5", "0x50h", false}, SearchCase{"S", "S", true},  // the START box
+                      SearchCase{"S", "0x53", true}, SearchCase{"s", "S", false},     // 's' is 0x73
+                      SearchCase{"ack", "ACK", true}, SearchCase{"ack", "NACK", true},
+                      SearchCase{"wri", "Write", true}, SearchCase{"read", "Write", false},
+                      SearchCase{"", "P", true}, SearchCase{"0xZZ", "0x50h", false}));
 
 TEST(DecodedSearch, FilterSkipsIdleStretchesAndKeepsOrder) {
-    const AnnotationList items{{0, 5, "", AnnotationKind::Idle}, Box("0x4B"), Box("0x6F"), Box("0x4B"),
+    const AnnotationList items{{0, 5, "", AnnotationKind::Idle},
+                               Box("0x4B"),
+                               Box("0x6F"),
+                               Box("0x4B"),
                                {9, 12, "", AnnotationKind::Idle}};
     EXPECT_EQ(FilterAnnotations(items, ParseDecodedQuery("K")), (std::vector<int>{1, 3}));
     EXPECT_EQ(FilterAnnotations(items, ParseDecodedQuery("")), (std::vector<int>{1, 2, 3}));

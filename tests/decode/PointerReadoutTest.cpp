@@ -1,11 +1,10 @@
 // The pulse under the pointer and the period around it, on plain and compressed captures.
-#include "decode/PointerReadout.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "base/CaptureBuffer.h"
+#include "decode/PointerReadout.h"
 
 namespace {
 
@@ -61,7 +60,9 @@ TEST_P(PointerReadoutTest, PulseAndPeriod) {
     EXPECT_EQ(r.startOpen, c.startOpen);
     EXPECT_EQ(r.endOpen, c.endOpen);
     EXPECT_EQ(r.hasPeriod, c.period != 0);
-    if (c.period) EXPECT_EQ(r.period, c.period);
+    if (c.period) {
+        EXPECT_EQ(r.period, c.period);
+    }
 }
 
 std::vector<int> Pulse() {
@@ -88,12 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadoutCase{"EdgeAtTheLastSample", Plain(EdgeAtEnd()), 2047, 1, 2047, 2048, false, true, 0},
         ReadoutCase{"ConstantSignal", Plain({0}), 900, 0, 0, 2048, true, true, 0},
         // 10^9-sample runs: high 1e9, low 1e9, … — the readout walks runs, not samples
-        ReadoutCase{"CompressedHuge", Compressed({{1, 1'000'000'000}, {0, 1'000'000'000}, {1, 1'000'000'000},
-                                                  {0, 1'000'000'000}, {1, 1'000'000'000}}),
+        ReadoutCase{"CompressedHuge",
+                    Compressed({{1, 1'000'000'000},
+                                {0, 1'000'000'000},
+                                {1, 1'000'000'000},
+                                {0, 1'000'000'000},
+                                {1, 1'000'000'000}}),
                     2'500'000'000, 1, 2'000'000'000, 3'000'000'000, false, false, 2'000'000'000},
         // runs of the same level next to each other count as one pulse
-        ReadoutCase{"CompressedMergedRuns", Compressed({{0, 7}, {1, 3}, {1, 4}, {0, 5}, {1, 2}, {0, 1}}), 8, 1,
-                    7, 14, false, false, 12}),
+        ReadoutCase{"CompressedMergedRuns", Compressed({{0, 7}, {1, 3}, {1, 4}, {0, 5}, {1, 2}, {0, 1}}), 8,
+                    1, 7, 14, false, false, 12}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PointerReadout, OutsideTheCaptureOrTheSignalsReadsNothing) {
@@ -108,7 +113,8 @@ TEST(PointerReadout, Texts) {
     const CaptureBuffer c = Plain(Square(5));
     // 5 samples of 100 ns high, edges 1 µs apart
     EXPECT_EQ(PulseReadoutText(ReadPulseAt(c, kSignal, 7), 100e-9), "high 500.00ns  period 1.00us  1.00MHz");
-    EXPECT_EQ(PulseReadoutText(ReadPulseAt(c, kSignal, 2), 100e-9), "low \xE2\x89\xA5 500.00ns  period 1.00us  1.00MHz");
+    EXPECT_EQ(PulseReadoutText(ReadPulseAt(c, kSignal, 2), 100e-9),
+              "low \xE2\x89\xA5 500.00ns  period 1.00us  1.00MHz");
     EXPECT_EQ(PulseReadoutText(ReadPulseAt(c, kSignal, 7), 0.0), "high 5 samples  period 10 samples");
     EXPECT_EQ(PointerTimeText(1036, 1024, 100e-9), "T+1.20us");
     EXPECT_EQ(PointerTimeText(1000, 1024, 100e-9), "T-2.40us");

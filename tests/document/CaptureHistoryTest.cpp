@@ -1,7 +1,7 @@
 // The capture history: order, its limit of 16, stepping, and an older capture staying shown.
-#include "document/CaptureHistory.h"
-
 #include <gtest/gtest.h>
+
+#include "document/CaptureHistory.h"
 
 namespace {
 
