@@ -1,4 +1,8 @@
 // korvix-cli export: reads a project and writes its CSV/TXT sample table.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 #include "CliCommand.h"
@@ -17,10 +21,39 @@ bool HasTableExtension(const std::string& path) {
            shell::EndsWithNoCase(path, ".vcd");
 }
 
+// Progress on a terminal's standard error, a few times a second; nothing when it is not a
+// terminal.
+class TerminalProgress : public ExportProgress {
+  public:
+    // Clears the progress line.
+    void Finish() {
+        if (shown) std::fputs("\r\033[K", stderr);
+        shown = false;
+    }
+
+  protected:
+    bool Update(std::uint64_t written, std::uint64_t total) override {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < kInterval || total == 0) return true;
+        last = now;
+        shown = true;
+        std::fprintf(stderr, "\rexport: %3d%% of %s", static_cast<int>(100.0 * written / total),
+                     ByteCountText(total).c_str());
+        std::fflush(stderr);
+        return true;
+    }
+
+  private:
+    static constexpr auto kInterval = std::chrono::milliseconds(200);
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    bool shown = false;
+};
+
 class StdoutSink : public ExportSink {
   public:
+    // After the first failure the rest is not tried.
     void Write(const char* data, std::size_t size) override {
-        if (std::fwrite(data, 1, size, stdout) != size) failed = true;
+        if (!failed && std::fwrite(data, 1, size, stdout) != size) failed = true;
     }
     bool failed = false;
 };
@@ -42,17 +75,17 @@ int RunExport(const std::vector<std::string>& args) {
 
     const SampleTableSource source = doc.ExportSource();
     if (args[1] == "-") {
+        // A failed write is said by the program's final check of standard output.
         StdoutSink sink;
         WriteSampleTable(sink, doc.Capture(), doc.signalTable, doc.rows, source.rateName);
-        if (std::fflush(stdout) != 0 || sink.failed) {
-            std::fprintf(stderr, "%s standard output\n", doc.Text(kTextCouldNotSave).c_str());
-            return 1;
-        }
         return 0;
     }
     std::string error;
-    const bool ok = shell::EndsWithNoCase(args[1], ".vcd") ? ExportVcd(args[1], VcdSourceOf(doc), error)
-                                                           : ExportSamples(args[1], source, error);
+    TerminalProgress terminal;
+    const bool ok = shell::EndsWithNoCase(args[1], ".vcd")
+                        ? ExportVcd(args[1], VcdSourceOf(doc), error)
+                        : ExportSamples(args[1], source, error, isatty(STDERR_FILENO) ? &terminal : nullptr);
+    terminal.Finish();
     if (!ok) {
         std::fprintf(stderr, "%s %s\n", doc.Text(kTextCouldNotSave).c_str(), error.c_str());
         return 1;

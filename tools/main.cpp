@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "CliCommand.h"
+#include "base/TempFileCleanup.h"
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
 
 namespace cli {
 std::vector<CliCommand>& Registry() {
@@ -29,9 +32,7 @@ const cli::CliCommand* Find(const char* name) {
     return nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         PrintUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 1 : 0;
@@ -62,4 +63,24 @@ int main(int argc, char** argv) {
             return 0;
         }
     return c->run(args);
+}
+
+// Standard output is checked once, at the end: a write that failed on the way (a full
+// disk, /dev/full) leaves the stream's error flag set, and the last bytes leave only at the
+// flush and the close.
+int FinishOutput(int status) {
+    const bool failed = std::ferror(stdout) != 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const bool closed = std::fclose(stdout) == 0;
+    if (!failed && flushed && closed) return status;
+    const CLADoc texts;
+    std::fprintf(stderr, "%s standard output\n", texts.Text(kTextCouldNotSave).c_str());
+    return status == 0 ? 1 : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TempFileCleanup::InstallSignalHandlers();  // an interrupted save leaves no temporary file
+    return FinishOutput(Run(argc, argv));
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "document/ExportFile.h"
+#include "base/ExportFile.h"
 
 namespace {
 

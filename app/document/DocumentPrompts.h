@@ -1,10 +1,13 @@
 // The document's questions on top of the messages every part of core puts to the user.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/UserPrompts.h"
+#include "document/ExportProgress.h"
 
 class DocumentPrompts : public UserPrompts {
   public:
@@ -20,4 +23,10 @@ class DocumentPrompts : public UserPrompts {
     virtual std::optional<std::string> ChooseSaveFile(const std::string& title,
                                                       const std::string& defaultExtension,
                                                       const std::string& filter) = 0;
+    // Asked before a sample table larger than a gigabyte is written; false cancels it.
+    virtual bool ConfirmLargeExport(const std::string& /*text*/) { return true; }
+    // What shows a long export's progress and offers to cancel it; none by default.
+    virtual std::unique_ptr<ExportProgress> ShowExportProgress(std::uint64_t /*totalBytes*/) {
+        return nullptr;
+    }
 };

@@ -1,7 +1,9 @@
 // The document's export commands: CSV/TXT/BMP from the File menu and the export after
 // every capture.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "document/BitmapFile.h"
 #include "document/CLADoc.h"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr const char* kExportExtensions[] = {"CSV", "TXT", "BMP"};
 constexpr const char* kExportFilterFormat = "Data File(*.%s)|*.%s|All Files(*.*)|*.*||";
+constexpr std::uint64_t kAskBeforeExportBytes = 1000ull * 1000 * 1000;
 
 }  // namespace
 
@@ -21,8 +24,18 @@ SampleTableSource CLADoc::ExportSource() const {
 }
 
 bool CLADoc::ExportSamples(const std::string& path) {
+    const SampleTableSource source = ExportSource();
+    std::unique_ptr<ExportProgress> progress;
+    if (prompts) {
+        const std::uint64_t size = SampleTableSize(source);
+        if (size > kAskBeforeExportBytes &&
+            !prompts->ConfirmLargeExport("The table will take " + ByteCountText(size) + ". Export it?"))
+            return false;
+        progress = prompts->ShowExportProgress(size);
+    }
     std::string error;
-    if (::ExportSamples(path, ExportSource(), error)) return true;
+    if (::ExportSamples(path, source, error, progress.get())) return true;
+    if (progress && progress->Cancelled()) return false;  // the user's own choice, no message
     ShowMessage(Text(kTextCouldNotSave) + " " + error);
     return false;
 }

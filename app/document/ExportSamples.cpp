@@ -1,7 +1,10 @@
 // The CSV/TXT sample table of a capture.
 #include "document/ExportSamples.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -20,34 +23,65 @@ constexpr int kSaveFailedTextId = 10508;
 constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr int kMaxDecimalDigits = 20;
 
-// Collects output and hands it to the sink in large blocks.
+// Collects output and hands it to the sink in whole blocks: a line that does not fit is
+// split across two, so every write but the last is exactly one block.
 class BlockWriter {
   public:
-    explicit BlockWriter(ExportSink& s) : sink(s) { buffer.resize(kBufferBytes); }
+    BlockWriter(ExportSink& s, std::uint64_t total, ExportProgress* p) : sink(s), size(total), progress(p) {
+        buffer.resize(kBufferBytes);
+    }
     ~BlockWriter() { Flush(); }
 
-    void Write(const char* data, std::size_t size) {
-        if (size > buffer.size() - used) {
-            Flush();
-            if (size > buffer.size()) {
-                sink.Write(data, size);
+    void Write(const char* data, std::size_t n) {
+        for (;;) {
+            const std::size_t room = kBufferBytes - used;
+            if (n < room) {
+                std::memcpy(buffer.data() + used, data, n);
+                used += n;
                 return;
             }
+            std::memcpy(buffer.data() + used, data, room);
+            used = kBufferBytes;
+            Flush();
+            data += room;
+            n -= room;
         }
-        std::memcpy(buffer.data() + used, data, size);
-        used += size;
     }
     void Write(const std::string& s) { Write(s.data(), s.size()); }
     void Flush() {
-        if (used) sink.Write(buffer.data(), used);
+        if (!used || stopped) return;
+        sink.Write(buffer.data(), used);
+        written += used;
         used = 0;
+        if (sink.Failed() || (progress && !progress->Report(written, size))) stopped = true;
     }
+    // The sink failed or the export was cancelled: nothing more is written.
+    bool Stopped() const { return stopped; }
 
   private:
     ExportSink& sink;
     std::vector<char> buffer;
     std::size_t used = 0;
+    std::uint64_t written = 0;
+    std::uint64_t size;
+    ExportProgress* progress;
+    bool stopped = false;
 };
+
+// Decimal digits of every number in first ... end - 1.
+std::uint64_t DigitsBetween(std::uint64_t first, std::uint64_t end) {
+    std::uint64_t digits = 0;
+    std::uint64_t high = 10;  // the first number with one digit more than `width`
+    for (std::uint64_t width = 1; first < end; ++width) {
+        if (first < high) {
+            const std::uint64_t stop = std::min(end, high);
+            digits += (stop - first) * width;
+            first = stop;
+        }
+        high = high > UINT64_MAX / 10 ? UINT64_MAX : high * 10;
+    }
+    return digits;
+}
 
 void AppendDecimal(std::string& out, int64_t v) {
     char digits[kMaxDecimalDigits + 1];
@@ -158,68 +192,110 @@ class DecimalCounter {
     int first = kWidth;
 };
 
+// The three lines before the samples and the buses whose columns follow.
+struct TableHead {
+    std::string lines;
+    std::vector<ExportedBus> buses;
+    std::size_t longestValues = 0;  // the longest value part of a sample line
+};
+
+TableHead MakeHead(const CaptureBuffer& capture, const SignalTable& signals, const DisplayList& rows,
+                   const std::string& rateName) {
+    TableHead head;
+    head.lines = kHeaderLine;
+    AppendName(head.lines, rateName);
+    head.lines += ',';
+    AppendDecimal(head.lines, capture.triggerSample);
+    head.lines += capture.compressed ? ",True" : ",False";
+    head.lines += kLineEnd;
+    head.lines += kFirstColumn;
+    head.buses = CollectBuses(signals, rows, head.lines);
+    head.lines += kLineEnd;
+    // ",0x" and 16 digits per bus, ",0" or ",1" per member, the line end.
+    head.longestValues = std::strlen(kLineEnd);
+    for (const ExportedBus& bus : head.buses) head.longestValues += 3 + 16 + 2 * bus.members.size();
+    return head;
+}
+
+// The value part of the sample lines of a word, from the first ',' to the line end, at
+// out; returns its length.
+std::size_t FormatValues(const std::vector<ExportedBus>& buses, uint64_t word, char* out) {
+    char* p = out;
+    for (const ExportedBus& bus : buses) {
+        *p++ = ',';
+        *p++ = '0';
+        *p++ = 'x';
+        // The bus value packs the member levels without gaps (BusValue's rule): the lowest
+        // signal index is bit 0 for LSB on top, the highest bit for MSB on top.
+        uint64_t value = 0;
+        char* levels = p + 16;  // the levels are written after the widest value
+        const std::size_t count = bus.members.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const uint64_t bit = (word >> bus.members[i]) & 1u;
+            value |= bit << (bus.order == kMsbOnTop ? count - 1 - i : i);
+            levels[2 * i] = ',';
+            levels[2 * i + 1] = static_cast<char>('0' + bit);
+        }
+        char* end = WriteHex(p, value);
+        std::memmove(end, levels, 2 * count);
+        p = end + 2 * count;
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    return static_cast<std::size_t>(p - out);
+}
+
 }  // namespace
 
-void WriteSampleTable(ExportSink& sink, const CaptureBuffer& capture, const SignalTable& signals,
-                      const DisplayList& rows, const std::string& rateName) {
-    BlockWriter out(sink);
-    out.Write(kHeaderLine, std::strlen(kHeaderLine));
-
-    std::string line;
-    AppendName(line, rateName);
-    line += ',';
-    AppendDecimal(line, capture.triggerSample);
-    line += capture.compressed ? ",True" : ",False";
-    line += kLineEnd;
-    out.Write(line);
-
-    line = kFirstColumn;
-    const std::vector<ExportedBus> buses = CollectBuses(signals, rows, line);
-    line += kLineEnd;
-    out.Write(line);
-
-    const int64_t count = capture.SampleCount();
-    if (count <= 0) return;
-    // Longest value part of a line: ",0x" and 16 digits per bus, ",0" or ",1" per member.
-    std::size_t longest = std::strlen(kLineEnd);
-    for (const ExportedBus& bus : buses) longest += 3 + 16 + 2 * bus.members.size();
-    std::vector<char> values(longest);
-    DecimalCounter sample(0);
+std::uint64_t SampleTableSize(const CaptureBuffer& capture, const SignalTable& signals,
+                              const DisplayList& rows, const std::string& rateName) {
+    const TableHead head = MakeHead(capture, signals, rows, rateName);
+    std::uint64_t size = head.lines.size();
+    if (capture.SampleCount() <= 0) return size;
+    std::vector<char> values(head.longestValues);
+    std::uint64_t samples = 0;
     for (int k = 0; k < capture.RunCount(); ++k) {
         const CaptureRun run = capture.RunAt(k);
-        const uint64_t word = capture.Word(run.position);
-        char* p = values.data();
-        for (const ExportedBus& bus : buses) {
-            *p++ = ',';
-            *p++ = '0';
-            *p++ = 'x';
-            // The bus value packs the member levels without gaps (BusValue's rule): the
-            // lowest signal index is bit 0 for LSB on top, the highest bit for MSB on top.
-            uint64_t value = 0;
-            char* levels = p + 16;  // the levels are written after the widest value
-            const std::size_t count = bus.members.size();
-            for (std::size_t i = 0; i < count; ++i) {
-                const uint64_t bit = (word >> bus.members[i]) & 1u;
-                value |= bit << (bus.order == kMsbOnTop ? count - 1 - i : i);
-                levels[2 * i] = ',';
-                levels[2 * i + 1] = static_cast<char>('0' + bit);
-            }
-            char* end = WriteHex(p, value);
-            std::memmove(end, levels, 2 * count);
-            p = end + 2 * count;
-        }
-        *p++ = '\r';
-        *p++ = '\n';
-        const std::size_t size = static_cast<std::size_t>(p - values.data());
+        const std::uint64_t length = static_cast<std::uint64_t>(run.length);
+        size += length * FormatValues(head.buses, capture.Word(run.position), values.data());
+        samples += length;
+    }
+    return size + DigitsBetween(0, samples);
+}
+
+std::uint64_t SampleTableSize(const SampleTableSource& source) {
+    if (!source.capture || !source.signals || !source.rows) return 0;
+    CaptureBuffer capture;
+    {
+        std::lock_guard<std::mutex> lock(source.capture->mutex);
+        capture = *source.capture;
+    }
+    return SampleTableSize(capture, *source.signals, *source.rows, source.rateName);
+}
+
+void WriteSampleTable(ExportSink& sink, const CaptureBuffer& capture, const SignalTable& signals,
+                      const DisplayList& rows, const std::string& rateName, ExportProgress* progress) {
+    const std::uint64_t total = progress ? SampleTableSize(capture, signals, rows, rateName) : 0;
+    BlockWriter out(sink, total, progress);
+    const TableHead head = MakeHead(capture, signals, rows, rateName);
+    out.Write(head.lines);
+    if (capture.SampleCount() <= 0) return;
+    std::vector<char> values(head.longestValues);
+    DecimalCounter sample(0);
+    for (int k = 0; k < capture.RunCount() && !out.Stopped(); ++k) {
+        const CaptureRun run = capture.RunAt(k);
+        const std::size_t size = FormatValues(head.buses, capture.Word(run.position), values.data());
         for (int64_t n = 0; n < run.length; ++n) {
             out.Write(sample.Data(), sample.Size());
             out.Write(values.data(), size);
             sample.Increment();
+            if (out.Stopped()) return;
         }
     }
 }
 
-bool ExportSamples(const std::string& path, const SampleTableSource& source, std::string& error) {
+bool ExportSamples(const std::string& path, const SampleTableSource& source, std::string& error,
+                   ExportProgress* progress) {
     if (!source.capture || !source.signals || !source.rows) {
         error = std::strerror(EINVAL);
         return false;
@@ -231,7 +307,13 @@ bool ExportSamples(const std::string& path, const SampleTableSource& source, std
     }
     ExportFile file(path);
     if (!file.Open(error)) return false;
-    WriteSampleTable(file, capture, *source.signals, *source.rows, source.rateName);
+    const std::uint64_t size = SampleTableSize(capture, *source.signals, *source.rows, source.rateName);
+    if (!file.CheckRoom(size, error)) return false;
+    WriteSampleTable(file, capture, *source.signals, *source.rows, source.rateName, progress);
+    if (progress && progress->Cancelled()) {
+        error = std::strerror(ECANCELED);
+        return false;
+    }
     return file.Commit(error);
 }
 

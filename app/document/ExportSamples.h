@@ -2,9 +2,11 @@
 // sample with every bus item's value and member levels.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "document/ExportFile.h"
+#include "base/ExportFile.h"
+#include "document/ExportProgress.h"
 
 class CaptureBuffer;
 class SignalTable;
@@ -25,14 +27,26 @@ struct SampleTableSource {
 // value columns are formatted once and repeated for its samples. The second field of the
 // settings line is the trigger sample. Names are written one byte per character: characters
 // up to U+00FF as that byte (Latin-1), others and control characters as '?'. A bus item
-// whose bus is gone contributes no columns. Reads the capture without its lock.
+// whose bus is gone contributes no columns. Reads the capture without its lock. The sink
+// gets whole 64 KiB blocks (the last one shorter); the table stops early when the sink
+// fails or the progress cancels.
 void WriteSampleTable(ExportSink& sink, const CaptureBuffer& capture, const SignalTable& signals,
-                      const DisplayList& rows, const std::string& rateName);
+                      const DisplayList& rows, const std::string& rateName,
+                      ExportProgress* progress = nullptr);
+
+// The exact number of bytes WriteSampleTable writes, found without writing them.
+std::uint64_t SampleTableSize(const CaptureBuffer& capture, const SignalTable& signals,
+                              const DisplayList& rows, const std::string& rateName);
+// The same for a source; its capture is copied under its lock.
+std::uint64_t SampleTableSize(const SampleTableSource& source);
 
 // Writes the table to path through a temporary file in its folder. The capture is copied
-// under its lock first, so call it without holding that lock. On failure returns false,
-// leaves an existing file at path as it was and sets `error` to the system's description.
-bool ExportSamples(const std::string& path, const SampleTableSource& source, std::string& error);
+// under its lock first, so call it without holding that lock. A table that the target's
+// file system (or the file size limit) cannot hold is refused before anything is written,
+// with the size and the room in `error`. On failure or cancel returns false, leaves an
+// existing file at path as it was and sets `error` to the system's description.
+bool ExportSamples(const std::string& path, const SampleTableSource& source, std::string& error,
+                   ExportProgress* progress = nullptr);
 
 // The message of a file that cannot be written: text 10508 and the reason, "%s %s".
 std::string SaveFailedMessage(const shell::LanguageTable& languages, const std::string& reason);

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "base/ExportFile.h"
 #include "base/PathText.h"
 #include "document/CLADoc.h"
-#include "document/ExportFile.h"
 #include "document/NameField.h"
 
 namespace {

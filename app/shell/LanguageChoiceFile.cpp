@@ -1,12 +1,11 @@
 // lan.set: the language choice kept between runs.
 #include "shell/LanguageChoiceFile.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
+
+#include "base/ExportFile.h"
 
 namespace shell {
 
@@ -53,31 +52,11 @@ std::vector<std::uint8_t> LanguageChoiceFile::Encode(std::int32_t index) {
 }
 
 bool LanguageChoiceFile::Write(const std::string& path, std::int32_t index, std::string& message) {
-    const std::string temp = path + ".tmp";
     const auto bytes = Encode(index);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            message = SaveFailedMessage(std::strerror(errno));
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            message = SaveFailedMessage(std::strerror(errno ? errno : EIO));
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) {
-        message = SaveFailedMessage(error.message());
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (ExportFile::WriteWhole(path, bytes.data(), bytes.size(), reason)) return true;
+    message = SaveFailedMessage(reason);
+    return false;
 }
 
 }  // namespace shell

@@ -11,9 +11,9 @@
 
 #include "base/CaptureBuffer.h"
 #include "base/DisplayList.h"
+#include "base/ExportFile.h"
 #include "base/SignalTable.h"
 #include "common/TempFolder.h"
-#include "document/ExportFile.h"
 #include "document/ExportSamples.h"
 
 class StringSink : public ExportSink {

@@ -1,6 +1,7 @@
 // Tests of lan.set reading and writing.
 #include <gtest/gtest.h>
 
+#include "common/FileSizeLimit.h"
 #include "common/TempFolder.h"
 #include "shell/LanguageChoiceFile.h"
 
@@ -16,7 +17,7 @@ TEST(LanguageChoiceFile, WriteThenReadKeepsTheIndex) {
         EXPECT_EQ(LanguageChoiceFile::Read(folder.File("lan.set")), index);
     }
     EXPECT_EQ(std::filesystem::file_size(folder.File("lan.set")), 104u);
-    EXPECT_FALSE(std::filesystem::exists(folder.File("lan.set.tmp")));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"lan.set"});  // no temporary file left
 }
 
 TEST(LanguageChoiceFile, Layout) {
@@ -63,9 +64,26 @@ TEST(LanguageChoiceFile, FailedWriteKeepsThePreviousFile) {
     TempFolder folder;
     std::string message;
     ASSERT_TRUE(LanguageChoiceFile::Write(folder.File("lan.set"), 4, message));
-    std::filesystem::create_directory(folder.File("lan.set.tmp"));  // the temporary file cannot be made
-    EXPECT_FALSE(LanguageChoiceFile::Write(folder.File("lan.set"), 9, message));
+    {
+        // The new file cannot grow past 50 bytes: its write fails half way.
+        FileSizeLimit limit(50);
+        if (!limit.Active()) GTEST_SKIP() << "no file size limit can be set";
+        EXPECT_FALSE(LanguageChoiceFile::Write(folder.File("lan.set"), 9, message));
+    }
+    EXPECT_EQ(message, "Cann't save file: File too large");
     EXPECT_EQ(LanguageChoiceFile::Read(folder.File("lan.set")), 4);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"lan.set"});
+}
+
+TEST(LanguageChoiceFile, ReplacesNoFixedNameBesideIt) {
+    // A file of the old fixed temporary name is someone else's: a save neither uses nor
+    // truncates it.
+    TempFolder folder;
+    folder.Write("lan.set.tmp", {1, 2, 3});
+    std::string message;
+    ASSERT_TRUE(LanguageChoiceFile::Write(folder.File("lan.set"), 2, message)) << message;
+    EXPECT_EQ(std::filesystem::file_size(folder.File("lan.set.tmp")), 3u);
+    EXPECT_EQ(LanguageChoiceFile::Read(folder.File("lan.set")), 2);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "shell/ui/QtExportProgress.h"
+
 namespace {
 
 constexpr char kBoxTitle[] = "Korvix";
@@ -86,4 +88,14 @@ std::optional<std::string> QtPrompts::ChooseSaveFile(const std::string& title,
         QFileDialog::getSaveFileName(parent_, QString::fromStdString(title), {}, QtFilter(filter));
     if (path.isEmpty()) return std::nullopt;
     return WithExtension(path, defaultExtension).toStdString();
+}
+
+bool QtPrompts::ConfirmLargeExport(const std::string& text) {
+    if (unattended_) return true;
+    return QMessageBox::question(parent_, kBoxTitle, QString::fromStdString(text)) == QMessageBox::Yes;
+}
+
+std::unique_ptr<ExportProgress> QtPrompts::ShowExportProgress(std::uint64_t totalBytes) {
+    if (unattended_) return nullptr;
+    return std::make_unique<QtExportProgress>(parent_, totalBytes);
 }

@@ -17,6 +17,8 @@ class QtPrompts : public DocumentPrompts {
                                               const std::string& filter) override;
     std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& defaultExtension,
                                               const std::string& filter) override;
+    bool ConfirmLargeExport(const std::string& text) override;
+    std::unique_ptr<ExportProgress> ShowExportProgress(std::uint64_t totalBytes) override;
 
   private:
     QWidget* parent_;

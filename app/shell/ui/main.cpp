@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TempFileCleanup.h"
 #include "display/ui/CLAView.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
         !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-    QApplication app(argc, argv);  // takes Qt's own options out of argv
+    TempFileCleanup::InstallSignalHandlers();  // an interrupted save leaves no temporary file
+    QApplication app(argc, argv);              // takes Qt's own options out of argv
     std::vector<std::string> args(argv + 1, argv + argc);
     ProgramOptions options;
     std::string error;

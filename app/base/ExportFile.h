@@ -1,0 +1,62 @@
+// An output file written through a temporary file in the target's folder, renamed over the
+// target only when every byte is written and on the disk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Receives the bytes of an export in order.
+class ExportSink {
+  public:
+    virtual ~ExportSink() = default;
+    virtual void Write(const char* data, std::size_t size) = 0;
+    // True once a write has failed: what follows would be thrown away.
+    virtual bool Failed() const { return false; }
+};
+
+// A byte count for a message: "8900000000 bytes (8.9 GB)".
+std::string ByteCountText(std::uint64_t bytes);
+
+// A save replaces the file: the new bytes go to a new file that takes the old one's name,
+// its permission bits and, for a symbolic link, the place of the file the link names (the
+// link stays). Hard links to the old file keep the old bytes.
+class ExportFile : public ExportSink {
+  public:
+    explicit ExportFile(std::string targetPath);
+    // Removes the temporary file unless Commit succeeded.
+    ~ExportFile() override;
+    ExportFile(const ExportFile&) = delete;
+    ExportFile& operator=(const ExportFile&) = delete;
+
+    // Creates the temporary file; on failure `error` holds the system's description.
+    bool Open(std::string& error);
+    // Failures are remembered and reported by Commit.
+    void Write(const char* data, std::size_t size) override;
+    bool Failed() const override { return writeErrno != 0; }
+    // Writes the file to the disk, renames it over the target and writes the folder. On
+    // failure the target is left as it was, the temporary file is gone and `error` holds
+    // the system's description.
+    bool Commit(std::string& error);
+    // After Open: false, with the size and the room in `error`, when `bytes` would not fit on
+    // the temporary file's file system or under the process's file size limit.
+    bool CheckRoom(std::uint64_t bytes, std::string& error);
+    // Drops what was written; the target stays as it was.
+    void Discard();
+
+    // The file that a save to the target replaces: the target, or what its symbolic links
+    // name in the end.
+    const std::string& ResolvedTarget() const { return resolved; }
+
+    // Open, Write and Commit of one buffer.
+    static bool WriteWhole(const std::string& path, const void* data, std::size_t size, std::string& error);
+
+  private:
+    std::string target;
+    std::string resolved;
+    std::string temp;
+    int fd = -1;
+    int writeErrno = 0;
+    int cleanupSlot = -1;
+    bool committed = false;
+};

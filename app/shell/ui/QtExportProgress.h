@@ -1,0 +1,23 @@
+// A long export's progress in a QProgressDialog with Cancel.
+#pragma once
+
+#include <QProgressDialog>
+#include <cstdint>
+
+#include "document/ExportProgress.h"
+
+class QWidget;
+
+class QtExportProgress : public ExportProgress {
+  public:
+    QtExportProgress(QWidget* parent, std::uint64_t totalBytes);
+
+    QProgressDialog& Dialog() { return dialog_; }
+
+  protected:
+    // Moves the bar and lets the dialog's Cancel button be pressed; false once it was.
+    bool Update(std::uint64_t written, std::uint64_t total) override;
+
+  private:
+    QProgressDialog dialog_;
+};

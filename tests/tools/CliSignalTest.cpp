@@ -1,0 +1,71 @@
+// korvix-cli export ended by a signal half way: the temporary file goes with it and the
+// old file stays.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "common/TempFolder.h"
+#include "document/CLADoc.h"
+#include "document/ExportSamples.h"
+#include "document/ProjectFile.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr uint64_t kFirstRun = 20'000'000;  // some 1.8 GB of table, of which little is written
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CliSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(CliSignal, InterruptedExportLeavesNoTemporaryFile) {
+    TempFolder folder;
+    CLADoc doc;
+    doc.NewDocumentDefaults();
+    doc.Capture().words[1] = kFirstRun;
+    doc.SetCompressed(1);
+    ASSERT_TRUE(WriteProject(doc, folder.File("big.kvx")));
+    struct statvfs fs {};
+    ASSERT_EQ(statvfs(folder.path.c_str(), &fs), 0);
+    if (SampleTableSize(doc.ExportSource()) > fs.f_bavail * fs.f_frsize / 2)
+        GTEST_SKIP() << "too little free space for the export to start";
+    { std::ofstream(folder.File("out.csv")) << "old"; }
+
+    const std::string project = folder.File("big.kvx");
+    const std::string out = folder.File("out.csv");
+    char* argv[] = {const_cast<char*>(KORVIX_CLI), const_cast<char*>("export"),
+                    const_cast<char*>(project.c_str()), const_cast<char*>(out.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, KORVIX_CLI, nullptr, nullptr, argv, environ), 0);
+    // Waits for the temporary file to appear and grow.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool writing = false;
+    while (!writing && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& e : std::filesystem::directory_iterator(folder.path))
+            if (e.path().extension() == ".tmp" && e.file_size() > 0) writing = true;
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill(pid, GetParam());
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(writing) << "the export never started writing";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << "status " << status;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"big.kvx", "out.csv"}));
+    EXPECT_EQ(Contents(out), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+}  // namespace
