@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/CaptureBuffer.h"
-#include "document/ExportFile.h"
+#include "base/ExportFile.h"
 
 class SignalTable;
 class DisplayList;
