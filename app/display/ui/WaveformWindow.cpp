@@ -4,16 +4,19 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
 #include "display/MarkAccess.h"
+#include "display/PointerStatus.h"
 #include "display/ui/QPainterCanvas.h"
 #include "document/CLADoc.h"
 
 namespace {
 constexpr int kResizeEveryNthMove = 5;
 constexpr int kWheelNotch = 120;
+constexpr int kOutlineMilliseconds = 1500;
 bool g_windowPainting = false;  // process-wide: a paint inside a paint returns at once
 }  // namespace
 
@@ -21,6 +24,27 @@ WaveformWindow::WaveformWindow(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setMinimumSize(1, 1);
+    outlineTimer_.setSingleShot(true);
+    connect(&outlineTimer_, &QTimer::timeout, this, [this] {
+        outlineFirst_ = outlineEnd_ = -1;
+        update();
+    });
+}
+
+void WaveformWindow::ShowSpan(std::int64_t first, std::int64_t end) {
+    if (!doc_ || end <= first) return;
+    SetCursor(first + (end - first) / 2);
+    outlineFirst_ = first;
+    outlineEnd_ = end;
+    outlineTimer_.start(kOutlineMilliseconds);
+    update();
+}
+
+QString WaveformWindow::PointerText(int x, int y) const {
+    if (!doc_) return {};
+    const display::TimeBaseInput t = TimeBase();
+    return QString::fromStdString(
+        display::PointerStatusText(layout_, x, y, t.externalClock ? 0.0 : t.samplePeriod));
 }
 
 WaveformWindow::~WaveformWindow() = default;
@@ -115,6 +139,12 @@ void WaveformWindow::paintEvent(QPaintEvent*) {
     }
     QPainter screen(this);
     screen.drawImage(0, 0, frame_);
+    if (outlineFirst_ >= 0 && doc_) {
+        const int left = static_cast<int>(layout_.SampleToX(outlineFirst_));
+        const int right = std::max(left + 2, static_cast<int>(layout_.SampleToX(outlineEnd_)));
+        screen.setPen(QPen(Qt::yellow, 2, Qt::DashLine));
+        screen.drawRect(QRect(QPoint(left - 2, display::kRulerHeight + 1), QPoint(right + 2, height() - 2)));
+    }
     g_windowPainting = false;
 }
 
@@ -154,6 +184,12 @@ void WaveformWindow::mouseMoveEvent(QMouseEvent* event) {
     if (!doc_) return;
     const QPoint p = event->position().toPoint();
     if (event->buttons() != Qt::LeftButton) {
+        const QString readout = PointerText(p.x(), p.y());
+        Q_EMIT PointerReadout(readout);
+        if (readout.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPosition().toPoint(), readout, this);
         markDragging_ = false;
         if (layout_.HitTestRowBorder(p.x(), p.y())) {
             rowResizeArmed_ = true;

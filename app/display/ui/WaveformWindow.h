@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -36,6 +37,13 @@ class WaveformWindow : public QWidget {
     void ZoomAll();
     void SetFirstVisibleRow(int row);
 
+    // The capture the last paint drew.
+    const CaptureBuffer& ShownCapture() const { return shown_; }
+    // Centres the window on samples first … end − 1 and outlines them for a moment.
+    void ShowSpan(std::int64_t first, std::int64_t end);
+    // What the pointer at (x, y) reads: time from T, and over a signal row its pulse.
+    QString PointerText(int x, int y) const;
+
     // Whether the last paint drew the capture (the screenshot waits for one).
     int PaintedCaptures() const { return paintedCaptures_; }
 
@@ -51,6 +59,8 @@ class WaveformWindow : public QWidget {
     void FirstVisibleRowChanged(int row);
     // An expand box was toggled: the view lays out again.
     void LayoutRequested();
+    // The pointer moved over the window: its readout, empty outside the wave area.
+    void PointerReadout(const QString& text);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,5 +97,9 @@ class WaveformWindow : public QWidget {
     int panStartX_ = 0;
     std::int64_t panStartCursor_ = 0;
     int resizeMoves_ = 0;  // every fifth move resizes, counted over all rows
+    // The span ShowSpan outlines until its timer ends.
+    std::int64_t outlineFirst_ = -1;
+    std::int64_t outlineEnd_ = -1;
+    QTimer outlineTimer_;
     bool rowResized_ = false;
 };

@@ -1,0 +1,36 @@
+// The pointer readout of the waveform window.
+#include "display/PointerStatus.h"
+
+#include "base/CaptureBuffer.h"
+#include "base/SignalTable.h"
+#include "decode/PointerReadout.h"
+#include "display/WaveformLayout.h"
+
+namespace display {
+
+int SignalRowAt(const WaveformLayout& layout, int y) {
+    for (const DisplayRow& row : layout.Rows()) {
+        if (!(row.y < y && y < row.y + row.height)) continue;
+        return row.type == kRowSignal && row.subject >= 0 && row.subject < kSignalCount ? row.subject : -1;
+    }
+    return -1;
+}
+
+std::string PointerStatusText(const WaveformLayout& layout, int x, int y, double samplePeriod) {
+    const CaptureBuffer* capture = layout.Sources().capture;
+    const Rect& client = layout.ClientRect();
+    if (!capture || capture->SampleCount() <= 0 || !client.Contains(x, y)) return {};
+    if (x <= client.left + layout.NameColumnWidth() || y < client.top + kRulerHeight) return {};
+    const int64_t sample = layout.XToSample(x);
+    std::string text = PointerTimeText(sample, capture->triggerSample, samplePeriod);
+    const int signal = SignalRowAt(layout, y);
+    if (signal >= 0) {
+        const SignalTable* names = layout.Sources().signalTable;
+        const std::string name = names ? names->GetSignalName(signal) : DefaultSignalName(signal);
+        text += "  " + (name.empty() ? DefaultSignalName(signal) : name) + " " +
+                PulseReadoutText(ReadPulseAt(*capture, signal, sample), samplePeriod);
+    }
+    return text;
+}
+
+}  // namespace display
