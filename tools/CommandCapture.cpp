@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "ProbeLinkLoader.h"
 #include "acquisition/AcquisitionCodes.h"
 #include "acquisition/CHardThread.h"
 #include "acquisition/CommandFlow.h"
@@ -59,7 +60,8 @@ const char kHelp[] =
     "Exit status: 0 every capture came from the instrument with every setting acknowledged\n"
     "(or, with --demo and no instrument, from demo mode); 1 a file not written; 2 wrong\n"
     "arguments or timed out; 3 a setting was refused, or the instrument was lost and not\n"
-    "found again within --timeout (with the message); 4 no instrument found.\n";
+    "found again within --timeout (with the message); 4 no instrument found (also when the\n"
+    "device library libProbeLink.so is missing, with that message).\n";
 
 struct Options {
     std::optional<std::string> emulate;
@@ -292,6 +294,13 @@ int RunCapture(const std::vector<std::string>& args) {
     if (o.emulate) {
         const std::string backend = o.emulate->empty() ? "emulator" : "emulator:" + *o.emulate;
         setenv("PROBELINK_BACKEND", backend.c_str(), 1);
+    }
+    // Without the device library no instrument can be reached: said, then as without one.
+    std::string libraryError;
+    if (!cli::LoadProbeLink(libraryError)) {
+        std::fprintf(stderr, "korvix-cli capture: the device library %s is missing: %s\n",
+                     cli::kProbeLinkSoname, libraryError.c_str());
+        if (!o.demo) return kExitNoInstrument;
     }
 
     StderrPrompts prompts;

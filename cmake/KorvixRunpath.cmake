@@ -1,0 +1,12 @@
+# Library search paths of installed targets. CMake pads a build-tree path with colons so
+# that installing can edit it in place; every empty entry means the current folder. So an
+# installed target carries a path of its own in the build tree as well, and installing
+# rewrites it (shorter, so in place) to the installed layout.
+#
+# korvix_installed_runpath(TARGET BUILD INSTALLED FILE): BUILD and INSTALLED are
+# $ORIGIN-relative lists (empty for none); FILE is the installed file below the prefix.
+function(korvix_installed_runpath target build installed file)
+    set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${build}")
+    string(REPLACE "$" "\\$" escaped "${installed}")
+    install(CODE "file(RPATH_SET FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\" NEW_RPATH \"${escaped}\")")
+endfunction()

@@ -1,0 +1,16 @@
+// The device library is loaded only by the commands that reach an instrument: the other
+// commands start without mapping it and the USB libraries it pulls in.
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+// The soname korvix-cli loads; found through korvix-cli's own library path.
+constexpr const char* kProbeLinkSoname = "libProbeLink.so";
+
+// Loads the library and resolves every export once; later calls return the first answer.
+// On failure `error` holds the loader's description.
+bool LoadProbeLink(std::string& error);
+
+}  // namespace cli
