@@ -25,12 +25,22 @@ void CommandFlow::Queue(int code) {
 }
 
 void CommandFlow::QueueSetting(int code) {
-    wasIdle = session_.idle.load();
-    // Queued before the stop: the stopped run's own completion already resumes the run,
-    // and its CMD_RUN must come after the setting, or the run resumes at the old setting
-    // and holds the setting back until the next stop.
-    Queue(code);
-    RequestStop();
+    {
+        std::lock_guard lock(queueMutex_);
+        const auto run = std::find(queue_.begin(), queue_.end(), CMD_RUN);
+        if (run != queue_.end()) {
+            // A run waits for its dispatch: the setting goes first and the run uses it.
+            if (code != CMD_AUTOSET || std::find(queue_.begin(), queue_.end(), CMD_AUTOSET) == queue_.end())
+                queue_.insert(run, code);
+            return;
+        }
+        // A run executes or is posted: it is stopped, and its own completion resumes it
+        // after the setting. A resumption already pending stays pending.
+        if (!session_.idle.load() || runPosted_.load()) wasIdle = 0;
+        if (code != CMD_AUTOSET || std::find(queue_.begin(), queue_.end(), CMD_AUTOSET) == queue_.end())
+            queue_.push_back(code);
+    }
+    StopRun();
 }
 
 void CommandFlow::RequestStop() {
@@ -42,13 +52,30 @@ void CommandFlow::Run() {
     Queue(CMD_RUN);
 }
 
+void CommandFlow::StopRun() {
+    if (runPosted_.load() && session_.idle.load()) skipPostedRun_ = true;
+    RequestStop();
+}
+
+bool CommandFlow::RunActive() const {
+    if (!session_.idle.load() || runPosted_.load() || !wasIdle.load()) return true;
+    std::lock_guard lock(queueMutex_);
+    return std::find(queue_.begin(), queue_.end(), CMD_RUN) != queue_.end();
+}
+
 void CommandFlow::Start() {
-    if (session_.idle) {
+    if (!RunActive()) {
         session_.runMode = triggerModeSelection.load();
         Run();
-    } else {
-        RequestStop();
+        return;
     }
+    {
+        // Stop: no queued run starts and no interrupted run resumes.
+        std::lock_guard lock(queueMutex_);
+        queue_.erase(std::remove(queue_.begin(), queue_.end(), CMD_RUN), queue_.end());
+        wasIdle = 1;
+    }
+    StopRun();
 }
 
 void CommandFlow::ForceTrigger() {
@@ -78,6 +105,10 @@ int CommandFlow::Dispatch() {
         }
     }
     if (code == CMD_AUTOSET && listener_) listener_->AutoSetDispatched();
+    if (code == CMD_RUN) {
+        skipPostedRun_ = false;
+        runPosted_ = true;
+    }
     thread_.Post(this, code);
     return code;
 }
@@ -85,13 +116,17 @@ int CommandFlow::Dispatch() {
 void CommandFlow::OnCommandDone(int code) {
     session_.demo = demo.load();
     session_.deviceIndex = deviceIndex.load();
-    session_.Execute(code);
+    if (code != CMD_RUN || !skipPostedRun_.exchange(false)) session_.Execute(code);
     if (listener_) listener_->CommandExecuted(code);
+    // The resumption is queued in the same step as the check, so that a Start pressed
+    // meanwhile either prevents it or removes it.
+    std::lock_guard lock(queueMutex_);
     if (!wasIdle) {
         session_.runMode = triggerModeSelection.load();
-        Run();
+        queue_.push_back(CMD_RUN);
         wasIdle = 1;
     }
+    if (code == CMD_RUN) runPosted_ = false;
 }
 
 std::vector<int> CommandFlow::QueuedCommands() const {

@@ -32,7 +32,7 @@ class CommandFlow : public CommandReceiver {
     std::atomic<int> deviceIndex{0};
     // The Trigger Mode list's selection (0 Auto, 1 Normal, 2 Single).
     std::atomic<int> triggerModeSelection{0};
-    // Whether the session was idle when the last setting was queued.
+    // 0 while a run that a setting interrupted waits to be resumed after it.
     std::atomic<int> wasIdle{1};
 
     void SetListener(CommandFlowListener* listener) { listener_ = listener; }
@@ -43,14 +43,21 @@ class CommandFlow : public CommandReceiver {
 
     // Appends a code; CMD_AUTOSET only when it is not queued already.
     void Queue(int code);
-    // A changed setting: records whether a run is executing, queues the code, stops the run.
+    // A changed setting, sent before the next capture: while a run waits in the queue the
+    // code goes ahead of it; while a run executes or is posted, the run is stopped, the code
+    // queued and the run resumed after it.
     void QueueSetting(int code);
     // Stops a running acquisition; nothing when none runs.
     void RequestStop();
     // Stops, then queues CMD_RUN.
     void Run();
 
-    // The panel's buttons and the Trigger Mode list.
+    // Whether a run executes, is posted, waits in the queue or waits to be resumed: the
+    // Start button then reads Stop.
+    bool RunActive() const;
+
+    // The panel's buttons and the Trigger Mode list. Start stops an active run, including
+    // one that waits in the queue or to be resumed.
     void Start();
     void ForceTrigger();
     void SetTriggerMode(int mode);
@@ -67,9 +74,16 @@ class CommandFlow : public CommandReceiver {
     std::vector<int> QueuedCommands() const;
 
   private:
+    // Stops the executing run, or the posted one before it begins.
+    void StopRun();
+
     HardwareSession& session_;
     CHardThread& thread_;
     CommandFlowListener* listener_ = nullptr;
     mutable std::mutex queueMutex_;
     std::deque<int> queue_;
+    // A CMD_RUN has been posted and its completion has not returned yet.
+    std::atomic<bool> runPosted_{false};
+    // The posted run is not to begin (a setting or a stop came before it did).
+    std::atomic<bool> skipPostedRun_{false};
 };

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "CaptureControl.h"
 #include "EmulatorHarness.h"
 
 namespace {
@@ -348,6 +349,61 @@ TEST(AcquisitionEmulator, ExitEndsAWaitingCaptureAndALostInstrumentWait) {
         e.h->Shutdown();
         EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s) << unplug;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs Auto, changes the rate, and returns once the interrupted run's resumption is queued
+// but not yet dispatched: the window in which the panel's next action lands.
+void StopForARateChange(EmulatorHarness& e) {
+    e.StartUp();
+    e.h->flow.triggerModeSelection = RUN_MODE_AUTO;
+    e.h->flow.Start();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->CaptureCount() >= 1 && e.h->session.idle == 0; }));
+    e.h->session.rateIndex = 3;
+    e.h->flow.QueueSetting(CMD_SET_RATE);
+    ASSERT_TRUE(e.h->Pump([&] {
+        const auto q = e.h->flow.QueuedCommands();
+        return std::find(q.begin(), q.end(), CMD_RUN) != q.end();
+    }));
+}
+
+TEST(AcquisitionEmulator, ASettingBeforeTheResumedRunReachesTheInstrumentFirst) {
+    EmulatorHarness e("counter,instant");
+    StopForARateChange(e);
+    HardwareSession& s = e.h->session;
+    s.SetLevel(0, kLevelUserIndex, 0.5f);
+    e.h->flow.QueueSetting(CMD_SET_LEVELS);
+    const auto q = e.h->flow.QueuedCommands();
+    ASSERT_FALSE(q.empty());
+    EXPECT_EQ(q.back(), CMD_RUN);
+    EXPECT_EQ(std::count(q.begin(), q.end(), CMD_SET_LEVELS), 1);
+    const int before = e.h->CaptureCount();
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->CaptureCount() > before; }));
+    // The resumed run captures with the new threshold, and nothing waits behind it.
+    EXPECT_EQ(e.emu->Registers()[7] & 0xFF, probelink::ThresholdCode(s.RawThreshold(0)));
+    EXPECT_EQ((e.emu->Registers()[7] >> 16) & 0xFF, 4u);
+    for (int code : e.h->flow.QueuedCommands()) EXPECT_NE(code, CMD_SET_LEVELS);
+    e.h->flow.Start();  // Stop
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
+}
+
+TEST(AcquisitionEmulator, StopBeforeTheResumedRunKeepsItStopped) {
+    EmulatorHarness e("counter,instant");
+    StopForARateChange(e);
+    EXPECT_TRUE(e.h->flow.RunActive());  // the Start button reads Stop
+    e.h->flow.Start();
+    EXPECT_FALSE(e.h->flow.RunActive());
+    ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
+    const int stoppedAt = e.h->CaptureCount();
+    // A second of dispatch ticks: no run starts again.
+    const auto until = std::chrono::steady_clock::now() + 300ms;
+    e.h->Pump([&] { return std::chrono::steady_clock::now() > until; });
+    EXPECT_EQ(e.h->CaptureCount(), stoppedAt);
+    EXPECT_EQ(e.h->session.idle, 1);
+    EXPECT_EQ((e.emu->Registers()[7] >> 16) & 0xFF, 4u);  // the rate still went through
 }
 
 }  // namespace

@@ -52,15 +52,40 @@ TEST(CommandQueue, QueueSettingRecordsWhetherARunExecutes) {
     HardwareSession session;
     CHardThread thread;
     CommandFlow flow(session, thread);
+    flow.QueueSetting(CMD_SET_LEVELS);
+    EXPECT_EQ(flow.wasIdle, 1);
+    EXPECT_EQ(session.stopRequested, 0);
     session.idle = 0;
     flow.QueueSetting(CMD_SET_RATE);
     EXPECT_EQ(flow.wasIdle, 0);
     EXPECT_EQ(session.stopRequested, 1);
+    // The run has stopped, its completion has not resumed it yet: a second setting finds
+    // the session idle and keeps the resumption.
     session.idle = 1;
     session.stopRequested = 0;
     flow.QueueSetting(CMD_SET_LEVELS);
+    EXPECT_EQ(flow.wasIdle, 0);
+    EXPECT_TRUE(flow.RunActive());
+}
+
+TEST(CommandQueue, ASettingGoesAheadOfAQueuedRun) {
+    HardwareSession session;
+    CHardThread thread;
+    CommandFlow flow(session, thread);
+    flow.Queue(CMD_SET_RATE);
+    flow.Queue(CMD_RUN);
+    flow.QueueSetting(CMD_SET_LEVELS);
+    flow.QueueSetting(CMD_AUTOSET);
+    flow.QueueSetting(CMD_AUTOSET);
+    EXPECT_EQ(flow.QueuedCommands(), (std::vector<int>{CMD_SET_RATE, CMD_SET_LEVELS, CMD_AUTOSET, CMD_RUN}));
     EXPECT_EQ(flow.wasIdle, 1);
-    EXPECT_EQ(session.stopRequested, 0);
+    // Start pressed now stops: the queued run is taken back.
+    EXPECT_TRUE(flow.RunActive());
+    flow.Start();
+    EXPECT_EQ(flow.QueuedCommands(), (std::vector<int>{CMD_SET_RATE, CMD_SET_LEVELS, CMD_AUTOSET}));
+    EXPECT_FALSE(flow.RunActive());
+    flow.Start();
+    EXPECT_EQ(flow.QueuedCommands().back(), CMD_RUN);
 }
 
 TEST_F(DemoFlow, StopWhileIdleLeavesNoStopBehind) {
