@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <cstdlib>
 
@@ -253,15 +254,17 @@ TEST(CLAViewLayout, ScrollBarsFollowTheRowsAndTheNameColumn) {
     doc.SyncRowsWithBuses();
     view.Waveform()->SetDocument(&doc);
     view.Waveform()->Render();
-    view.RecalcLayout();
+    // The panel hidden: the window has the view's width but the arrow button's.
+    view.SetPanelVisible(false);
+    const int arrow = view.ArrowButton()->width();
 
     QScrollBar* vertical = nullptr;
     QScrollBar* horizontal = nullptr;
-    for (QScrollBar* bar : view.findChildren<QScrollBar*>())
+    for (QScrollBar* bar : view.findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
         (bar->orientation() == Qt::Vertical ? vertical : horizontal) = bar;
     ASSERT_TRUE(vertical && horizontal);
     EXPECT_TRUE(vertical->isHidden());
-    EXPECT_EQ(view.Waveform()->width(), 900);
+    EXPECT_EQ(view.Waveform()->width(), 900 - arrow);
     EXPECT_EQ(horizontal->x(), view.Waveform()->Layout().NameColumnWidth());
     EXPECT_EQ(horizontal->maximum(), 2047);
     EXPECT_EQ(horizontal->y(), view.Waveform()->height());
@@ -276,7 +279,7 @@ TEST(CLAViewLayout, ScrollBarsFollowTheRowsAndTheNameColumn) {
     EXPECT_EQ(vertical->minimum(), 0);
     EXPECT_EQ(vertical->maximum(), view.Waveform()->Layout().VerticalScrollRange() + 1);
     EXPECT_GT(view.Waveform()->Layout().VerticalScrollRange(), 0);
-    EXPECT_EQ(view.Waveform()->width(), 900 - vertical->width());
+    EXPECT_EQ(view.Waveform()->width(), 900 - arrow - vertical->width());
     vertical->setValue(1);
     view.Waveform()->Render();
     EXPECT_EQ(view.Waveform()->Layout().FirstVisibleRow(), 1);

@@ -4,13 +4,17 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "acquisition/AcquisitionCodes.h"
 #include "display/DecoderRowDrawer.h"
+#include "display/ui/AutoSetProgress.h"
+#include "display/ui/ControlPanel.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
@@ -18,6 +22,10 @@
 namespace {
 constexpr int kRepaintMs = 200;
 constexpr int kDispatchMs = 500;
+constexpr int kArrowWidth = 12;
+constexpr int kArrowHeight = 48;
+constexpr int kPanelMargin = 3;  // between the panel and the client's right edge
+constexpr int kPanelTop = 10;
 
 PromptRelay::Poster PosterFor(QObject* context) {
     QPointer<QObject> guard(context);
@@ -33,6 +41,12 @@ CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     vbar_->hide();
+    panel_ = new ControlPanel(doc_, flow_, this);
+    arrow_ = new QToolButton(this);
+    arrow_->setObjectName("panelArrow");
+    arrow_->setAutoRaise(true);
+    arrow_->setToolTip("Hide or show the control panel");
+    connect(arrow_, &QToolButton::clicked, this, [this] { SetPanelVisible(!panelVisible_); });
     decoded_ = std::make_unique<display::DecoderRowDrawer>(doc_.decoders, doc_.decoded);
     window_->SetDecodedRowDrawer(decoded_.get());
 
@@ -65,6 +79,7 @@ void CLAView::Shutdown() {
     repaintTimer_.stop();
     dispatchTimer_.stop();
     relay_.Cancel();
+    if (progress_) progress_->hide();
     doc_.hardware.RequestExit();
     flow_.RequestStop();
     thread_.Quit();
@@ -87,6 +102,7 @@ void CLAView::RebuildFromDocument() {
     StopAndWait();
     window_->SetDocument(&doc_);
     doc_.rows.rowsDirty = true;
+    panel_->SyncControls();
     flow_.QueueSetting(CMD_CONFIGURE_ALL);
     RecalcLayout();
     window_->update();
@@ -100,6 +116,7 @@ void CLAView::Start(const std::string& projectPath) {
     doc_.hardware.SetDocumentHook([this] {
         doc_.ExportAfterCapture();
         ++captures_;
+        loadedProject_ = false;
     });
     window_->SetDocument(&doc_);
 
@@ -119,16 +136,47 @@ void CLAView::Start(const std::string& projectPath) {
     dispatchTimer_.start(kDispatchMs);
     RecalcLayout();
     flow_.QueueSetting(CMD_CONFIGURE_ALL);
+    panel_->SyncControls();
     SyncHorizontalBar();
     ready_ = true;
-    flow_.Start();
+    panel_->SetReady(true);
+    // A project named on the command line is shown as saved: starting at once would
+    // replace its capture within a second, and a Save would then overwrite it.
+    loadedProject_ = loaded;
+    if (!loaded) flow_.Start();
+    panel_->UpdateStartCaption();
 }
 
 void CLAView::CommandExecuted(int code) {
     if (code != CMD_AUTOSET && code != CMD_CONFIGURE_ALL) return;
     // Dropped by Qt if the view is gone by then; the view joins the thread before it goes.
     QMetaObject::invokeMethod(
-        this, [this] { ZoomAll(); }, Qt::QueuedConnection);
+        this,
+        [this, code] {
+            ZoomAll();
+            if (code != CMD_AUTOSET) return;
+            if (progress_) progress_->hide();
+            panel_->AutoSetButton()->setEnabled(true);
+            panel_->ShowClockControls();
+            panel_->RefreshLevelTexts();
+        },
+        Qt::QueuedConnection);
+}
+
+void CLAView::AutoSetDispatched() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!progress_) progress_ = new AutoSetProgress(this);
+            progress_->ShowCentred();
+            panel_->AutoSetButton()->setEnabled(false);
+        },
+        Qt::QueuedConnection);
+}
+
+void CLAView::SetPanelVisible(bool visible) {
+    panelVisible_ = visible;
+    RecalcLayout();
 }
 
 void CLAView::RecalcLayout() {
@@ -137,8 +185,21 @@ void CLAView::RecalcLayout() {
     const int vbarWidth = vbar_->sizeHint().width();
     const int hbarHeight = hbar_->sizeHint().height();
 
+    // The panel hangs from its anchor; hidden, the anchor is the client's right edge.
+    const QPoint anchor =
+        panelVisible_ ? QPoint(c.right() + 1 - ControlPanel::kWidth - kPanelMargin, c.top() + kPanelTop)
+                      : QPoint(c.right() + 1, c.top() + kPanelTop);
+    panel_->move(anchor);
+    panel_->setVisible(panelVisible_);
+    if (panelVisible_) panel_->ShowClockControls();
+    arrow_->setArrowType(panelVisible_ ? Qt::RightArrow : Qt::LeftArrow);
+    arrow_->setGeometry(anchor.x() - kArrowWidth, anchor.y() + panel_->height() / 2 - kArrowHeight / 2,
+                        kArrowWidth, kArrowHeight);
+    const int areaWidth = anchor.x() - c.left();
+
     // The rows' total height is measured against the window as it would be placed.
-    layout.SetClientRect(display::Rect{0, 0, c.width(), std::max(1, c.height() - hbarHeight)});
+    layout.SetClientRect(
+        display::Rect{0, 0, std::max(1, areaWidth - kArrowWidth), std::max(1, c.height() - hbarHeight)});
     const int range = layout.VerticalScrollRange();
     syncingBars_ = true;
     if (range == 0) {
@@ -153,7 +214,7 @@ void CLAView::RecalcLayout() {
     }
     syncingBars_ = false;
 
-    const int windowWidth = std::max(1, c.width() - (vbar_->isHidden() ? 0 : vbarWidth));
+    const int windowWidth = std::max(1, areaWidth - (vbar_->isHidden() ? 0 : vbarWidth) - kArrowWidth);
     const int windowHeight = std::max(1, c.height() - hbarHeight);
     window_->setGeometry(c.left(), c.top(), windowWidth, windowHeight);
     // A window whose size did not change gets no resize event: its client rectangle is set here.
@@ -187,6 +248,11 @@ void CLAView::SyncHorizontalBar() {
 void CLAView::OnRepaintTick() {
     window_->update();
     SyncHorizontalBar();
+    panel_->UpdateStartCaption();
+    if (firstTick_) {
+        firstTick_ = false;
+        Q_EMIT FirstTick();
+    }
     if (window_->Layout().RowsChanged()) {
         RecalcLayout();
         window_->Layout().ClearRowsChanged();
@@ -241,7 +307,9 @@ void CLAView::AutoSet() {
     flow_.AutoSet();
 }
 
-void CLAView::ApplyLanguage() {}
+void CLAView::ApplyLanguage() {
+    panel_->ApplyLanguage();
+}
 
 void CLAView::resizeEvent(QResizeEvent*) {
     if (ready_) RecalcLayout();

@@ -12,9 +12,12 @@
 #include "acquisition/CommandFlow.h"
 #include "acquisition/PromptRelay.h"
 
+class AutoSetProgress;
 class CLADoc;
+class ControlPanel;
 class DocumentPrompts;
 class QScrollBar;
+class QToolButton;
 class WaveformWindow;
 namespace display {
 class DecoderRowDrawer;
@@ -28,11 +31,19 @@ class CLAView : public QWidget, public CommandFlowListener {
     ~CLAView() override;
 
     // The initial update: acquisition thread, instrument search, the project named on the
-    // command line (or the defaults), timers, layout, configure-all and Start.
+    // command line (or the defaults), timers, layout, configure-all and Start. A project
+    // that loads is shown as it was saved: the acquisition waits for Start.
     void Start(const std::string& projectPath);
+    // Whether start-up showed a project from the command line and no capture replaced it.
+    bool ShowsLoadedProject() const { return loadedProject_.load(); }
 
-    // Places the waveform window and its scroll bars.
+    // Places the panel, the arrow button, the waveform window and its scroll bars.
     void RecalcLayout();
+    ControlPanel* Panel() const { return panel_; }
+    QToolButton* ArrowButton() const { return arrow_; }
+    AutoSetProgress* Progress() const { return progress_; }
+    bool PanelVisible() const { return panelVisible_; }
+    void SetPanelVisible(bool visible);
 
     // After New Project or Load Project: stop, resend every setting, lay out again.
     void RebuildFromDocument();
@@ -63,6 +74,11 @@ class CLAView : public QWidget, public CommandFlowListener {
 
     // Acquisition thread: handed on to the user-interface thread.
     void CommandExecuted(int code) override;
+    void AutoSetDispatched() override;
+
+  Q_SIGNALS:
+    // The first 200 ms tick: the frame applies its start-up menu rule.
+    void FirstTick();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -81,6 +97,12 @@ class CLAView : public QWidget, public CommandFlowListener {
     WaveformWindow* window_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
+    ControlPanel* panel_ = nullptr;
+    QToolButton* arrow_ = nullptr;
+    AutoSetProgress* progress_ = nullptr;
+    bool panelVisible_ = true;
+    std::atomic<bool> loadedProject_{false};
+    bool firstTick_ = true;
     QTimer repaintTimer_;
     QTimer dispatchTimer_;
     bool ready_ = false;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,8 @@ void ArmScreenshot(CMainFrame& frame, const ProgramOptions& options) {
     QObject::connect(poll, &QTimer::timeout, &frame, [&frame, options, poll, waited] {
         *waited += kScreenshotPollMs;
         CLAView* view = frame.View();
-        const bool captured = view->Ready() && view->CapturesArrived() > 0;
+        // A project from the command line is pictured with its own capture.
+        const bool captured = view->Ready() && (view->CapturesArrived() > 0 || view->ShowsLoadedProject());
         if (!captured && *waited < kScreenshotGiveUpMs) return;
         poll->stop();
         if (!captured)
@@ -113,6 +115,10 @@ int main(int argc, char** argv) {
         frame.show();
         ArmScreenshot(frame, options);
     } else {
+        // Sized to the screen first: without a window manager a request to maximize is
+        // not carried out.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            frame.setGeometry(screen->availableGeometry());
         frame.showMaximized();
     }
     // The view's initial update, once the window is up.

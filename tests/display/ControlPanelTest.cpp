@@ -1,0 +1,344 @@
+// The control panel driven as a user drives it, against the instant emulator: rate, clock,
+// levels, knobs, Start/Stop, AutoSet with its progress window, the arrow button, the
+// project named at start-up, and the whole window's regions.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
+#include <functional>
+
+#include "Backend.h"
+#include "CaptureControl.h"
+#include "EmulatorBackend.h"
+#include "acquisition/AcquisitionCodes.h"
+#include "common/TempFolder.h"
+#include "display/ui/AutoSetProgress.h"
+#include "display/ui/CLAView.h"
+#include "display/ui/ControlPanel.h"
+#include "display/ui/Knob.h"
+#include "display/ui/WaveformWindow.h"
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
+#include "shell/ui/CMainFrame.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// The program's main window on the instant emulator, started as the program starts it.
+struct Program : ::testing::Test {
+    void SetUp() override {
+        App();
+        std::string error;
+        auto backend = emulator::EmulatorBackend::Create(options, &error);
+        ASSERT_TRUE(backend) << error;
+        emu = backend.get();
+        probelink::InstallBackend(std::move(backend));
+        probelink::InstallSleep([](std::uint32_t) {});
+        frame = std::make_unique<CMainFrame>(doc, true);
+        frame->resize(1280, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        view = frame->View();
+        panel = view->Panel();
+    }
+    void TearDown() override {
+        frame.reset();
+        probelink::InstallSleep(nullptr);
+        probelink::InstallBackend(nullptr);
+    }
+    void StartAndCapture() {
+        view->Start("");
+        ASSERT_EQ(doc.hardware.demo.load(), 0);
+        ASSERT_TRUE(WaitUntil([&] { return view->CapturesArrived() > 0 && doc.hardware.idle == 0; }));
+    }
+    std::uint64_t Register7() const { return emu->Registers()[7]; }
+    bool Quiet() {
+        if (!doc.hardware.idle || doc.hardware.busy) return false;
+        for (int code : view->Flow().QueuedCommands())
+            if (code != CMD_CHECK) return false;
+        return true;
+    }
+    int Queued(int code) {
+        const auto q = view->Flow().QueuedCommands();
+        return static_cast<int>(std::count(q.begin(), q.end(), code));
+    }
+
+    std::string options = "counter,instant";
+    emulator::EmulatorBackend* emu = nullptr;
+    CLADoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    CLAView* view = nullptr;
+    ControlPanel* panel = nullptr;
+};
+
+TEST_F(Program, ChangingTheRateDuringARunStopsSendsAndRestartsInTheModesMode) {
+    StartAndCapture();
+    const std::uint64_t before = (Register7() >> 16) & 0xFF;
+    const int index = panel->RateList()->currentIndex();
+    panel->RateList()->setFocus();
+    QTest::keyClick(panel->RateList(), Qt::Key_Down);  // one rate slower
+    EXPECT_EQ(doc.hardware.rateIndex, index + 1);
+    const int captures = view->CapturesArrived();
+    ASSERT_TRUE(WaitUntil([&] {
+        return ((Register7() >> 16) & 0xFF) != before && doc.hardware.idle == 0 &&
+               view->CapturesArrived() > captures + 1;
+    }));
+    EXPECT_EQ(doc.hardware.runMode, RUN_MODE_AUTO);
+    EXPECT_EQ(panel->StartButton()->text(), "Stop");
+}
+
+TEST_F(Program, TheTriggerModeListRestartsTheRunInItsMode) {
+    StartAndCapture();
+    panel->TriggerModeList()->setFocus();
+    QTest::keyClick(panel->TriggerModeList(), Qt::Key_Down);
+    QTest::keyClick(panel->TriggerModeList(), Qt::Key_Down);  // Single: one capture, then idle
+    ASSERT_TRUE(WaitUntil([&] { return doc.hardware.runMode == RUN_MODE_SINGLE && Quiet(); }));
+    ASSERT_TRUE(WaitUntil([&] { return panel->StartButton()->text() == "Start"; }));
+}
+
+TEST_F(Program, StartStopsAndStartsAgain) {
+    StartAndCapture();
+    QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Quiet() && panel->StartButton()->text() == "Start"; }));
+    const int stopped = view->CapturesArrived();
+    QTest::qWait(600);
+    EXPECT_EQ(view->CapturesArrived(), stopped);
+    QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
+    EXPECT_EQ(panel->StartButton()->text(), "Stop");
+    ASSERT_TRUE(WaitUntil([&] { return view->CapturesArrived() > stopped; }));
+}
+
+TEST_F(Program, ACompressedCaptureCapsTheRateListAndTheKnobAt200MS) {
+    StartAndCapture();
+    {
+        std::lock_guard<std::mutex> lock(doc.Capture().mutex);
+        doc.Capture().compressed = 1;
+    }
+    panel->RateList()->setFocus();
+    QTest::keyClick(panel->RateList(), Qt::Key_Home);
+    EXPECT_EQ(doc.hardware.rateIndex, 2);
+    EXPECT_EQ(panel->RateList()->currentText(), "200 MS/s");
+    // A long turn toward faster rates.
+    panel->RateKnob()->setFocus();
+    for (int i = 0; i < 10; ++i) QTest::keyClick(panel->RateKnob(), Qt::Key_PageUp);
+    EXPECT_EQ(doc.hardware.rateIndex, 2);
+    {
+        std::lock_guard<std::mutex> lock(doc.Capture().mutex);
+        doc.Capture().compressed = 0;
+    }
+    QTest::keyClick(panel->RateKnob(), Qt::Key_Right);
+    EXPECT_EQ(doc.hardware.rateIndex, 1);
+}
+
+TEST_F(Program, ExternalClockSwapsTheRateListForTheSignalList) {
+    StartAndCapture();
+    EXPECT_TRUE(panel->RateList()->isVisible());
+    EXPECT_FALSE(panel->SignalList()->isVisible());
+    panel->ClockList()->setFocus();
+    QTest::keyClick(panel->ClockList(), Qt::Key_Down);
+    EXPECT_EQ(doc.hardware.externalClock, 1);
+    EXPECT_FALSE(panel->RateList()->isVisible());
+    ASSERT_TRUE(panel->SignalList()->isVisible());
+    EXPECT_EQ(panel->SignalList()->itemText(0), "ACLK");
+    EXPECT_EQ(panel->SignalList()->itemText(1), "BCLK");
+    EXPECT_EQ(panel->ClockList()->currentText(), "External Clock");
+    panel->SignalList()->setFocus();
+    QTest::keyClick(panel->SignalList(), Qt::Key_Down);
+    EXPECT_EQ(doc.hardware.externalSource, 1);
+    EXPECT_EQ(Queued(CMD_SET_RATE) + Queued(CMD_RUN) + Queued(CMD_CHECK) <= 2, true);
+}
+
+TEST_F(Program, ATypedLevelIsSentAndANonNumberIsZeroVolts) {
+    StartAndCapture();
+    QLineEdit* edit = panel->LevelList(0)->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "  1.234 ");
+    EXPECT_EQ(doc.hardware.GetLevel(0).first, kLevelUserIndex);
+    EXPECT_FLOAT_EQ(doc.hardware.GetLevel(0).second, 1.234f);
+    ASSERT_TRUE(WaitUntil([&] {
+        return Queued(CMD_SET_LEVELS) == 0 &&
+               (Register7() & 0xFF) == probelink::ThresholdCode(doc.hardware.RawThreshold(0));
+    }));
+    panel->LevelList(1)->setFocus();  // leaving the list shows the level as it is kept
+    EXPECT_EQ(panel->LevelList(0)->currentText(), "1.23");
+
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "abc");
+    EXPECT_EQ(doc.hardware.GetLevel(0), (std::pair<int, float>{kLevelUserIndex, 0.0f}));
+    panel->LevelList(1)->setFocus();
+    EXPECT_EQ(panel->LevelList(0)->currentText(), "0.00");
+
+    // A preset chosen from the list.
+    panel->LevelList(1)->setCurrentIndex(0);
+    QTest::keyClick(panel->LevelList(1), Qt::Key_Down);
+    EXPECT_EQ(doc.hardware.GetLevel(1).first, 1);
+}
+
+TEST_F(Program, TheLevelKnobMovesTheCheckedLevelsOnly) {
+    StartAndCapture();
+    const auto a = doc.hardware.GetLevel(0), b = doc.hardware.GetLevel(1);
+    panel->LevelKnob()->setFocus();
+    for (int i = 0; i < 5; ++i) QTest::keyClick(panel->LevelKnob(), Qt::Key_Up);
+    EXPECT_EQ(doc.hardware.GetLevel(0), a);
+    EXPECT_EQ(doc.hardware.GetLevel(1), b);
+    QTest::mouseClick(panel->LevelBox(1), Qt::LeftButton);
+    ASSERT_TRUE(panel->LevelBox(1)->isChecked());
+    panel->LevelKnob()->setFocus();
+    for (int i = 0; i < 5; ++i) QTest::keyClick(panel->LevelKnob(), Qt::Key_Up);
+    EXPECT_EQ(doc.hardware.GetLevel(0), a);
+    EXPECT_NEAR(doc.hardware.GetLevel(1).second,
+                b.second + 5 * (2 * 3.14159265 / Knob::kNotches) * 0.01592356687898089, 1e-4);
+    EXPECT_EQ(panel->LevelList(1)->currentText(),
+              QString::asprintf("%.2f", static_cast<double>(doc.hardware.GetLevel(1).second)));
+}
+
+TEST_F(Program, TheRateKnobAcrossTheWrapTakesASmallStep) {
+    StartAndCapture();
+    const int index = doc.hardware.rateIndex;
+    panel->OnRateKnob(3.1, false);  // from 0 to 3.1: 14 steps faster
+    EXPECT_EQ(doc.hardware.rateIndex, std::max(0, index - 14));
+    panel->SetRateIndex(10);
+    panel->OnRateKnob(-3.1, false);  // 0.08 radians the short way: no whole step
+    EXPECT_EQ(doc.hardware.rateIndex, 10);
+    panel->OnRateKnob(-2.8, true);  // 0.3 radians: one step
+    EXPECT_EQ(doc.hardware.rateIndex, 9);
+}
+
+TEST_F(Program, DraggingTheKnobTurnsItByThePointersTurn) {
+    StartAndCapture();
+    Knob* knob = panel->RateKnob();
+    const int index = doc.hardware.rateIndex;
+    const QPoint c = knob->rect().center();
+    // A press alone does not move it; a quarter turn clockwise is seven steps faster.
+    QTest::mousePress(knob, Qt::LeftButton, Qt::NoModifier, c + QPoint(0, -30));
+    EXPECT_EQ(doc.hardware.rateIndex, index);
+    for (int deg = 10; deg <= 90; deg += 10) {
+        const double r = deg * 3.14159265 / 180;
+        QMouseEvent move(QEvent::MouseMove,
+                         QPointF(c + QPoint(int(30 * std::sin(r)), int(-30 * std::cos(r)))),
+                         knob->mapToGlobal(QPointF(c)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(knob, &move);
+    }
+    QTest::mouseRelease(knob, Qt::LeftButton, Qt::NoModifier, c + QPoint(30, 0));
+    EXPECT_NEAR(knob->Angle(), 7 * 2 * 3.14159265 / Knob::kNotches, 1e-6);
+    EXPECT_EQ(doc.hardware.rateIndex, std::max(0, index - 7));
+    EXPECT_EQ(Queued(CMD_SET_RATE), 1);
+}
+
+TEST_F(Program, TwoAutoSetPressesQueueOneAndTheProgressWindowShows) {
+    StartAndCapture();
+    QTest::mouseClick(panel->AutoSetButton(), Qt::LeftButton);
+    QTest::mouseClick(panel->AutoSetButton(), Qt::LeftButton);
+    EXPECT_EQ(Queued(CMD_AUTOSET), 1);
+    ASSERT_TRUE(WaitUntil([&] { return view->Progress() && view->Progress()->isVisible(); }));
+    EXPECT_FALSE(panel->AutoSetButton()->isEnabled());
+    const QImage picture = view->Progress()->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(2, 2), QColor(255, 255, 0));
+    ASSERT_TRUE(WaitUntil([&] { return !view->Progress()->isVisible(); }, 30000));
+    EXPECT_TRUE(panel->AutoSetButton()->isEnabled());
+}
+
+TEST_F(Program, TheArrowButtonHidesThePanelAndTheWindowTakesTheWidth) {
+    StartAndCapture();
+    const int shownWidth = view->Waveform()->width();
+    QTest::mouseClick(view->ArrowButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(view->ArrowButton()->arrowType(), Qt::LeftArrow);
+    int vbar = 0;
+    for (QScrollBar* bar : view->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == Qt::Vertical && !bar->isHidden()) vbar = bar->width();
+    EXPECT_EQ(view->Waveform()->width(), view->width() - view->ArrowButton()->width() - vbar);
+    EXPECT_EQ(view->ArrowButton()->geometry().right() + 1, view->width());
+    EXPECT_EQ(shownWidth, view->Waveform()->width() - ControlPanel::kWidth - 3);
+    QTest::mouseClick(view->ArrowButton(), Qt::LeftButton);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(view->Waveform()->width(), shownWidth);
+    EXPECT_EQ(view->ArrowButton()->arrowType(), Qt::RightArrow);
+}
+
+TEST_F(Program, TheWholeWindowShowsToolBarPanelAndWaveform) {
+    StartAndCapture();
+    ASSERT_TRUE(WaitUntil([&] { return view->Waveform()->PaintedCaptures() > 0; }));
+    const QImage shot = frame->grab().toImage();
+    const QRect panelRect(panel->mapTo(frame.get(), QPoint(0, 0)), panel->size());
+    const QRect toolRect(frame->ToolBar()->mapTo(frame.get(), QPoint(0, 0)), frame->ToolBar()->size());
+    const QRect waveRect(view->Waveform()->mapTo(frame.get(), QPoint(0, 0)), view->Waveform()->size());
+    EXPECT_TRUE(shot.rect().contains(panelRect));
+    EXPECT_GE(toolRect.height(), 24);
+    EXPECT_LT(toolRect.bottom(), waveRect.top());
+    EXPECT_GT(panelRect.left(), waveRect.right());
+    // Traces drawn: the wave area holds colours other than its black background.
+    int coloured = 0;
+    for (int y = waveRect.top() + 40; y < waveRect.bottom(); y += 2)
+        for (int x = waveRect.left() + 120; x < waveRect.right(); x += 2)
+            if (shot.pixelColor(x, y) != QColor(0, 0, 0)) ++coloured;
+    EXPECT_GT(coloured, 100);
+    // The panel's Start button, in the panel region, and the tool bar's icons are painted.
+    QImage tools = shot.copy(toolRect);
+    int dark = 0;
+    for (int y = 0; y < tools.height(); ++y)
+        for (int x = 0; x < 200 && x < tools.width(); ++x) dark += tools.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(dark, 50);
+}
+
+struct ProjectAtStartUp : Program {};
+
+TEST_F(ProjectAtStartUp, AProjectNamedAtStartUpIsShownAndTheAcquisitionWaitsForStart) {
+    TempFolder folder;
+    const std::string path = folder.File("saved.kvx");
+    {
+        CLADoc saved;
+        saved.NewDocumentDefaults();
+        {
+            std::lock_guard<std::mutex> lock(saved.Capture().mutex);
+            for (int i = 0; i < 2048; ++i) saved.Capture().words[i] = (i / 7) & 0x3;
+            saved.Capture().hasData = 1;
+        }
+        ASSERT_TRUE(WriteProject(saved, path));
+    }
+    view->Start(path);
+    EXPECT_TRUE(view->ShowsLoadedProject());
+    QTest::qWait(1500);
+    EXPECT_EQ(view->CapturesArrived(), 0);
+    EXPECT_EQ(doc.hardware.idle, 1);
+    EXPECT_EQ(panel->StartButton()->text(), "Start");
+    {
+        std::lock_guard<std::mutex> lock(doc.Capture().mutex);
+        EXPECT_EQ(doc.Capture().words[700], (700u / 7) & 0x3);
+    }
+    QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return view->CapturesArrived() > 0; }));
+    EXPECT_FALSE(view->ShowsLoadedProject());
+}
+
+}  // namespace
