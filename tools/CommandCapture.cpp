@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliValues.h"
 #include "ProbeLinkLoader.h"
 #include "acquisition/AcquisitionCodes.h"
 #include "acquisition/CHardThread.h"
@@ -29,6 +30,8 @@ constexpr int kExitArguments = 2;     // as the other commands
 constexpr int kExitTimeout = 2;       // the captures did not come in time
 constexpr int kExitInstrument = 3;    // a setting refused, or the instrument lost and not back
 constexpr int kExitNoInstrument = 4;  // no instrument found (and no --demo)
+constexpr int kMaxCount = 1000000;
+constexpr double kMaxTimeoutSeconds = 1e6;
 constexpr auto kTick = std::chrono::milliseconds(10);  // the dispatch tick of this tool
 
 const char kHelp[] =
@@ -103,40 +106,11 @@ class StderrPrompts : public DocumentPrompts {
     }
 };
 
-bool ParseInt(const std::string& s, int lo, int hi, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || v < lo || v > hi) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-// A number; "nan" is none (it would pass every range check and mean nothing).
-bool ParseDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && *end == '\0' && !std::isnan(out);
-}
-
-// A default signal name or a signal index.
-bool ParseSignal(const std::string& s, int& signal) {
-    if (ParseInt(s, 0, kSignalCount - 1, signal)) return true;
-    for (int i = 0; i < kSignalCount; ++i)
-        if (DefaultSignalName(i) == s) {
-            signal = i;
-            return true;
-        }
-    return false;
-}
-
-bool ParseRate(const std::string& s, const HardwareSession& session, int& rate) {
-    if (ParseInt(s, 0, kRateCount - 1, rate)) return true;
+std::optional<int> ParseRate(const std::string& s, const HardwareSession& session) {
+    if (const auto index = cli::IntegerIn(s, 0, kRateCount - 1)) return static_cast<int>(*index);
     for (int i = 0; i < kRateCount; ++i)
-        if (session.rateNames[i] == s) {
-            rate = i;
-            return true;
-        }
-    return false;
+        if (session.rateNames[i] == s) return i;
+    return std::nullopt;
 }
 
 // Fills `o` from the arguments; false with the problem printed.
@@ -172,24 +146,27 @@ bool ParseOptions(const std::vector<std::string>& args, const HardwareSession& s
             if (m < 0) return fail("unknown mode '" + v + "'");
             o.mode = m;
         } else if (a == "--count") {
-            if (!value(v) || !ParseInt(v, 1, 1000000, o.count))
-                return fail("--count needs a number of at least 1");
+            if (!value(v)) return fail("--count needs a value");
+            const auto count = cli::IntegerIn(v, 1, kMaxCount);
+            if (!count) return fail(cli::Refusal(a, "a number of captures from 1 to 1000000", v));
+            o.count = static_cast<int>(*count);
         } else if (a == "--rate") {
-            int r;
-            if (!value(v) || !ParseRate(v, session, r))
-                return fail("--rate needs a rate text or an index 0-17");
-            o.rate = r;
+            if (!value(v)) return fail("--rate needs a value");
+            o.rate = ParseRate(v, session);
+            if (!o.rate) return fail(cli::Refusal(a, "a rate text such as \"800 KS/s\" or an index 0-17", v));
         } else if (a == "--external") {
             if (!value(v) || (v != "ACLK" && v != "BCLK")) return fail("--external needs ACLK or BCLK");
             o.external = v == "ACLK" ? 0 : 1;
         } else if (a == "--pretrigger") {
-            int p;
-            if (!value(v) || !ParseInt(v, 1, 100, p)) return fail("--pretrigger needs a percentage 1-100");
-            o.preTrigger = p;
+            if (!value(v)) return fail("--pretrigger needs a value");
+            const auto percent = cli::IntegerIn(v, 1, 100);
+            if (!percent) return fail(cli::Refusal(a, "a percentage from 1 to 100", v));
+            o.preTrigger = static_cast<int>(*percent);
         } else if (a == "--level-a" || a == "--level-b") {
-            double volts;
-            if (!value(v) || !ParseDouble(v, volts)) return fail(a + " needs a voltage");
-            o.levels[a == "--level-a" ? 0 : 1] = static_cast<float>(volts);
+            if (!value(v)) return fail(a + " needs a value");
+            const auto volts = cli::NumberIn(v, kLevelMinVolts, kLevelMaxVolts);
+            if (!volts) return fail(cli::Refusal(a, "volts from -6 to 6", v));
+            o.levels[a == "--level-a" ? 0 : 1] = static_cast<float>(*volts);
         } else if (a == "--trigger") {
             if (!value(v)) return fail("--trigger needs TYPE:SIGNAL");
             const size_t colon = v.find(':');
@@ -198,14 +175,18 @@ bool ParseOptions(const std::vector<std::string>& args, const HardwareSession& s
                           : type == "falling" ? kTriggerFallingEdge
                           : type == "either"  ? kTriggerAnyEdge
                                               : -1;
-            int signal;
-            if (colon == std::string::npos || t < 0 || !ParseSignal(v.substr(colon + 1), signal))
-                return fail("--trigger needs TYPE:SIGNAL with TYPE rising, falling or either");
-            o.trigger = std::make_pair(t, signal);
+            const auto signal =
+                colon == std::string::npos ? std::nullopt : cli::SignalNamed(v.substr(colon + 1));
+            if (t < 0 || !signal)
+                return fail(cli::Refusal(a,
+                                         "TYPE:SIGNAL with TYPE rising, falling or either and SIGNAL a "
+                                         "signal name or index 0-33",
+                                         v));
+            o.trigger = std::make_pair(t, *signal);
         } else if (a == "--timeout") {
-            double s;
-            if (!value(v) || !ParseDouble(v, s) || s < 0) return fail("--timeout needs a number of seconds");
-            o.timeout = s;
+            if (!value(v)) return fail("--timeout needs a value");
+            o.timeout = cli::NumberIn(v, 0, kMaxTimeoutSeconds);
+            if (!o.timeout) return fail(cli::Refusal(a, "seconds from 0 to 1000000", v));
         } else if (a == "--output") {
             if (!value(v) || v.empty()) return fail("--output needs a file name");
             o.output = v;

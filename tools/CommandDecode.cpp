@@ -1,12 +1,11 @@
 // korvix-cli decode: runs one protocol decoder over the capture of a project file.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliValues.h"
 #include "decode/AnnotationText.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
@@ -54,48 +53,22 @@ struct UsageError {
     std::string message;
 };
 
-std::string Upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool ParseInt(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    out = std::stoi(text);
-    return true;
-}
-
-int ParseSignal(const std::string& text) {
-    int index = 0;
-    if (ParseInt(text, index)) {
-        if (index < kSignalCount) return index;
-        throw UsageError{"signal index out of range 0-33: " + text};
-    }
-    const std::string name = Upper(text);
-    for (int s = 0; s < kSignalCount; ++s)
-        if (DefaultSignalName(s) == name) return s;
-    throw UsageError{"unknown signal '" + text + "' (use ACLK, BCLK, A0-A15, B0-B15 or 0-33)"};
-}
-
 std::vector<int> ParseSignals(const std::string& list, std::size_t count, const char* option) {
-    std::vector<int> out;
-    std::stringstream ss(list);
-    std::string part;
-    while (std::getline(ss, part, ',')) out.push_back(ParseSignal(part));
-    if (out.size() != count || (!list.empty() && list.back() == ','))
-        throw UsageError{std::string(option) + " takes " + std::to_string(count) +
-                         " signal(s) separated by commas"};
-    return out;
+    const auto signals = cli::SignalList(list, count);
+    if (!signals)
+        throw UsageError{cli::Refusal(
+            option,
+            std::to_string(count) + " signal(s) separated by commas, each ACLK, BCLK, A0-A15, B0-B15 or 0-33",
+            list)};
+    return *signals;
 }
 
 int ParseRange(const std::string& text, int lo, int hi, const char* option) {
-    int v = 0;
-    if (!ParseInt(text, v) || v < lo || v > hi)
-        throw UsageError{std::string(option) + " takes a number " + std::to_string(lo) + "-" +
-                         std::to_string(hi) + ", not '" + text + "'"};
-    return v;
+    const auto v = cli::IntegerIn(text, lo, hi);
+    if (!v)
+        throw UsageError{
+            cli::Refusal(option, "a number " + std::to_string(lo) + "-" + std::to_string(hi), text)};
+    return static_cast<int>(*v);
 }
 
 template <std::size_t N>
