@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -34,9 +35,14 @@ TEST(ExportAfterCapture, EditsOnTheUiThreadDoNotMeetTheExportHalfway) {
     ASSERT_EQ(flow.StartUp(), 0);
     flow.Start();
 
-    // The user-interface thread: dispatch and edit buses, names and rows meanwhile.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-    for (int n = 0; std::chrono::steady_clock::now() < end; ++n) {
+    // The user-interface thread: dispatch and edit buses, names and rows meanwhile, for
+    // 800 ms and until two files are written (a save waits for the disk, which a busy
+    // machine makes slow).
+    const auto start = std::chrono::steady_clock::now();
+    auto written = [&] { return std::distance(fs::directory_iterator(folder), fs::directory_iterator()); };
+    for (int n = 0; std::chrono::steady_clock::now() < start + std::chrono::milliseconds(800) ||
+                    (written() < 3 && std::chrono::steady_clock::now() < start + std::chrono::seconds(60));
+         ++n) {
         flow.Dispatch();
         {
             std::lock_guard lock(doc.editMutex);
