@@ -210,6 +210,27 @@ constexpr char kBuiltInText[] =
     "10510=Couldn't open file:\r\n"
     "10511=This file is Invalid! Can't open it!\r\n"
     "\r\n"
+    // Decoded data, pointer readout, value change dumps, capture history
+    "30001=Export As VCD File...\r\n"
+    "30002=Import VCD File...\r\n"
+    "30003=Decoded Data\r\n"
+    "30004=Export Decoded Data As CSV File...\r\n"
+    "30005=Previous Capture\r\n"
+    "30006=Next Capture\r\n"
+    "30007=Search: 0x50, 75, K, ACK\r\n"
+    "30008=Time\r\n"
+    "30009=Decoder\r\n"
+    "30010=Channel\r\n"
+    "30011=Data\r\n"
+    "30012=Role\r\n"
+    "30013=Sample Rate of the VCD File\r\n"
+    "30014=Samples are taken at:\r\n"
+    "30015=capture %1 of %2\r\n"
+    "30016=VCD File(*.vcd)|*.vcd|All Files(*.*)|*.*||\r\n"
+    "30017=CSV File(*.csv)|*.csv|All Files(*.*)|*.*||\r\n"
+    "30018=address\r\n"
+    "30019=data\r\n"
+    "\r\n"
     // The language's own name
     "8888= English\r\n";
 

@@ -41,6 +41,12 @@ void DecodedItemsModel::SetHeaders(const QStringList& headers) {
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
 }
 
+void DecodedItemsModel::SetRoleTexts(const QString& address, const QString& data) {
+    addressText_ = address;
+    dataText_ = data;
+    if (!shown_.empty()) Q_EMIT dataChanged(index(0, kRole), index(rowCount() - 1, kRole));
+}
+
 void DecodedItemsModel::Refilter() {
     shown_ = FilterDecodedTable(table_, query_);
 }

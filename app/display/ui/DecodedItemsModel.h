@@ -20,6 +20,8 @@ class DecodedItemsModel : public QAbstractTableModel {
                   double samplePeriod);
     void SetQuery(const QString& text);
     void SetHeaders(const QStringList& headers);
+    // The Role column's texts of an I2C address and data byte.
+    void SetRoleTexts(const QString& address, const QString& data);
 
     // Row of the model → row of the table.
     const DecodedTableRow* RowAt(int row) const;
@@ -41,4 +43,6 @@ class DecodedItemsModel : public QAbstractTableModel {
     double samplePeriod_ = 0.0;
     DecodedQuery query_;
     QStringList headers_{"Time", "Decoder", "Channel", "Data", "Role"};
+    QString addressText_ = "address";
+    QString dataText_ = "data";
 };

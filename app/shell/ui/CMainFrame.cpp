@@ -258,6 +258,7 @@ void CMainFrame::SetLanguage(int index) {
     RefreshLanguageItems();
     RefreshChecks();
     view_->ApplyLanguage();
+    Q_EMIT LanguageApplied();
 }
 
 void CMainFrame::RefreshLanguageItems() {

@@ -78,6 +78,10 @@ class CMainFrame : public QMainWindow {
     void OpenHelpContents();
     void ShowAbout();
 
+  Q_SIGNALS:
+    // A language was applied to the menus and the view: additions re-text themselves.
+    void LanguageApplied();
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -5,21 +5,32 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace {
+
+QList<QAction*> Listed(const QList<QAction*>& actions) {
+    QList<QAction*> listed;
+    for (QAction* a : actions)
+        if (!a->property(kOwnTextProperty).toBool()) listed.push_back(a);
+    return listed;
+}
+
+}  // namespace
+
 QAction* MenuBarTexts::ActionAt(std::span<const int> path) const {
-    QList<QAction*> actions = bar_->actions();
+    QList<QAction*> actions = Listed(bar_->actions());
     QAction* action = nullptr;
     for (int position : path) {
         if (position < 0 || position >= actions.size()) return nullptr;
         action = actions[position];
-        actions = action->menu() ? action->menu()->actions() : QList<QAction*>{};
+        actions = action->menu() ? Listed(action->menu()->actions()) : QList<QAction*>{};
     }
     return action;
 }
 
 int MenuBarTexts::ItemCount(std::span<const int> path) const {
-    if (path.empty()) return static_cast<int>(bar_->actions().size());
+    if (path.empty()) return static_cast<int>(Listed(bar_->actions()).size());
     QAction* action = ActionAt(path);
-    return action && action->menu() ? static_cast<int>(action->menu()->actions().size()) : 0;
+    return action && action->menu() ? static_cast<int>(Listed(action->menu()->actions()).size()) : 0;
 }
 
 bool MenuBarTexts::IsSeparator(std::span<const int> path) const {

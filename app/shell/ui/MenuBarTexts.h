@@ -6,6 +6,10 @@
 class QAction;
 class QMenuBar;
 
+// Entries added beside the menu bar's own (with this property set to true) keep their own
+// texts: the position paths skip them, so the entries' language ids stay where they are.
+constexpr const char* kOwnTextProperty = "korvixOwnText";
+
 class MenuBarTexts : public shell::TranslatableMenu {
   public:
     explicit MenuBarTexts(QMenuBar* bar) : bar_(bar) {}

@@ -17,6 +17,7 @@
 #include "language/LanguageTable.h"
 #include "shell/LanguageChoiceFile.h"
 #include "shell/ProgramOptions.h"
+#include "shell/ui/AnalysisTools.h"
 #include "shell/ui/CMainFrame.h"
 
 namespace {
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     if (!screenshot) paths.languageChoice = programFolder + "/" + shell::LanguageChoiceFile::kFileName;
     paths.guide = programFolder + "/Korvix User Guide.html";
     CMainFrame frame(doc, language, screenshot, paths);
+    new AnalysisTools(frame, doc, language);  // owned by the frame
     if (screenshot) {
         frame.setAttribute(Qt::WA_DontShowOnScreen);
         frame.resize(options.width, options.height);

@@ -1,0 +1,27 @@
+// Language text ids of the program's own additions: the decoded-data panel, the pointer
+// readout, value change dumps and the capture history.
+#pragma once
+
+namespace shell {
+
+constexpr int kTextExportVcd = 30001;
+constexpr int kTextImportVcd = 30002;
+constexpr int kTextDecodedData = 30003;
+constexpr int kTextExportDecodedCsv = 30004;
+constexpr int kTextPreviousCapture = 30005;
+constexpr int kTextNextCapture = 30006;
+constexpr int kTextSearchHint = 30007;
+constexpr int kTextColumnTime = 30008;
+constexpr int kTextColumnDecoder = 30009;
+constexpr int kTextColumnChannel = 30010;
+constexpr int kTextColumnData = 30011;
+constexpr int kTextColumnRole = 30012;
+constexpr int kTextVcdRateTitle = 30013;
+constexpr int kTextVcdRateLabel = 30014;
+constexpr int kTextCaptureOf = 30015;  // "capture %1 of %2"
+constexpr int kTextVcdFilter = 30016;
+constexpr int kTextCsvFilter = 30017;
+constexpr int kTextRoleAddress = 30018;
+constexpr int kTextRoleData = 30019;
+
+}  // namespace shell

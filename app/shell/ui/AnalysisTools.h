@@ -1,0 +1,63 @@
+// The program's own additions to the main frame: the decoded-data panel beside the
+// measurement bar, the pointer readout pane, value change dump export and import, and the
+// decoded data as CSV. Attached to the frame through its menus, status bar and docks.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <optional>
+#include <string>
+
+class CLADoc;
+class CMainFrame;
+class DecodedDataPanel;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMenu;
+namespace shell {
+class LanguageTable;
+}
+
+class AnalysisTools : public QObject {
+    Q_OBJECT
+
+  public:
+    AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTable& language);
+
+    DecodedDataPanel* Panel() const { return panel_; }
+    QDockWidget* PanelDock() const { return dock_; }
+    QLabel* PointerPane() const { return pointerPane_; }
+    QAction* ExportVcdAction() const { return exportVcd_; }
+    QAction* ImportVcdAction() const { return importVcd_; }
+    QAction* ExportDecodedAction() const { return exportDecoded_; }
+
+    // The table follows the capture drawn and the decoded rows (every 500 ms while shown).
+    void RefreshPanel();
+    // File > Export As VCD File: asks for the file, writes the capture drawn.
+    bool ExportVcd();
+    // File > Import VCD File: asks for the file and the rate, then replaces the document's
+    // capture (stopped first) as Load Project does.
+    bool ImportVcd();
+    // The import's steps without the dialogs; false (and the message shown) when the file
+    // cannot be read, the document unchanged.
+    bool ImportVcdFile(const std::string& path, int rateIndex);
+    bool ExportDecodedCsv();
+    // Re-texts the entries, the panel and its dock from the language table.
+    void ApplyLanguage();
+
+  private:
+    QString Text(int id) const;
+    std::optional<int> ChooseRate();
+
+    CMainFrame& frame_;
+    CLADoc& doc_;
+    shell::LanguageTable& language_;
+    DecodedDataPanel* panel_ = nullptr;
+    QDockWidget* dock_ = nullptr;
+    QLabel* pointerPane_ = nullptr;
+    QAction* exportVcd_ = nullptr;
+    QAction* importVcd_ = nullptr;
+    QAction* exportDecoded_ = nullptr;
+    QTimer refresh_;
+};

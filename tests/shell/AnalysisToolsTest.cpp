@@ -1,0 +1,141 @@
+// The frame's additions as a user meets them: the entries in File and View beside the
+// frame's own (whose language ids stay), German texts, VCD import and export, the panel.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <fstream>
+
+#include "common/TempFolder.h"
+#include "decode/CaptureFixture.h"
+#include "display/ui/CLAView.h"
+#include "display/ui/DecodedDataPanel.h"
+#include "display/ui/WaveformWindow.h"
+#include "document/CLADoc.h"
+#include "document/RecordingPrompts.h"
+#include "language/LanguageTable.h"
+#include "shell/ui/AnalysisTools.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/MenuBarTexts.h"
+
+using shell::MenuCommand;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct WithApp {
+    WithApp() { App(); }
+};
+
+struct ToolsFixture : ::testing::Test, WithApp {
+    ToolsFixture() {
+        language.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
+        language.ScanLanguageFiles();
+        frame = std::make_unique<CMainFrame>(doc, language, true);
+        tools = new AnalysisTools(*frame, doc, language);
+        doc.prompts = &prompts;
+    }
+    QMenu* File() { return frame->menuBar()->actions().at(0)->menu(); }
+    CLADoc doc;
+    shell::LanguageTable language;
+    RecordingPrompts prompts;
+    std::unique_ptr<CMainFrame> frame;
+    AnalysisTools* tools = nullptr;
+};
+
+TEST_F(ToolsFixture, EntriesFollowExportAsBmpAndLeaveThePositionPathsAlone) {
+    const QList<QAction*> file = File()->actions();
+    const qsizetype bmp = file.indexOf(frame->Action(MenuCommand::kExportBmp));
+    ASSERT_GE(bmp, 0);
+    EXPECT_EQ(file.at(bmp + 1), tools->ExportVcdAction());
+    EXPECT_EQ(file.at(bmp + 2), tools->ImportVcdAction());
+    EXPECT_EQ(file.at(bmp + 3), tools->ExportDecodedAction());
+    // The language table still finds "Export As BMP File" and the entry after it where they were.
+    MenuBarTexts texts(frame->menuBar());
+    const int bmpPath[] = {0, 6};
+    const int nextPath[] = {0, 7};
+    EXPECT_EQ(texts.ActionAt(bmpPath), frame->Action(MenuCommand::kExportBmp));
+    EXPECT_EQ(texts.ActionAt(nextPath)->menu() != nullptr, true);  // "Rxport File When Trigger"
+    EXPECT_EQ(tools->ExportVcdAction()->text(), "Export As VCD File...");
+}
+
+TEST_F(ToolsFixture, GermanReTextsTheAdditions) {
+    int german = -1;
+    for (int i = 0; i < language.FileCount(); ++i)
+        if (language.LanguageName(i).find("Deutsch") != std::string::npos) german = i;
+    ASSERT_GE(german, 0);
+    frame->SetLanguage(german);
+    EXPECT_EQ(tools->ExportVcdAction()->text(), "Als VCD-Datei exportieren...");
+    EXPECT_EQ(tools->PanelDock()->windowTitle(), "Dekodierte Daten");
+    EXPECT_EQ(tools->PanelDock()->toggleViewAction()->text(), "Dekodierte Daten");
+    EXPECT_EQ(frame->Action(MenuCommand::kExportBmp)->text(), "Als BMP-Datei exportieren");
+    frame->SetLanguage(shell::LanguageTable::kBuiltInIndex);
+    EXPECT_EQ(tools->ImportVcdAction()->text(), "Import VCD File...");
+}
+
+TEST_F(ToolsFixture, VcdExportThenImportGivesTheSameSamples) {
+    TempFolder folder;
+    doc.NewDocumentDefaults();
+    for (int w = 0; w < kCaptureWords; ++w)
+        doc.Capture().words[w] = (static_cast<uint64_t>(w) * 2654435761u) & 0x3FFFFFFFFull;
+    doc.Capture().RecountSamples();
+    frame->View()->Waveform()->SetDocument(&doc);
+    frame->View()->Waveform()->Render();  // the capture drawn is the one exported
+    const std::string path = folder.File("c.vcd");
+    prompts.files.push_back(path);
+    ASSERT_TRUE(tools->ExportVcd());
+    const auto before = doc.Capture().words;
+    for (auto& w : doc.Capture().words) w = 0;
+    ASSERT_TRUE(tools->ImportVcdFile(path, doc.hardware.rateIndex.load()));
+    EXPECT_EQ(doc.Capture().words, before);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ToolsFixture, AnUnreadableDumpLeavesTheDocumentAndSaysWhy) {
+    TempFolder folder;
+    const std::string path = folder.File("bad.vcd");
+    std::ofstream(path) << "$var wire 1 ! a";
+    doc.Capture().words[5] = 77;
+    EXPECT_FALSE(tools->ImportVcdFile(path, 10));
+    EXPECT_EQ(doc.Capture().words[5], 77u);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].find("has no $end"), std::string::npos);
+    EXPECT_FALSE(tools->ImportVcdFile(folder.File("missing.vcd"), 10));
+    EXPECT_EQ(prompts.messages.size(), 2u);
+}
+
+TEST_F(ToolsFixture, ThePanelListsTheDecodedCaptureAndExportsItsRows) {
+    TempFolder folder;
+    doc.NewDocumentDefaults();
+    fixture::CaptureFixture f;
+    fixture::I2CWriter(f, 0, 2, 100, 40).Start().Byte(0x50 << 1).Byte(0x3C).Stop();
+    doc.Capture().words = f.buffer.words;
+    doc.Capture().RecountSamples();
+    doc.SetDecoderEnabled(kDecoderI2C, 1);
+    frame->View()->Waveform()->SetDocument(&doc);
+    frame->View()->Waveform()->Render();
+    tools->RefreshPanel();
+    EXPECT_EQ(tools->Panel()->Model().rowCount(), 7);
+    const std::string path = folder.File("d.csv");
+    prompts.files.push_back(path);
+    ASSERT_TRUE(tools->ExportDecodedCsv());
+    std::ifstream in(path);
+    std::string header, first;
+    std::getline(in, header);
+    std::getline(in, first);
+    EXPECT_EQ(header, "time,decoder,channel,first,end,text,role\r");
+    EXPECT_NE(first.find(",S,"), std::string::npos);
+}
+
+}  // namespace
