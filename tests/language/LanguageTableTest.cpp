@@ -36,7 +36,7 @@ TEST(LanguageTable, BuiltInTexts) {
     };
     for (const auto& c : cases) EXPECT_EQ(table.GetText(c.id), c.text) << c.id;
     EXPECT_EQ(table.CurrentIndex(), -1);
-    EXPECT_EQ(table.ItemCount(), 193u);
+    EXPECT_EQ(table.ItemCount(), 193u + 19u);  // and the program's own additions, ids 30001 … 30019
 }
 
 TEST(LanguageTable, ControlTextComparesDecimalValues) {
