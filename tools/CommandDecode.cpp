@@ -6,7 +6,9 @@
 
 #include "CliCommand.h"
 #include "CliValues.h"
+#include "base/DisplayList.h"
 #include "decode/AnnotationText.h"
+#include "display/DecodedTable.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 
@@ -42,6 +44,10 @@ const char kHelp[] =
     "\n"
     "  --json                 print the boxes as a JSON array of\n"
     "                         {\"first\": F, \"end\": E, \"text\": \"T\"} instead\n"
+    "  --format csv           print the decoded-data table's CSV instead (File > Export\n"
+    "                         Decoded Data As CSV File): a header line, then\n"
+    "                         time,decoder,channel,first,end,text,role per box, with\n"
+    "                         time from the trigger and first/end as sample numbers\n"
     "\n"
     "Exit status: 0 after decoding (also when nothing was found), 1 when the file\n"
     "cannot be read as a project, 2 for wrong arguments.\n";
@@ -84,6 +90,7 @@ struct Request {
     std::string path;
     Protocol protocol = Protocol::None;
     bool json = false;
+    bool csv = false;
     CI2CDecoder i2c;
     CSPIDecoder spi;
     CRS232Decoder rs232;
@@ -120,6 +127,10 @@ Request ParseArgs(const std::vector<std::string>& args) {
         } else if (a == "--rs232") {
             choose(Protocol::RS232, a);
             r.rs232.signal = ParseSignals(value(i), 1, "--rs232")[0];
+        } else if (a == "--format" && i + 1 < args.size() && args[i + 1] == "csv") {
+            // The output as the decoded-data table's CSV; not a byte format of I2C.
+            r.csv = true;
+            ++i;
         } else if (a == "--format") {
             const std::string f = value(i);
             if (f == "bin")
@@ -224,7 +235,17 @@ int RunDecode(const std::vector<std::string>& args) {
     }
     const AnnotationList& items =
         doc.decoded.Row(capture, doc.decoders, kind, 0, doc.hardware.SamplePeriod());
-    const std::string out = r.json ? AnnotationJson(items) : AnnotationLines(items);
+    std::string out;
+    if (r.csv) {
+        DisplayList row;
+        row.Insert(kItemDecoder, kind, -1, kDefaultRowHeight, 0, 0, 0);
+        const double period = doc.hardware.SamplePeriod();
+        out =
+            DecodedTableCsv(BuildDecodedTable(capture, doc.decoders, row, doc.decoded, period), doc.decoders,
+                            capture.triggerSample, doc.hardware.externalClock.load() ? 0.0 : period);
+    } else {
+        out = r.json ? AnnotationJson(items) : AnnotationLines(items);
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

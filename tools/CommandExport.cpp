@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd|-\n";
+constexpr const char* kUsage = "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--wires-only]|-\n";
 
 bool HasTableExtension(const std::string& path) {
     return shell::EndsWithNoCase(path, ".csv") || shell::EndsWithNoCase(path, ".txt") ||
@@ -58,8 +58,18 @@ class StdoutSink : public ExportSink {
     bool failed = false;
 };
 
-int RunExport(const std::vector<std::string>& args) {
-    if (args.size() != 2 || (args[1] != "-" && !HasTableExtension(args[1]))) {
+int RunExport(const std::vector<std::string>& given) {
+    // --wires-only: a dump without bus vectors, for readers that take one-bit wires only.
+    std::vector<std::string> args;
+    bool wiresOnly = false;
+    for (const std::string& a : given) {
+        if (a == "--wires-only")
+            wiresOnly = true;
+        else
+            args.push_back(a);
+    }
+    if (args.size() != 2 || (args[1] != "-" && !HasTableExtension(args[1])) ||
+        (wiresOnly && !shell::EndsWithNoCase(args[1], ".vcd"))) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -83,7 +93,7 @@ int RunExport(const std::vector<std::string>& args) {
     std::string error;
     TerminalProgress terminal;
     const bool ok = shell::EndsWithNoCase(args[1], ".vcd")
-                        ? ExportVcd(args[1], VcdSourceOf(doc), error)
+                        ? ExportVcd(args[1], VcdSourceOf(doc, !wiresOnly), error)
                         : ExportSamples(args[1], source, error, isatty(STDERR_FILENO) ? &terminal : nullptr);
     terminal.Finish();
     if (!ok) {
@@ -96,7 +106,7 @@ int RunExport(const std::vector<std::string>& args) {
 }  // namespace
 
 KORVIX_CLI_COMMAND(command_export, "export", "write the CSV/TXT sample table or a VCD file of IN.kvx",
-                   "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd|-\n"
+                   "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--wires-only]|-\n"
                    "\n"
                    "Reads the project IN as the program loads it and writes its sample table as\n"
                    "File > Export As CSV File does (TXT files hold the same content); \"-\" writes\n"
@@ -111,6 +121,8 @@ KORVIX_CLI_COMMAND(command_export, "export", "write the CSV/TXT sample table or 
                    "in which the sample period is whole (1 ns per counted sample with an external\n"
                    "clock), one wire per signal under its name, one vector per bus row, then only\n"
                    "the changes, so a compressed capture costs its runs, not its samples.\n"
+                   "--wires-only leaves the bus vectors out, for readers that take one-bit wires\n"
+                   "only.\n"
                    "\n"
                    "A compressed capture is written sample by sample. The file is written through a\n"
                    "temporary file in OUT's folder, so a failed export leaves an existing OUT whole.\n"

@@ -16,6 +16,14 @@ constexpr const char* kRepeatedStartText = "Sr";
 constexpr const char* kSpiChannelNames[] = {"MOSI", "MISO"};
 constexpr const char* kSpiName = "SPI";  // its two rows carry the channel names
 
+// Every I2C box but the conditions and bits is a byte, in whichever format it is written.
+bool IsI2CByte(const std::string& text) {
+    static const char* const kNotBytes[] = {"S", "Sr", "P", "ACK", "NACK", "Read", "Write"};
+    for (const char* t : kNotBytes)
+        if (text == t) return false;
+    return !text.empty();
+}
+
 int64_t EntrySample(const CaptureBuffer& capture, int64_t entry) {
     if (!capture.compressed) return entry;
     return capture.SampleAtPosition(2 * entry);
@@ -50,10 +58,9 @@ std::vector<DecodedTableRow> BuildDecodedTable(const CaptureBuffer& capture, con
             r.endSample = EntrySample(capture, a.endEntry);
             r.text = a.text;
             if (item.id == kDecoderI2C) {
-                uint64_t value = 0;
                 if (a.text == kStartText || a.text == kRepeatedStartText) {
                     afterStart = true;
-                } else if (AnnotationValue(a.text, value)) {
+                } else if (IsI2CByte(a.text)) {
                     r.role = afterStart ? DecodedRole::kAddress : DecodedRole::kData;
                     afterStart = false;
                 }

@@ -134,7 +134,7 @@ void WriteVcd(ExportSink& sink, const VcdSource& source) {
     }
     std::vector<Vector> vectors;
     for (const DisplayItem& item : source.rows->items) {
-        if (item.kind != kItemBus) continue;
+        if (item.kind != kItemBus || !source.vectors) continue;
         const BusEntry* bus = signals.FindBus(item.id);
         const int width = bus ? CountSignals(bus->mask) : 0;
         if (width == 0) continue;

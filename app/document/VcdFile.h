@@ -21,6 +21,7 @@ struct VcdSource {
     const SignalTable* signals = nullptr;
     const DisplayList* rows = nullptr;
     double samplePeriod = 0.0;  // seconds
+    bool vectors = true;        // one vector per bus row; off for readers of one-bit wires only
 };
 
 // The time unit of a dump: the largest of 1/10/100 fs … s in which the sample period is a

@@ -18,7 +18,8 @@ void LoadVcdCapture(CLADoc& doc, const VcdCapture& vcd, int rateIndex) {
     for (const auto& [signal, name] : vcd.names) doc.signalTable.SetSignalName(signal, name);
 }
 
-VcdSource VcdSourceOf(const CLADoc& doc) {
+VcdSource VcdSourceOf(const CLADoc& doc, bool vectors) {
     const bool external = doc.hardware.externalClock.load() != 0;
-    return {&doc.Capture(), &doc.signalTable, &doc.rows, external ? 0.0 : doc.hardware.SamplePeriod()};
+    return {&doc.Capture(), &doc.signalTable, &doc.rows, external ? 0.0 : doc.hardware.SamplePeriod(),
+            vectors};
 }

@@ -60,6 +60,18 @@ TEST_F(DecodeCommand, I2CLinesAndJson) {
     EXPECT_EQ(json.out.substr(json.out.size() - 42), "{\"first\": 480, \"end\": 485, \"text\": \"P\"}\n]\n");
 }
 
+TEST_F(DecodeCommand, CsvIsTheDecodedDataTable) {
+    CaptureFixture f;
+    fixture::I2CWriter(f, 3, 5, 100, 10).Start().Byte(0x50 << 1).Byte(0x3C).Stop();
+    const Result csv = RunCli(Save(f.buffer) + " --i2c B0,B1 --format csv");
+    EXPECT_EQ(csv.status, 0);
+    // 800 KS/s, trigger at 1024: sample 100 lies 924 × 1.28 µs before it
+    EXPECT_EQ(csv.out.substr(0, csv.out.find("\r\n", csv.out.find("\r\n") + 2) + 2),
+              "time,decoder,channel,first,end,text,role\r\nT-1.18ms,I2C,,100,110,S,\r\n");
+    EXPECT_NE(csv.out.find(",120,250,0x50h,address\r\n"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find(",300,450,0x3Ch,data\r\n"), std::string::npos) << csv.out;
+}
+
 TEST_F(DecodeCommand, SpiOptions) {
     CaptureFixture f;
     f.From(2, 0, 0);  // CS active high on A0

@@ -29,3 +29,12 @@ expect_in("${err}" "This VCD file can't be read: a $var section has no $end")
 run(1 import ${WORK}/missing.vcd ${WORK}/x.kvx --rate 10)
 run(2 import ${WORK}/demo.vcd ${WORK}/x.kvx --rate 18)
 run(2 import ${WORK}/demo.vcd ${WORK}/x.kvx)
+
+# Without bus vectors, for readers of one-bit wires only.
+run(0 export ${WORK}/demo.kvx ${WORK}/wires.vcd --wires-only)
+file(READ ${WORK}/wires.vcd wires)
+string(FIND "${wires}" "$var wire 34 " at)
+if(NOT at EQUAL -1)
+    message(FATAL_ERROR "--wires-only wrote a bus vector")
+endif()
+run(2 export ${WORK}/demo.kvx ${WORK}/x.csv --wires-only)
