@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build and the tests need, only when one is missing.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libftdi1-dev libusb-1.0-0-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libftdi1-dev dpkg-dev libusb-1.0-0-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fonts-liberation)
 
 missing=()

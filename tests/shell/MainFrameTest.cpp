@@ -67,6 +67,9 @@ TEST(MainFrameMenus, BuiltInTextsOrderAndNoEnableCompress) {
     EXPECT_EQ(Texts(TopMenu(frame, 5)), (QStringList{"Help Content...\tF1", "About", "Celbrate"}));
     EXPECT_EQ(Texts(frame.LanguageMenu()), (QStringList{"Default(English)", "---"}));
     EXPECT_TRUE(frame.Action(MenuCommand::kLanguageDefault)->isChecked());
+    // Without cel.ini the start-up rule takes the third entry of Utility, which has one.
+    frame.ApplyStartupMenuRule();
+    EXPECT_EQ(Texts(TopMenu(frame, 4)), (QStringList{"Language"}));
 }
 
 TEST(MainFrameMenus, ShortcutsIconsAndDisabledEntries) {
@@ -220,7 +223,7 @@ TEST(MainFrameExit, ExitClosesWithoutAQuestionAndWritesLanSet) {
     language.ScanLanguageFiles();
     CLADoc doc;
     doc.untitled = 1;
-    CMainFrame frame(doc, language, false, FramePaths{folder.File("lan.set"), {}});
+    CMainFrame frame(doc, language, false, FramePaths{folder.File("lan.set"), {}, folder.File("cel.ini")});
     frame.show();
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));

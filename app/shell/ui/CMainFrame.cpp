@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <filesystem>
 
 #include "acquisition/AcquisitionCodes.h"
 #include "display/ui/CLAView.h"
@@ -22,6 +23,7 @@
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "language/LanguageTable.h"
+#include "shell/CelIni.h"
 #include "shell/LanguageChoiceFile.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/AppIcons.h"
@@ -69,6 +71,7 @@ CMainFrame::CMainFrame(CLADoc& doc, shell::LanguageTable& language, bool unatten
     AddFrameworkAccelerators();
     WireCommands();
     SetLanguage(language_.CurrentIndex());
+    connect(view_, &CLAView::FirstTick, this, &CMainFrame::ApplyStartupMenuRule);
 
     connect(&statusTimer_, &QTimer::timeout, this, [this] {
         UpdateStatus();
@@ -336,6 +339,16 @@ void CMainFrame::ShowMeasurementBar(bool show) {
     RefreshChecks();
 }
 
+void CMainFrame::ApplyStartupMenuRule() {
+    constexpr int kRuleMenu = 4;
+    constexpr int kRuleEntry = 2;
+    if (shell::CelIni::ReadMenuSwitch(paths_.startupSwitches) == 1) return;
+    const QList<QAction*> tops = menuBar()->actions();
+    if (tops.size() <= kRuleMenu || !tops[kRuleMenu]->menu()) return;
+    QMenu* menu = tops[kRuleMenu]->menu();
+    if (menu->actions().size() > kRuleEntry) menu->removeAction(menu->actions()[kRuleEntry]);
+}
+
 void CMainFrame::OpenHelpContents() {
     const QString guide = QString::fromStdString(paths_.guide);
     if (guide.isEmpty() || !QFileInfo::exists(guide)) {
@@ -352,6 +365,8 @@ void CMainFrame::ShowAbout() {
 
 void CMainFrame::WriteLanguageChoice() {
     if (paths_.languageChoice.empty()) return;
+    std::error_code ignored;  // a folder that cannot be made shows as the write's own failure
+    std::filesystem::create_directories(std::filesystem::path(paths_.languageChoice).parent_path(), ignored);
     std::string message;
     if (!shell::LanguageChoiceFile::Write(paths_.languageChoice, language_.CurrentIndex(), message))
         prompts_->ShowMessage(message);

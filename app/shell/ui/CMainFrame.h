@@ -32,8 +32,9 @@ constexpr int kMainFrameMinHeight = 300;
 
 // Where the frame keeps and finds its files.
 struct FramePaths {
-    std::string languageChoice;  // lan.set, written when the window closes; empty: not kept
-    std::string guide;           // the user guide opened by Help Content
+    std::string languageChoice;   // lan.set, written when the window closes; empty: not kept
+    std::string guide;            // the user guide opened by Help Content
+    std::string startupSwitches;  // cel.ini, read at the view's first tick
 };
 
 class CMainFrame : public QMainWindow {
@@ -74,6 +75,10 @@ class CMainFrame : public QMainWindow {
     bool IsMeasurementBarVisible() const;
     // Shows or hides the measurement bar; the document's setting follows.
     void ShowMeasurementBar(bool show);
+
+    // The start-up menu rule: unless cel.ini's "Menu" is 1, the third entry of the fifth
+    // top-level menu goes (Utility has one entry, so nothing does).
+    void ApplyStartupMenuRule();
 
     void OpenHelpContents();
     void ShowAbout();

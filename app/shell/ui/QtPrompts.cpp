@@ -32,6 +32,20 @@ QString WithExtension(QString path, const std::string& ext) {
     return path;
 }
 
+// A box modal to the main window and centred on it, also before the window manager has
+// placed the window.
+int RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+           QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, kBoxTitle, text, buttons, parent);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    if (parent) {
+        box.adjustSize();
+        const QRect frame = parent->window()->frameGeometry();
+        box.move(frame.center() - QPoint(box.width() / 2, box.height() / 2));
+    }
+    return box.exec();
+}
+
 }  // namespace
 
 void QtPrompts::ShowMessage(const std::string& text) {
@@ -39,7 +53,7 @@ void QtPrompts::ShowMessage(const std::string& text) {
         std::fprintf(stderr, "korvix: %s\n", text.c_str());
         return;
     }
-    QMessageBox::information(parent_, kBoxTitle, QString::fromStdString(text));
+    RunBox(parent_, QMessageBox::Information, QString::fromStdString(text), QMessageBox::Ok);
 }
 
 int QtPrompts::ChooseInstrument(const std::vector<std::uint32_t>& locations) {
@@ -60,8 +74,8 @@ DocumentPrompts::Answer QtPrompts::AskYesNoCancel(const std::string& text) {
         std::fprintf(stderr, "korvix: %s (answered No)\n", text.c_str());
         return Answer::kNo;
     }
-    switch (QMessageBox::question(parent_, kBoxTitle, QString::fromStdString(text),
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    switch (RunBox(parent_, QMessageBox::Question, QString::fromStdString(text),
+                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         case QMessageBox::Yes:
             return Answer::kYes;
         case QMessageBox::No:

@@ -18,6 +18,7 @@
 #include "shell/LanguageChoiceFile.h"
 #include "shell/ProgramOptions.h"
 #include "shell/ui/AnalysisTools.h"
+#include "shell/ProgramPaths.h"
 #include "shell/ui/CMainFrame.h"
 
 namespace {
@@ -90,14 +91,18 @@ int main(int argc, char** argv) {
     if (options.emulate) setenv(kBackendVariable, EmulatorBackendValue(options).c_str(), 1);
 
     const bool screenshot = !options.screenshotPath.empty();
-    // The language chosen in lan.set beside the program, from its "Language" folder; a
-    // missing or foreign lan.set, or an index that names no file, gives built-in English.
+    // The language chosen in lan.set, from the "Language" folder; a missing or foreign
+    // lan.set, or an index that names no file, gives built-in English.
     const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    const char* xdgConfig = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string configHome = xdgConfig && *xdgConfig ? xdgConfig
+                                   : home && *home         ? std::string(home) + "/.config"
+                                                           : "";
+    const shell::ProgramPaths where = shell::ResolveProgramPaths(programFolder, configHome);
     shell::LanguageTable language;
-    if (auto index =
-            shell::LanguageChoiceFile::Read(programFolder + "/" + shell::LanguageChoiceFile::kFileName))
-        language.SetCurrentIndex(*index);
-    language.SetFolder(programFolder + "/Language");
+    if (auto index = shell::LanguageChoiceFile::Read(where.languageChoice)) language.SetCurrentIndex(*index);
+    language.SetFolder(where.languageFolder);
     language.ScanLanguageFiles();
     language.LoadLanguage(language.CurrentIndex());
 
@@ -107,8 +112,9 @@ int main(int argc, char** argv) {
     doc.exportOnTrigger.SetProgramFolder(programFolder);
     FramePaths paths;
     // Unattended runs leave the user's language choice alone.
-    if (!screenshot) paths.languageChoice = programFolder + "/" + shell::LanguageChoiceFile::kFileName;
-    paths.guide = programFolder + "/Korvix User Guide.html";
+    if (!screenshot) paths.languageChoice = where.languageChoice;
+    paths.guide = where.guide;
+    paths.startupSwitches = where.startupSwitches;
     CMainFrame frame(doc, language, screenshot, paths);
     new AnalysisTools(frame, doc, language);  // owned by the frame
     if (screenshot) {

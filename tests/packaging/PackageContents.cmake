@@ -1,0 +1,56 @@
+# Builds the Debian package from the build tree and checks that it holds the program, the
+# command-line tool, the device library and its header, the udev rule, the desktop entry,
+# the icon, the MIME type, the language files and the guide, in their Debian places.
+# cmake -DBUILD=<build tree> -DOUT=<folder> -P PackageContents.cmake
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND cpack -G DEB --config ${BUILD}/CPackConfig.cmake -B ${OUT}
+                RESULT_VARIABLE built OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT built EQUAL 0)
+    message(FATAL_ERROR "cpack failed:\n${log}")
+endif()
+file(GLOB debs ${OUT}/*.deb)
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one .deb in ${OUT}, found: ${debs}")
+endif()
+execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE listing RESULT_VARIABLE listed)
+execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends)
+if(NOT listed EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb -c failed")
+endif()
+set(expected
+    ./usr/bin/korvix
+    ./usr/bin/korvix-cli
+    ./usr/lib/libProbeLink.so
+    ./usr/include/ProbeLink.h
+    ./usr/lib/udev/rules.d/60-korvix-probelink.rules
+    ./usr/share/applications/korvix.desktop
+    ./usr/share/icons/hicolor/scalable/apps/korvix.svg
+    ./usr/share/mime/packages/korvix-kvx.xml
+    ./usr/share/korvix/Language/Deutsch.lug
+    "./usr/share/korvix/Korvix User Guide.html")
+set(missing)
+foreach(path ${expected})
+    string(FIND "${listing}" " ${path}\n" at)
+    if(at EQUAL -1)
+        string(FIND "${listing}" " ${path} -> " at)
+    endif()
+    if(at EQUAL -1)
+        list(APPEND missing "${path}")
+    endif()
+endforeach()
+if(missing)
+    message(FATAL_ERROR "missing from the package: ${missing}\n${listing}")
+endif()
+foreach(dependency libqt6widgets6 libftdi1)
+    string(FIND "${depends}" "${dependency}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "Depends lacks ${dependency}: ${depends}")
+    endif()
+endforeach()
+string(FIND "${listing}" "./usr/bin/Language" stray)
+if(NOT stray EQUAL -1)
+    message(FATAL_ERROR "language files beside /usr/bin")
+endif()
+message(STATUS "package ${debs} holds every path; Depends: ${depends}")
