@@ -17,8 +17,8 @@
 #include "language/LanguageTable.h"
 #include "shell/LanguageChoiceFile.h"
 #include "shell/ProgramOptions.h"
-#include "shell/ui/AnalysisTools.h"
 #include "shell/ProgramPaths.h"
+#include "shell/ui/AnalysisTools.h"
 #include "shell/ui/CMainFrame.h"
 
 namespace {
