@@ -18,8 +18,14 @@ const char* const kStartText = "S";
 const char* const kRepeatedStartText = "Sr";
 const char* const kStopText = "P";
 const char* const kAckText = "ACK";
+const char* const kNackText = "NACK";
 const char* const kReadText = "Read";
 const char* const kWriteText = "Write";
+
+// The ninth bit: pulled low by the receiver it acknowledges, left high it does not.
+const char* AcknowledgeText(std::uint8_t d) {
+    return d ? kNackText : kAckText;
+}
 
 class I2CWalk {
   public:
@@ -79,8 +85,9 @@ AnnotationList I2CWalk::Run() {
                 stop = p;
                 break;
             }
-        // A START that no STOP follows ends the decoding: the rest is one idle stretch.
-        if (stop < 0) break;
+        // A transfer that the end of the capture cuts is walked to the end: its complete
+        // items are shown, the rest of the row is idle.
+        if (stop < 0) stop = last;
         Idle(i + 1);
         startPending_ = true;
         repeated_ = false;
@@ -145,8 +152,7 @@ void I2CWalk::ClockPulse(int k, int b) {
             Box(b, d ? kReadText : kWriteText);
             risesSinceItem_ = 0;
         } else if (bitCount_ == kAddressAckCount) {
-            // ACK and NACK look alike here: the ninth bit is always shown as "ACK".
-            Box(b, kAckText);
+            Box(b, AcknowledgeText(d));
             addressPhase_ = false;
             risesSinceItem_ = 0;
             bitCount_ = 0;
@@ -160,7 +166,7 @@ void I2CWalk::ClockPulse(int k, int b) {
             risesSinceItem_ = 0;
             dataValue_ = 0;
         } else if (bitCount_ == kDataAckCount) {
-            Box(b, kAckText);
+            Box(b, AcknowledgeText(d));
             risesSinceItem_ = 0;
             bitCount_ = 0;
         }

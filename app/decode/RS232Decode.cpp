@@ -1,6 +1,7 @@
 // RS232 decoding: a scan for idle-to-start transitions, a parity pre-check, then the frame.
 #include "decode/RS232Decode.h"
 
+#include <array>
 #include <cmath>
 
 #include "decode/AnnotationText.h"
@@ -11,6 +12,14 @@ namespace {
 const char* const kStartText = kRS232StartText;
 const char* const kParityText = kRS232ParityText;
 const char* const kStopText = kRS232StopText;
+
+// Nearest sample, a tie going to the earlier one: a bit one sample long is read from its
+// own sample, not from the next bit's. A position within rounding error of a tie (9 bits of
+// 104.1666… samples) counts as one.
+constexpr double kTieSlack = 1e-9;
+std::int64_t NearestSample(double x) {
+    return static_cast<std::int64_t>(std::ceil(x - 0.5 - kTieSlack));
+}
 
 }  // namespace
 
@@ -24,58 +33,79 @@ int RS232FrameBits(const CRS232Decoder& settings) {
     return 1 + settings.DataBits() + settings.StopBits() + (settings.parity != kParityNone ? 1 : 0);
 }
 
+double RS232BitTime(double samplePeriod, int baud) {
+    if (RS232SamplesPerBit(samplePeriod, baud) == kRS232NoFrameFits)
+        return static_cast<double>(kRS232NoFrameFits);
+    return 1.0 / (samplePeriod * static_cast<double>(baud));
+}
+
+std::int64_t RS232BitEdge(double bitTime, int bit) {
+    return NearestSample(bitTime * bit);
+}
+
+std::int64_t RS232BitCentre(double bitTime, int bit) {
+    return NearestSample(bitTime * (bit + 0.5));
+}
+
 AnnotationList DecodeRS232Annotations(const CaptureBuffer& capture, const CRS232Decoder& settings,
                                       double samplePeriod) {
     AnnotationList items;
     if (capture.compressed) return items;
 
     const EntryLevels line(capture, settings.signal);
-    const std::int64_t s = RS232SamplesPerBit(samplePeriod, settings.Baud());
+    const double t = RS232BitTime(samplePeriod, settings.Baud());
     const int n = settings.DataBits();
     const int m = settings.StopBits();
-    const std::int64_t frame = RS232FrameBits(settings) * s;
+    const int frameBits = RS232FrameBits(settings);
     const bool withParity = settings.parity != kParityNone;
-    // Level of the bit whose sampling point lies at position p (half a bit into the bit).
+    const int firstStop = 1 + n + (withParity ? 1 : 0);
+    // Each bit's offsets from the frame's first sample, the same for every frame.
+    std::array<std::int64_t, kRS232MaxFrameBits + 1> edge{};
+    std::array<std::int64_t, kRS232MaxFrameBits> centre{};
+    for (int j = 0; j <= frameBits; ++j) edge[static_cast<std::size_t>(j)] = RS232BitEdge(t, j);
+    for (int j = 0; j < frameBits; ++j) centre[static_cast<std::size_t>(j)] = RS232BitCentre(t, j);
+    const std::int64_t frame = edge[static_cast<std::size_t>(frameBits)];
     auto level = [&](std::int64_t p) {
         return p >= 0 && p < kCaptureWords ? line.At(static_cast<int>(p)) : 0;
     };
+    auto at = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
 
     items.reserve(64);
     std::int32_t prevEnd = 0;
     const int last = kCaptureWords - 1;
     for (std::int64_t i = 0; i < last; ++i) {
         if (level(i) != 0 || level(i + 1) != 1 || i + frame > kCaptureWords) continue;
+        const std::int64_t first = i + 1;
+        auto bitLevel = [&](int j) { return level(first + centre[static_cast<std::size_t>(j)]); };
+        auto bitStart = [&](int j) { return at(first + edge[static_cast<std::size_t>(j)]); };
 
         // Parity pre-check over the data bits and the bit after them, counted inverted.
         int zeros = 0;
-        for (int k = 0; k <= n; ++k)
-            if (level(i + (k + 1) * s + s / 2) == 0) ++zeros;
+        for (int j = 1; j <= n + 1; ++j)
+            if (bitLevel(j) == 0) ++zeros;
         if (settings.parity == kParityOdd && zeros % 2 == 0) continue;
         if (settings.parity == kParityEven && zeros % 2 != 0) continue;
 
-        auto at = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
-        const std::int64_t first = i + 1;
-        items.push_back({prevEnd, at(first), {}, AnnotationKind::Idle});
-        items.push_back({at(first), at(first + s), kStartText, AnnotationKind::Box});
-        std::int64_t bit = i + s;  // sample before the current bit
+        if (first < prevEnd)
+            items.back().endEntry = at(first);  // begun inside the previous frame's stop bits
+        else if (first > prevEnd)
+            items.push_back({prevEnd, at(first), {}, AnnotationKind::Idle});
+        items.push_back({at(first), bitStart(1), kStartText, AnnotationKind::Box});
         std::uint32_t v = 0;
         for (int k = 0; k < n; ++k) {
-            const std::uint32_t d = level(bit + s / 2) == 0 ? 1 : 0;
+            const std::uint32_t d = bitLevel(1 + k) == 0 ? 1 : 0;
             if (settings.msbFirst)
                 v = (v << 1) | d;
             else
                 v |= d << k;
-            bit += s;
         }
-        items.push_back({at(first + s), at(bit + 1), HexValueText(v), AnnotationKind::Box});
-        if (withParity) {
-            items.push_back({at(bit + 1), at(bit + 1 + s), kParityText, AnnotationKind::Box});
-            bit += s;
-        }
-        items.push_back({at(bit + 1), at(bit + 1 + m * s), kStopText, AnnotationKind::Box});
-        bit += m * s;
-        prevEnd = at(bit + 1);
-        i = bit;  // the scan resumes one sample after the last stop-bit sample
+        items.push_back({bitStart(1), bitStart(1 + n), HexValueText(v), AnnotationKind::Box});
+        if (withParity)
+            items.push_back({bitStart(1 + n), bitStart(firstStop), kParityText, AnnotationKind::Box});
+        items.push_back({bitStart(firstStop), bitStart(firstStop + m), kStopText, AnnotationKind::Box});
+        prevEnd = bitStart(firstStop + m);
+        i = first + centre[static_cast<std::size_t>(firstStop)] -
+            1;  // resumes at the first stop bit's centre
     }
     items.push_back({prevEnd, kCaptureWords, {}, AnnotationKind::Idle});
     return items;

@@ -3,6 +3,7 @@
 #include "decode/SPIDecode.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "base/ValueRun.h"
 #include "decode/AnnotationText.h"
@@ -18,6 +19,12 @@ constexpr int kTransitionsPerPeriod = 2;
 int TargetTransition(int mode) {
     return mode == 1 || mode == 3 ? 2 : 1;
 }
+
+// One frame of a stretch: where its first clock period begins, and its value so far.
+struct Frame {
+    int first = 0;
+    std::uint32_t value = 0;
+};
 
 }  // namespace
 
@@ -36,7 +43,9 @@ AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDeco
     display::BuildValueRuns(capture, 0, 0, settings.csSignal, false, runs, runCount);
 
     items.reserve(static_cast<std::size_t>(runCount) + 1);
-    int edgeCount = 0;  // carried from one stretch to the next
+    const int length = settings.frameLength;
+    std::vector<Frame> frames;  // the frames of one stretch
+    int edgeCount = 0;          // carried from one stretch to the next
     int prevEnd = 0;
     for (int r = 0; r < runCount; ++r) {
         const display::ValueRun& run = runs[static_cast<std::size_t>(r)];
@@ -45,17 +54,25 @@ AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDeco
         const int end = run.lastEntry + 1;
         items.push_back({prevEnd, f, {}, AnnotationKind::Idle});
 
+        frames.clear();
         std::uint32_t value = 0;
         int bitCount = 0;
         bool sampled = false;
+        int periodStart = f;  // entry after the first transition of the current clock period
         for (int s = f; s < end; ++s) {
-            if (clock.At(s) != clock.At(s + 1)) ++edgeCount;
+            if (clock.At(s) != clock.At(s + 1) && ++edgeCount == 1) periodStart = s + 1;
             if (edgeCount == target && !sampled) {
+                const int bit = length > 0 ? bitCount % length : bitCount;
+                if (bit == 0) {
+                    frames.push_back({periodStart, 0});
+                    value = 0;
+                }
                 const std::uint32_t d = static_cast<std::uint32_t>(data.At(s + 1));
                 if (!settings.lsbFirst)
                     value = (value | d) << 1;
-                else if (bitCount < kBitsPerValue)  // bits beyond the accumulator drop out
-                    value |= d << bitCount;
+                else if (bit < kBitsPerValue)  // bits beyond the accumulator drop out
+                    value |= d << bit;
+                frames.back().value = settings.lsbFirst ? value : value >> 1;
                 ++bitCount;
                 sampled = true;
             }
@@ -64,9 +81,14 @@ AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDeco
                 sampled = false;
             }
         }
-        if (bitCount == settings.frameLength) {
-            if (!settings.lsbFirst) value >>= 1;
-            items.push_back({f, end, HexValueText(value), AnnotationKind::Box});
+        // A whole number of frames, each over its own clock periods; the first begins with
+        // the stretch and the last ends with it. Any other bit count shows no value.
+        if (length > 0 && bitCount > 0 && bitCount % length == 0) {
+            for (std::size_t k = 0; k < frames.size(); ++k) {
+                const int from = k == 0 ? f : frames[k].first;
+                const int to = k + 1 < frames.size() ? frames[k + 1].first : end;
+                items.push_back({from, to, HexValueText(frames[k].value), AnnotationKind::Box});
+            }
         } else {
             items.push_back({f, end, {}, AnnotationKind::Idle});
         }

@@ -38,8 +38,7 @@ void DrawSPIRow(display::Canvas& canvas, const display::Rect& cell, const Annota
 void DrawRS232Row(display::Canvas& canvas, const display::Rect& cell, const AnnotationList& items,
                   const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry) {
     if (items.empty()) return;  // compressed: the row keeps its background only
-    const auto spans =
-        PlaceRS232Annotations(items, geometry, RS232SamplesPerBit(samplePeriod, settings.Baud()));
+    const auto spans = PlaceRS232Annotations(items, geometry, RS232BitTime(samplePeriod, settings.Baud()));
     DrawAnnotations(canvas, cell, items, spans, settings.colour, geometry.sampleWidth);
 }
 

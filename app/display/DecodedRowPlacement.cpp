@@ -34,14 +34,13 @@ std::vector<AnnotationSpan> PlaceSPIAnnotations(const AnnotationList& items,
 }
 
 std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items,
-                                                  const DecoderGeometry& geometry,
-                                                  std::int64_t samplesPerBit) {
+                                                  const DecoderGeometry& geometry, double bitTime) {
     std::vector<AnnotationSpan> spans;
     spans.reserve(items.size());
     const double w = geometry.sampleWidth;
-    const double bitWidth = static_cast<double>(samplesPerBit) * w;
     double x = geometry.x0;  // x of sample `sample`, added up as the scan does
     std::int64_t sample = 0;
+    std::int64_t frameFirst = 0;  // first sample of the current frame's start bit
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
         const double xStart = x;
@@ -51,14 +50,15 @@ std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items,
                 break;
             }
             for (; sample < item.endEntry; ++sample) x += w;
-        } else if (item.text == kRS232StopText) {
+        } else if (item.text == kRS232StopText || item.text == kRS232StartText ||
+                   item.text == kRS232ParityText) {
+            if (item.text == kRS232StartText) frameFirst = item.firstEntry;
             x += static_cast<double>(item.endEntry - item.firstEntry) * w;
-        } else if (item.text == kRS232StartText || item.text == kRS232ParityText) {
-            x += bitWidth;
         } else {
-            // the data value: one bit width per data bit
-            for (std::int64_t b = item.firstEntry; samplesPerBit > 0 && b < item.endEntry; b += samplesPerBit)
-                x += bitWidth;
+            // the data value: each data bit's own width, from the frame's bit edges
+            for (int j = 1; j <= kRS232MaxFrameBits && frameFirst + RS232BitEdge(bitTime, j) < item.endEntry;
+                 ++j)
+                x += static_cast<double>(RS232BitEdge(bitTime, j + 1) - RS232BitEdge(bitTime, j)) * w;
         }
         if (item.kind == AnnotationKind::Box) sample = item.endEntry;
         spans.push_back({xStart, x});

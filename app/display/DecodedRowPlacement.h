@@ -15,8 +15,8 @@ std::vector<AnnotationSpan> PlaceI2CAnnotations(const AnnotationList& items, con
 std::vector<AnnotationSpan> PlaceSPIAnnotations(const AnnotationList& items, const DecoderGeometry& geometry);
 
 // Positions as the row's scan accumulates them: one sample width per sample between frames,
-// one bit width per start, data and parity bit, the stop bits as one width; the closing
-// idle stretch ends at x0 + 2048 sample widths.
+// each bit's own width (its samples at the true bit time `bitTime`) per start, data and
+// parity bit, the stop bits as one width; the closing idle stretch ends at x0 + 2048 sample
+// widths. With a whole bit time every bit adds the same width.
 std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items,
-                                                  const DecoderGeometry& geometry,
-                                                  std::int64_t samplesPerBit);
+                                                  const DecoderGeometry& geometry, double bitTime);

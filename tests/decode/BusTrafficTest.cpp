@@ -103,7 +103,7 @@ struct I2CBus {
         Expect(rw.second, read ? "Read" : "Write");
         const auto a = Bit(ack, 8, 1);
         Expect(a.first);
-        Expect(a.second, "ACK");
+        Expect(a.second, ack ? "NACK" : "ACK");
     }
     void Data(int value, int ack, const char* text, int stretchBefore = 8, int sdaDelay = 2) {
         std::pair<int, int> first{}, last{};
@@ -116,7 +116,7 @@ struct I2CBus {
         Expect(last.second, text);
         const auto a = Bit(ack, 8, sdaDelay == 1 ? 2 : 1);
         Expect(a.first);
-        Expect(a.second, "ACK");
+        Expect(a.second, ack ? "NACK" : "ACK");
     }
     // SDA low while SCL is low, SCL rises, SDA rises 4 samples later: "P" from the rise.
     void Stop() {
@@ -163,23 +163,23 @@ TEST(BusTraffic, I2CRegisterReadWithRepeatedStartAndClockStretching) {
     bus.sda.Hold(bus.t - 10, 0);  // the ACK bit: the slave pulls SDA low again before SCL rises
     bus.Data(0x00, 0, "0x00h");
     bus.Stop();
-    // A START that no STOP follows: the rest of the row is idle.
+    // A START that no STOP follows, cut by the end of the capture: its address byte is shown,
+    // the rest of the row is idle.
     bus.t += 50;
     const int openStart = bus.t;
     bus.Start();
     bus.Address(0x11, 0, 0, "0x11h");
-    bus.expected.resize(bus.expected.size() - 8);  // nothing of the open transfer is drawn
-    bus.itemStart = bus.expected.back().endEntry;
     bus.Expect(kCaptureWords);
     ASSERT_LT(bus.t, kCaptureWords - 20);
-    ASSERT_GT(openStart, bus.expected[bus.expected.size() - 2].endEntry);
+    ASSERT_EQ(bus.expected[bus.expected.size() - 8], BoxItem(openStart, openStart + 8, "S"));
 
     EXPECT_EQ(DecodeI2CAnnotations(bus.capture, I2CSettings(kFormatHex)), bus.expected);
 
     const auto decimal = BoxTexts(DecodeI2CAnnotations(bus.capture, I2CSettings(kFormatDecimal)));
-    EXPECT_EQ(decimal, (std::vector<std::string>{"S",    "80",    "Write", "ACK", "16",  "ACK", "Sr",  "80",
-                                                 "Read", "ACK",   "165",   "ACK", "60",  "ACK", "P",   "S",
-                                                 "39",   "Write", "ACK",   "255", "ACK", "0",   "ACK", "P"}));
+    EXPECT_EQ(decimal, (std::vector<std::string>{"S",  "80",   "Write", "ACK",   "16",  "ACK",   "Sr",
+                                                 "80", "Read", "ACK",   "165",   "ACK", "60",    "NACK",
+                                                 "P",  "S",    "39",    "Write", "ACK", "255",   "ACK",
+                                                 "0",  "ACK",  "P",     "S",     "17",  "Write", "ACK"}));
     const auto binary = BoxTexts(DecodeI2CAnnotations(bus.capture, I2CSettings(kFormatBinary)));
     ASSERT_EQ(binary.size(), decimal.size());
     EXPECT_EQ(binary[1], "01010000b");
@@ -318,19 +318,23 @@ CRS232Decoder UartSettings(int baudIndex, int parity, int dataBitsIndex = 3) {
     return d;
 }
 
-// The boxes of a frame whose start bit begins at `first`: S, value, V (with parity), P.
-void ExpectFrame(AnnotationList& out, int& at, int first, int s, int dataBits, bool parity,
-                 const char* text) {
-    out.push_back(IdleItem(at, first));
-    out.push_back(BoxItem(first, first + s, "S"));
-    out.push_back(BoxItem(first + s, first + s + dataBits * s, text));
-    at = first + s + dataBits * s;
+// The boxes of a frame whose start bit begins at `first`: S, value, V (with parity), P, each
+// bit over its true time: bit k from the sample nearest to first + k × bitTime, a tie going
+// to the earlier sample. A frame that begins where the previous one ends has no idle
+// stretch before it.
+void ExpectFrame(AnnotationList& out, int& at, int first, double bitTime, int dataBits, bool parity,
+                 const char* text, int stopBits = 1) {
+    auto edge = [&](int k) { return first + static_cast<int>(std::ceil(k * bitTime - 0.5 - 1e-9)); };
+    if (first > at) out.push_back(IdleItem(at, first));
+    out.push_back(BoxItem(first, edge(1), "S"));
+    out.push_back(BoxItem(edge(1), edge(1 + dataBits), text));
+    int bit = 1 + dataBits;
     if (parity) {
-        out.push_back(BoxItem(at, at + s, "V"));
-        at += s;
+        out.push_back(BoxItem(edge(bit), edge(bit + 1), "V"));
+        ++bit;
     }
-    out.push_back(BoxItem(at, at + s, "P"));
-    at += s;
+    out.push_back(BoxItem(edge(bit), edge(bit + stopBits), "P"));
+    at = edge(bit + stopBits);
 }
 
 TEST(BusTraffic, Uart9600At1MicrosecondOddParity) {
@@ -343,21 +347,21 @@ TEST(BusTraffic, Uart9600At1MicrosecondOddParity) {
     const AnnotationList items = DecodeRS232Annotations(c, UartSettings(7, kParityOdd), period);
     AnnotationList expected;
     int at = 0;
-    ExpectFrame(expected, at, 300, 104, 8, true, "0x4B");
+    ExpectFrame(expected, at, 300, bitTime, 8, true, "0x4B");
     expected.push_back(IdleItem(at, kCaptureWords));
     EXPECT_EQ(items, expected);
     // Read with even parity the frame fails its check and is not drawn; the scan goes on and
     // takes the rise into data bit 2 (sample 613) for a start, whose check passes.
     AnnotationList shifted;
     at = 0;
-    ExpectFrame(shifted, at, 613, 104, 8, true, "0xE9");
+    ExpectFrame(shifted, at, 613, bitTime, 8, true, "0xE9");
     shifted.push_back(IdleItem(at, kCaptureWords));
     EXPECT_EQ(DecodeRS232Annotations(c, UartSettings(7, kParityEven), period), shifted);
 }
 
 TEST(BusTraffic, Uart19200At1MicrosecondSeveralCharacters) {
     const double period = 1e-6;
-    const double bitTime = 1e6 / 19200.0;  // 52.08 samples; S = 52
+    const double bitTime = 1e6 / 19200.0;  // 52.08 samples
     CaptureBuffer c = Blank();
     Line rx(c, kRx, 0);
     // "Hi!" 8N1, the second character straight after the first's stop bit, then a pause.
@@ -366,9 +370,9 @@ TEST(BusTraffic, Uart19200At1MicrosecondSeveralCharacters) {
     UartFrame(rx, 1400.0, bitTime, '!', 8, kParityNone, 1);
     AnnotationList expected;
     int at = 0;
-    ExpectFrame(expected, at, 100, 52, 8, false, "0x48");
-    ExpectFrame(expected, at, static_cast<int>(std::lround(100.0 + 10 * bitTime)), 52, 8, false, "0x69");
-    ExpectFrame(expected, at, 1400, 52, 8, false, "0x21");
+    ExpectFrame(expected, at, 100, bitTime, 8, false, "0x48");
+    ExpectFrame(expected, at, static_cast<int>(std::lround(100.0 + 10 * bitTime)), bitTime, 8, false, "0x69");
+    ExpectFrame(expected, at, 1400, bitTime, 8, false, "0x21");
     expected.push_back(IdleItem(at, kCaptureWords));
     EXPECT_EQ(DecodeRS232Annotations(c, UartSettings(9, kParityNone), period), expected);
 
@@ -379,8 +383,8 @@ TEST(BusTraffic, Uart19200At1MicrosecondSeveralCharacters) {
 }
 
 TEST(BusTraffic, Uart7E2At115200) {
-    // 115200 baud at 0.5 µs: S = 17 samples per bit (true bit time 17.36), 7 data bits, even
-    // parity, 2 stop bits: F = 11 bits of 17 samples.
+    // 115200 baud at 0.5 µs: a bit time of 17.36 samples (17 when truncated), 7 data bits,
+    // even parity, 2 stop bits: each box over its bits' true time.
     const double period = 0.5e-6;
     const double bitTime = 2e6 / 115200.0;
     CaptureBuffer c = Blank();
@@ -398,14 +402,8 @@ TEST(BusTraffic, Uart7E2At115200) {
     AnnotationList expected;
     int at = 0;
     const char* values[] = {"0x4F", "0x4B", "0xD", "0xA"};
-    for (std::size_t k = 0; k < starts.size(); ++k) {
-        expected.push_back(IdleItem(at, starts[k]));
-        expected.push_back(BoxItem(starts[k], starts[k] + 17, "S"));
-        expected.push_back(BoxItem(starts[k] + 17, starts[k] + 136, values[k]));
-        expected.push_back(BoxItem(starts[k] + 136, starts[k] + 153, "V"));
-        expected.push_back(BoxItem(starts[k] + 153, starts[k] + 187, "P"));
-        at = starts[k] + 187;
-    }
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        ExpectFrame(expected, at, starts[k], bitTime, 7, true, values[k], 2);
     expected.push_back(IdleItem(at, kCaptureWords));
     EXPECT_EQ(DecodeRS232Annotations(c, s, period), expected);
 }

@@ -2,6 +2,7 @@
 // and waveform writers for I2C and RS232 traffic.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "base/CaptureBuffer.h"
@@ -119,6 +120,20 @@ inline void WriteRS232Frame(CaptureFixture& f, int signal, int start, int sample
     for (char c : dataBits + parityBit) line += c == '1' ? '0' : '1';
     line += std::string(static_cast<std::size_t>(stopBits), '0');
     f.Pattern(signal, start, line, samplesPerBit);
+}
+
+// The same frame sent at `bitTime` samples per bit, as a real sender's clock gives it: bit k
+// begins at the sample nearest to start + k × bitTime.
+inline void WriteRS232FrameAt(CaptureFixture& f, int signal, double start, double bitTime,
+                              const std::string& dataBits, const std::string& parityBit, int stopBits) {
+    std::string line = "1";
+    for (char c : dataBits + parityBit) line += c == '1' ? '0' : '1';
+    line += std::string(static_cast<std::size_t>(stopBits), '0');
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const auto from = static_cast<int>(std::lround(start + static_cast<double>(k) * bitTime));
+        const auto to = static_cast<int>(std::lround(start + static_cast<double>(k + 1) * bitTime));
+        f.Set(signal, from, to, line[k] == '1');
+    }
 }
 
 }  // namespace fixture

@@ -89,13 +89,14 @@ TEST_F(DecodeCommand, SpiOptions) {
 }
 
 TEST_F(DecodeCommand, Rs232UsesTheFilesSampleRate) {
-    // Rate index 10 is 1.28 µs per sample: 81 samples per bit at 9600 baud.
+    // Rate index 10 is 1.28 µs per sample: a bit time of 81.38 samples at 9600 baud, and
+    // each box lies over its bits' true time (bit k from 100 + 81.38 k).
     CaptureFixture f;
     fixture::WriteRS232Frame(f, 0, 100, 81, "10000010", "1", 1);
     EXPECT_EQ(RunCli(Save(f.buffer, 10) + " --rs232 ACLK").out,
-              "100 181 S\n181 829 0x41\n829 910 V\n910 991 P\n");
+              "100 181 S\n181 832 0x41\n832 914 V\n914 995 P\n");
     EXPECT_EQ(RunCli(Save(f.buffer, 10) + " --rs232 0 --parity none --msb-first").out.substr(0, 20),
-              "100 181 S\n181 829 0x");
+              "100 181 S\n181 832 0x");
     // At 500 MS/s no 9600-baud frame fits into the capture.
     EXPECT_EQ(RunCli(Save(f.buffer, 0) + " --rs232 0").out, "");
     CaptureBuffer packed = f.buffer;

@@ -150,7 +150,7 @@ TEST(DecoderDrawing, RS232FrameAndEmptyCompressedRow) {
     fixture::WriteRS232Frame(f, 0, 200, 100, "10000010", "1", 1);
     CRS232Decoder s;
     s.colour = kColour;
-    const double period = 1.0 / (100.5 * 9600.0);
+    const double period = 1.0 / (100 * 9600.0);  // 100 samples per bit
     RecordingCanvas canvas;
     DecodeRS232(canvas, kCell, f.buffer, s, period, PlainGeometry(3.0, 0.5));
     // x of sample n is 3 + 0.5 n; boxes S, value, V, P from sample 200 on.

@@ -67,7 +67,7 @@ const I2CCase kI2CCases[] = {
              .Stop();
      },
      kFormatHex,
-     {"S", "0x50h", "Write", "ACK", "0x01h", "ACK", "Sr", "0x50h", "Read", "ACK", "0xA5h", "ACK", "P"}},
+     {"S", "0x50h", "Write", "ACK", "0x01h", "ACK", "Sr", "0x50h", "Read", "ACK", "0xA5h", "NACK", "P"}},
     {"AddressInBinary",
      [](CaptureFixture& f) { I2CWriter(f, kScl, kSda, 50, kHalf).Start().Byte(0x50 << 1).Stop(); },
      kFormatBinary,
@@ -76,20 +76,20 @@ const I2CCase kI2CCases[] = {
      [](CaptureFixture& f) { I2CWriter(f, kScl, kSda, 50, kHalf).Start().Byte(0x50 << 1).Stop(); },
      kFormatDecimal,
      {"S", "80", "Write", "ACK", "P"}},
-    {"NackShownAsAck",
+    {"NackShownAsNack",
      [](CaptureFixture& f) { I2CWriter(f, kScl, kSda, 50, kHalf).Start().Byte(0x50 << 1, 1).Stop(); },
      kFormatHex,
-     {"S", "0x50h", "Write", "ACK", "P"}},
-    {"StartWithoutStopEndsDecoding",
+     {"S", "0x50h", "Write", "NACK", "P"}},
+    {"StartWithoutStopShowsItsBytes",
      [](CaptureFixture& f) { I2CWriter(f, kScl, kSda, 50, kHalf).Start().Byte(0x50 << 1).Byte(0x11); },
      kFormatHex,
-     {}},
+     {"S", "0x50h", "Write", "ACK", "0x11h", "ACK"}},
     {"StartWithoutStopAfterACompleteTransfer",
      [](CaptureFixture& f) {
          I2CWriter(f, kScl, kSda, 50, kHalf).Start().Byte(0x50 << 1).Stop().Start().Byte(0x22);
      },
      kFormatHex,
-     {"S", "0x50h", "Write", "ACK", "P"}},
+     {"S", "0x50h", "Write", "ACK", "P", "S", "0x11h", "Write", "ACK"}},
     {"SdaChangesWhileSclLowIgnored",
      [](CaptureFixture& f) {
          I2CWriter w(f, kScl, kSda, 50, kHalf);

@@ -13,9 +13,10 @@ namespace {
 
 constexpr int kLine = 0;  // ACLK
 
-// A sample period that gives `samples` samples per bit at 9600 baud.
+// A sample period that gives a bit time of `samples` samples at 9600 baud, a whole number:
+// the frames' boxes then lie where whole bits of that many samples put them.
 double PeriodFor(int samples) {
-    return 1.0 / ((samples + 0.5) * 9600.0);
+    return 1.0 / (samples * 9600.0);
 }
 
 CRS232Decoder Settings(int dataBitsIndex = 3, int parity = kParityOdd, int stopBitsIndex = 0,
