@@ -1,6 +1,7 @@
 // RS232 decoding: a scan for idle-to-start transitions, a parity pre-check, then the frame.
 #include "decode/RS232Decode.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -104,8 +105,10 @@ AnnotationList DecodeRS232Annotations(const CaptureBuffer& capture, const CRS232
             items.push_back({bitStart(1 + n), bitStart(firstStop), kParityText, AnnotationKind::Box});
         items.push_back({bitStart(firstStop), bitStart(firstStop + m), kStopText, AnnotationKind::Box});
         prevEnd = bitStart(firstStop + m);
-        i = first + centre[static_cast<std::size_t>(firstStop)] -
-            1;  // resumes at the first stop bit's centre
+        // The search resumes at the first stop bit's centre: a start bit from that sample on
+        // is found, whether or not the stop bits have passed (and a bit time below one sample
+        // still moves it forward).
+        i = std::max(i, first + centre[static_cast<std::size_t>(firstStop)] - 2);
     }
     items.push_back({prevEnd, kCaptureWords, {}, AnnotationKind::Idle});
     return items;

@@ -33,8 +33,8 @@ constexpr int kRS232MaxFrameBits = 1 + 8 + 1 + 2;
 // a data or parity bit counts as 1 when its level is 0. A frame begins at the first sample
 // that reads 1 after a 0, and fits when the sample before it plus the frame's length lies in
 // the capture, so the last frame may end at sample 2049. After a frame the search resumes
-// at the centre of its first stop bit: the next frame may begin inside the stop bits, which
-// then end where it begins. A compressed capture gives an empty list: the row shows
+// at the centre of its first stop bit: the next frame may begin there or later inside the
+// stop bits, which then end where it begins. A compressed capture gives an empty list: the row shows
 // nothing, not even an idle line.
 AnnotationList DecodeRS232Annotations(const CaptureBuffer& capture, const CRS232Decoder& settings,
                                       double samplePeriod);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kScl = 0, kSda = 2, kClk = 0, kCs = 2, kMosi = 4, kLine = 0;
 constexpr int kRs232SamplesPerBit = 3;
-const double kRs232Period = 1.0 / ((kRs232SamplesPerBit + 0.5) * 9600.0);
+const double kRs232Period = 1.0 / (kRs232SamplesPerBit * 9600.0);  // a bit time of exactly 3 samples
 
 CaptureBuffer DenseI2C() {
     CaptureFixture f;

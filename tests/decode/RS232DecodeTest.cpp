@@ -122,6 +122,20 @@ TEST(RS232Decode, NoFrameFitsAtTwoNanoseconds) {
     EXPECT_EQ(DecodeRS232Annotations(f.buffer, Settings(), 2e-9), (AnnotationList{IdleItem(0, 2048)}));
 }
 
+TEST(RS232Decode, BaudAboveTheSampleRateGivesFramesWithoutWidth) {
+    // 9600 baud at 10 ms: a hundredth of a sample per bit. Every rise is a frame of at most
+    // one sample, and the scan still reaches the end of the capture.
+    CaptureFixture f;
+    for (int at = 10; at < kCaptureWords; at += 4) f.Set(kLine, at, at + 2, 1);
+    const AnnotationList items = DecodeRS232Annotations(f.buffer, Settings(3, kParityNone), 1e-2);
+    ASSERT_GT(items.size(), 1u);
+    for (const auto& item : items) {
+        if (item.kind != AnnotationKind::Box) continue;
+        EXPECT_LE(item.endEntry - item.firstEntry, 1) << item;
+    }
+    EXPECT_EQ(items.back().endEntry, kCaptureWords);
+}
+
 TEST(RS232Decode, FrameThatRunsPastTheEndIsSkipped) {
     CaptureFixture f;
     WriteRS232Frame(f, kLine, 1000, 100, "10000000", "0", 1);  // needs samples up to 2100
