@@ -6,6 +6,9 @@
 
 #include "CaptureFixture.h"
 #include "common/TempFolder.h"
+#include "decode/AnnotationText.h"
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
 #include "document/ProjectRecord.h"
 
 using fixture::CaptureFixture;
@@ -70,6 +73,49 @@ TEST_F(DecodeCommand, CsvIsTheDecodedDataTable) {
               "time,decoder,channel,first,end,text,role\r\nT-1.18ms,I2C,,100,110,S,\r\n");
     EXPECT_NE(csv.out.find(",120,250,0x50h,address\r\n"), std::string::npos) << csv.out;
     EXPECT_NE(csv.out.find(",300,450,0x3Ch,data\r\n"), std::string::npos) << csv.out;
+}
+
+TEST_F(DecodeCommand, PrintsTheRowsTheWindowDraws) {
+    // An address the slave does not acknowledge, then a write that the end of the capture
+    // cuts; two SPI frames under one chip select on other signals.
+    CaptureFixture f;
+    fixture::I2CWriter w(f, 3, 5, 100, 10);
+    w.Start().Byte(0x50 << 1, 1).Stop().Start().Byte(0x51 << 1);
+    for (int k = 0; k < 10; ++k) w.Byte(0xA0 + k);
+    f.From(2, 0, 1).Set(2, 400, 530, 0);
+    for (int k = 0; k < 16; ++k) {
+        const int p = 401 + 8 * k;
+        f.Set(0, p + 2, p + 6, 1);
+        f.Set(6, p, p + 8, k % 3 == 0);
+    }
+    const std::string file = Save(f.buffer);
+    // Eight whole bytes of the write reach the capture, the ninth (0xA8) is cut.
+    std::string expected =
+        "100 110 S\n120 250 0x50h\n260 270 Write\n280 290 NACK\n300 305 P\n"
+        "310 320 S\n330 460 0x51h\n470 480 Write\n490 500 ACK\n";
+    for (int k = 0; k < 8; ++k) {
+        const int at = 510 + 180 * k;
+        char line[64];
+        std::snprintf(line, sizeof line, "%d %d 0x%Xh\n%d %d ACK\n", at, at + 150, 0xA0 + k, at + 160,
+                      at + 170);
+        expected += line;
+    }
+    EXPECT_EQ(RunCli(file + " --i2c B0,B1").out, expected);
+
+    // The same items as the document's kept rows, which the waveform window draws.
+    CLADoc doc;
+    ASSERT_TRUE(ReadProject(doc, file, nullptr));
+    doc.decoders.i2c.sclSignal = 3;
+    doc.decoders.i2c.sdaSignal = 5;
+    doc.decoders.spi.clockSignal = 0;
+    doc.decoders.spi.csSignal = 2;
+    doc.decoders.spi.dataSignal[0] = 6;
+    const double period = doc.hardware.SamplePeriod();
+    EXPECT_EQ(RunCli(file + " --i2c 3,5").out,
+              AnnotationLines(doc.decoded.Row(doc.Capture(), doc.decoders, kDecoderI2C, 0, period)));
+    const std::string spi = RunCli(file + " --spi 0,2,6").out;
+    EXPECT_EQ(spi, "400 467 0x92\n467 530 0x49\n");
+    EXPECT_EQ(spi, AnnotationLines(doc.decoded.Row(doc.Capture(), doc.decoders, kDecoderSPI, 0, period)));
 }
 
 TEST_F(DecodeCommand, SpiOptions) {

@@ -21,7 +21,9 @@ constexpr int kLine = 0;                     // RS232 line
 constexpr int kClk = 2, kCs = 4, kMosi = 6;  // SPI
 constexpr int kScl = 8, kSda = 10;           // I2C
 const double kTwentySamplesPerBit = 1.0 / (20 * 9600.0);
-const double k640ns = static_cast<float>(640e-9);  // the instrument's 1.5 MS/s period, as a float
+// The instrument's periods at 1.5 MS/s and 800 KS/s, as the program holds them (floats).
+const double k640ns = static_cast<float>(640e-9);
+const double k1280ns = static_cast<float>(1280e-9);
 
 // LSB first, as the line sends them.
 std::string Bits(unsigned value) {
@@ -76,8 +78,7 @@ void Uart8N1(DecoderSet& d) {
     d.rs232.parity = kParityNone;
 }
 void Uart115200(DecoderSet& d) {
-    d.rs232.parity = kParityNone;
-    d.rs232.baudIndex = 13;
+    d.rs232.baudIndex = 13;  // 8 data bits, odd parity, 1 stop bit
 }
 void SpiDefaults(DecoderSet&) {}
 void I2CDefaults(DecoderSet&) {}
@@ -95,23 +96,39 @@ const TrafficCase kCases[] = {
      kTwentySamplesPerBit,
      {IdleItem(0, 100), BoxItem(100, 120, "S"), BoxItem(120, 280, "0x48"), BoxItem(280, 290, "P"),
       BoxItem(290, 310, "S"), BoxItem(310, 470, "0x69"), BoxItem(470, 490, "P"), IdleItem(490, 2048)}},
-    // 13.56 samples per bit stepped as 13 read the later bits of each frame from their
-    // neighbours.
-    {"UartBitsReadAtTheirTrueCentres",
+    // 13.56 samples per bit stepped as 13: the boxes fell behind the bits, by 6 samples at
+    // the end of each frame.
+    {"UartBoxesAtTheTrueBitEdges",
      [](CaptureFixture& f) {
          const double t = 1.0 / (k640ns * 115200.0);
-         fixture::WriteRS232FrameAt(f, kLine, 50.0, t, Bits(0x55), "", 1);
-         fixture::WriteRS232FrameAt(f, kLine, 250.0, t, Bits(0xAA), "", 1);
-         fixture::WriteRS232FrameAt(f, kLine, 450.0, t, Bits(0x0F), "", 1);
+         fixture::WriteRS232FrameAt(f, kLine, 50.0, t, Bits(0x55), "1", 1);
+         fixture::WriteRS232FrameAt(f, kLine, 250.0, t, Bits(0xAA), "1", 1);
+         fixture::WriteRS232FrameAt(f, kLine, 450.0, t, Bits(0x0F), "1", 1);
      },
      kDecoderRS232,
      Uart115200,
      k640ns,
      // bit k of a frame from the sample nearest to its start + 13.56 k
-     {IdleItem(0, 50), BoxItem(50, 64, "S"), BoxItem(64, 172, "0x55"), BoxItem(172, 186, "P"),
-      IdleItem(186, 250), BoxItem(250, 264, "S"), BoxItem(264, 372, "0xAA"), BoxItem(372, 386, "P"),
-      IdleItem(386, 450), BoxItem(450, 464, "S"), BoxItem(464, 572, "0xF"), BoxItem(572, 586, "P"),
-      IdleItem(586, 2048)}},
+     {IdleItem(0, 50), BoxItem(50, 64, "S"), BoxItem(64, 172, "0x55"), BoxItem(172, 186, "V"),
+      BoxItem(186, 199, "P"), IdleItem(199, 250), BoxItem(250, 264, "S"), BoxItem(264, 372, "0xAA"),
+      BoxItem(372, 386, "V"), BoxItem(386, 399, "P"), IdleItem(399, 450), BoxItem(450, 464, "S"),
+      BoxItem(464, 572, "0xF"), BoxItem(572, 586, "V"), BoxItem(586, 599, "P"), IdleItem(599, 2048)}},
+    // 6.78 samples per bit at 800 KS/s stepped as 6 read the later bits from their
+    // neighbours: wrong values, frames failing their parity check.
+    {"UartBitsReadAtTheirTrueCentres",
+     [](CaptureFixture& f) {
+         const double t = 1.0 / (k1280ns * 115200.0);
+         fixture::WriteRS232FrameAt(f, kLine, 50.0, t, Bits(0x55), "1", 1);
+         fixture::WriteRS232FrameAt(f, kLine, 250.0, t, Bits(0xAA), "1", 1);
+         fixture::WriteRS232FrameAt(f, kLine, 450.0, t, Bits(0x0F), "1", 1);
+     },
+     kDecoderRS232,
+     Uart115200,
+     k1280ns,
+     {IdleItem(0, 50), BoxItem(50, 57, "S"), BoxItem(57, 111, "0x55"), BoxItem(111, 118, "V"),
+      BoxItem(118, 125, "P"), IdleItem(125, 250), BoxItem(250, 257, "S"), BoxItem(257, 311, "0xAA"),
+      BoxItem(311, 318, "V"), BoxItem(318, 325, "P"), IdleItem(325, 450), BoxItem(450, 457, "S"),
+      BoxItem(457, 511, "0xF"), BoxItem(511, 518, "V"), BoxItem(518, 525, "P"), IdleItem(525, 2048)}},
     // One chip select over 16 clock periods at a frame length of 8 was drawn as idle.
     {"SpiTwoFramesUnderOneChipSelect",
      [](CaptureFixture& f) { SpiStretch(f, 100, "1001111100111100"); },

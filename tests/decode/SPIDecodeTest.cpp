@@ -94,6 +94,10 @@ const SpiCase kSpiCases[] = {
     {"Mode1SamplesAfterSecondTransition", "11000000", 0, 8, 1, true, {"0x3F"}},
     {"Mode2LikeMode0", "11000000", 0, 8, 2, true, {"0xC0"}},
     {"Mode3LikeMode1", "11000000", 0, 8, 3, true, {"0x3F"}},
+    // A whole number of frames under one chip select: one box each, in order.
+    {"TwoFramesInOneStretch", "1100000000000011", 0, 8, 0, false, {"0xC0", "0x3"}},
+    {"ThreeFramesLsbFirstMode1", "100001001100", 1, 4, 1, true, {"0xE", "0xD", "0xC"}},
+    {"OneAndAHalfFramesIsIdle", "110000001100", 0, 8, 0, false, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(SPI, SpiCases, ::testing::ValuesIn(kSpiCases),
