@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kFloorRuns = 301;
 
 // Thread CPU time: other programs on the machine then do not count against the paint.
 double Now() {
@@ -49,20 +48,26 @@ void FillAndCopy(QImage& frame, QImage& screen) {
     p.drawImage(0, 0, frame);
 }
 
-double FloorSeconds() {
-    static const double floor = [] {
-        App();
-        QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
-        std::vector<double> t;
-        for (int i = 0; i < kFloorRuns; ++i) {
-            const double a = Now();
-            FillAndCopy(frame, screen);
-            t.push_back(Now() - a);
-        }
-        return Median(t);
-    }();
-    return floor;
-}
+// The floor measured right after a paint, so that both meet the same machine load; the
+// ratio of a case is the median of these per-pair ratios.
+struct FloorPairs {
+    QImage frame{kWidth, kHeight, QImage::Format_RGB32};
+    QImage screen{kWidth, kHeight, QImage::Format_RGB32};
+    std::vector<double> floors;
+    std::vector<double> ratios;
+
+    void After(double paintSeconds) {
+        const double a = Now();
+        FillAndCopy(frame, screen);
+        const double floor = Now() - a;
+        floors.push_back(floor);
+        ratios.push_back(paintSeconds / floor);
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["floor_ms"] = Median(floors) * 1e3;
+        state.counters["ratio"] = Median(ratios);
+    }
+};
 
 enum class Zoom { All, TwoPixelsPerSample, Widest };
 
@@ -78,6 +83,7 @@ void PaintWindow(benchmark::State& state, scene::CaptureKind kind, Zoom zoom, bo
     }
     QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
     std::vector<double> times;
+    FloorPairs floor;
     for (auto _ : state) {
         const double a = Now();
         {
@@ -90,11 +96,10 @@ void PaintWindow(benchmark::State& state, scene::CaptureKind kind, Zoom zoom, bo
         const double seconds = Now() - a;
         state.SetIterationTime(seconds);
         times.push_back(seconds);
+        floor.After(seconds);
     }
-    const double median = Median(times);
-    state.counters["median_ms"] = median * 1e3;
-    state.counters["floor_ms"] = FloorSeconds() * 1e3;
-    state.counters["ratio"] = median / FloorSeconds();
+    state.counters["median_ms"] = Median(times) * 1e3;
+    floor.Report(state);
     state.counters["px_per_sample"] = s.layout.PixelsPerSample();
 }
 
@@ -133,6 +138,7 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
     }
     std::uint64_t decodes = 0, counted = results->DecodeCount();
     std::vector<double> times;
+    FloorPairs floor;
     for (auto _ : state) {
         if (decodeEachPaint) {
             decodes += results->DecodeCount() - counted;
@@ -150,9 +156,11 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
         const double seconds = Now() - a;
         state.SetIterationTime(seconds);
         times.push_back(seconds);
+        floor.After(seconds);
     }
     decodes += results->DecodeCount() - counted;
     state.counters["median_ms"] = Median(times) * 1e3;
+    floor.Report(state);
     state.counters["decoded_rows"] = static_cast<double>(doc.rows.items.size() - 1);
     state.counters["decodes_per_paint"] =
         static_cast<double>(decodes) / static_cast<double>(std::max<std::size_t>(1, times.size()));
@@ -168,8 +176,13 @@ void BM_PaintDecodedRowsDecodingEachPaint(benchmark::State& s) {
 void BM_Floor(benchmark::State& state) {
     App();
     QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) FillAndCopy(frame, screen);
-    state.counters["floor_ms"] = FloorSeconds() * 1e3;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const double a = Now();
+        FillAndCopy(frame, screen);
+        times.push_back(Now() - a);
+    }
+    state.counters["floor_ms"] = Median(times) * 1e3;
 }
 
 void BM_PaintDemo(benchmark::State& s) {
