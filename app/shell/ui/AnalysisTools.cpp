@@ -94,7 +94,11 @@ AnalysisTools::AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTabl
         if (dock_->isVisible()) RefreshPanel();
     });
     connect(toggle, &QAction::toggled, this, [this](bool on) {
-        if (on) RefreshPanel();
+        if (!on) return;
+        // Beside the measurement bar, half the width each.
+        if (QDockWidget* bar = frame_.MeasurementBar(); bar && bar->isVisible())
+            frame_.resizeDocks({bar, dock_}, {frame_.width() / 2, frame_.width() / 2}, Qt::Horizontal);
+        RefreshPanel();
     });
     refresh_.start(kRefreshMilliseconds);
     ApplyLanguage();
