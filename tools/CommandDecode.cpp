@@ -132,7 +132,7 @@ Request ParseArgs(const std::vector<std::string>& args) {
             r.csv = true;
             ++i;
         } else if (a == "--format") {
-            const std::string f = value(i);
+            const std::string& f = value(i);
             if (f == "bin")
                 r.i2c.format = kFormatBinary;
             else if (f == "dec")
@@ -162,7 +162,7 @@ Request ParseArgs(const std::vector<std::string>& args) {
             r.rs232.baudIndex = index;
             used.push_back({a, Protocol::RS232});
         } else if (a == "--parity") {
-            const std::string p = value(i);
+            const std::string& p = value(i);
             if (p == "none")
                 r.rs232.parity = kParityNone;
             else if (p == "odd")

@@ -28,7 +28,7 @@ int PromptRelay::Relay(std::function<int()> ask, int whenCancelled) {
         std::lock_guard lock(shared->mutex);
         if (shared->cancelled) return whenCancelled;
     }
-    post_([shared, answer, ask] {
+    post_([shared, answer, ask = std::move(ask)] {
         {
             std::lock_guard lock(shared->mutex);
             if (shared->cancelled) return;

@@ -338,7 +338,7 @@ int WaveformLayout::HitTest(int x, int y) {
             hitSubject_ = sources_.signalTable ? sources_.signalTable->FindBusIndex(busId) : -1;
             return kHitRowName;
         }
-        const int boxTop = static_cast<int>(row.y + row.height / 2.0 - kExpandBoxSize / 2);
+        const int boxTop = static_cast<int>(row.y + row.height / 2.0 - kExpandBoxSize / 2.0);
         const int bx = x - client_.left;
         if (bx >= kExpandBoxLeft && bx < kExpandBoxLeft + kExpandBoxSize && y >= boxTop &&
             y < boxTop + kExpandBoxSize)

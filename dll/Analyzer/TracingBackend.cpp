@@ -22,7 +22,7 @@ std::string Location(std::uint32_t location) {
 std::string HexBytes(const std::uint8_t* data, std::uint32_t count) {
     static const char kDigits[] = "0123456789abcdef";
     std::string text;
-    text.reserve(count * 3);
+    text.reserve(std::size_t{count} * 3);
     for (std::uint32_t i = 0; i < count; ++i) {
         if (i) text += ' ';
         text += kDigits[data[i] >> 4];
