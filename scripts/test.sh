@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a normal build, an AddressSanitizer +
 # UndefinedBehaviorSanitizer build, a ThreadSanitizer build of the threaded
-# tests, and a bounded run of each fuzzer.
+# tests, and a bounded run of each fuzzer; the lint (formatting and clang-tidy) after the
+# normal build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,6 +14,9 @@ jobs=$(nproc)
 echo "== normal build"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVIX_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== lint"
+scripts/lint.sh
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVIX_WERROR=ON \
