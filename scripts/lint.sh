@@ -2,9 +2,9 @@
 # Checks the formatting of every tracked C/C++ source with the repository's .clang-format and
 # runs clang-tidy with the repository's .clang-tidy over the program's own sources (app/,
 # dll/, emulator/, tools/): lint.sh [FILE...] checks only the files named.
+# clang-tidy reads the compile commands of build-lint/, configured (not built) here each time.
 # Environment: KORVIX_LINT_JOBS (parallel clang-tidy runs, default: all cores),
-# KORVIX_LINT_BUILD (the build tree whose compile_commands.json is read, default build-lint;
-# it is configured here when it has none), CLANG_FORMAT, CLANG_TIDY (the programs).
+# CLANG_FORMAT, CLANG_TIDY (the programs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,7 +12,7 @@ cd "$root"
 clang_format=${CLANG_FORMAT:-clang-format}
 clang_tidy=${CLANG_TIDY:-clang-tidy}
 jobs=${KORVIX_LINT_JOBS:-$(nproc)}
-build=${KORVIX_LINT_BUILD:-build-lint}
+build=build-lint
 source_pattern='\.(c|cc|cpp|h|hpp)$'
 # Sources that break the layer rules on purpose: the layer check's planted fixture.
 format_exclude='^tests/layers/fixture/'
@@ -49,11 +49,8 @@ if [ ${#unformatted[@]} -gt 0 ]; then
     status=1
 fi
 
-if [ ! -f "$build/compile_commands.json" ]; then
-    echo "== lint: configuring $build for its compile_commands.json"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVIX_TESTS=OFF \
-        -DKORVIX_BENCH=OFF >/dev/null
-fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVIX_TESTS=OFF -DKORVIX_BENCH=OFF \
+    >/dev/null
 # The translation units of the database under the program's folders (headers are checked
 # through them, as .clang-tidy's HeaderFilterRegex says); with FILE arguments, those of them.
 mapfile -t units < <(python3 - "$root" "$build/compile_commands.json" "$tidy_include" "${files[@]}" <<'EOF'
