@@ -36,6 +36,8 @@ namespace {
     X(float, LAXiuZheng, (int32_t index, float volts, int32_t level), (index, volts, level), volts)
 
 struct Exports {
+// A parameter list cannot stand in parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define KORVIX_POINTER(ret, name, params, args, none) ret(*name) params = nullptr;
     KORVIX_PROBELINK_EXPORTS(KORVIX_POINTER)
 #undef KORVIX_POINTER
@@ -84,9 +86,9 @@ bool LoadProbeLink(std::string& error) {
 
 extern "C" {
 
-#define KORVIX_FORWARD(ret, name, params, args, none)   \
-    ret name params {                                   \
-        return exports.name ? exports.name args : none; \
+#define KORVIX_FORWARD(ret, name, params, args, none)     \
+    ret name params {                                     \
+        return exports.name ? exports.name args : (none); \
     }
 KORVIX_PROBELINK_EXPORTS(KORVIX_FORWARD)
 #undef KORVIX_FORWARD
