@@ -58,7 +58,11 @@ void CLADoc::SetCompressed(int on) {
 }
 
 std::string CLADoc::Text(int id) const {
-    return (language ? *language : BuiltInTexts()).GetText(id);
+    return Language().GetText(id);
+}
+
+const shell::LanguageTable& CLADoc::Language() const {
+    return language ? *language : BuiltInTexts();
 }
 
 bool CLADoc::AskToSave() {

@@ -91,6 +91,8 @@ class CLADoc {
 
     // Text by id from the language table (the built-in English one when none is set).
     std::string Text(int id) const;
+    // The language table in use: the program's, or the built-in English one.
+    const shell::LanguageTable& Language() const;
     void ShowMessage(const std::string& text) const {
         if (prompts) prompts->ShowMessage(text);
     }
