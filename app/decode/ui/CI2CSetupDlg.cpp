@@ -1,0 +1,63 @@
+// The I2C decoder's setup dialog.
+#include "decode/ui/CI2CSetupDlg.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <mutex>
+
+#include "decode/ui/DialogButtons.h"
+#include "decode/ui/SignalChoice.h"
+#include "display/ui/CColorButton.h"
+#include "document/CLADoc.h"
+#include "language/ui/DialogText.h"
+
+namespace {
+constexpr int kTitleId = 318;
+constexpr int kNameId = 1901;
+constexpr int kColorId = 1907;
+constexpr int kFormatId = 1908;
+}  // namespace
+
+CI2CSetupDlg::CI2CSetupDlg(CLADoc& doc, QWidget* parent)
+    : QDialog(parent),
+      doc_(doc),
+      name_(new QLineEdit(this)),
+      scl_(new QComboBox(this)),
+      sda_(new QComboBox(this)),
+      colour_(new CColorButton(this)),
+      format_(new QComboBox(this)),
+      ok_(new QPushButton(this)),
+      cancel_(new QPushButton(this)) {
+    const shell::LanguageTable& language = doc.Language();
+    ui::ApplyDialogTexts(language, *this, kTitleId, ok_, cancel_);
+    const CI2CDecoder& d = doc_.decoders.i2c;
+    const SignalTable& table = doc_.signalTable;
+    name_->setText(QString::fromStdString(d.name));
+    ui::FillSignalList(scl_, table, d.sclSignal);
+    ui::FillSignalList(sda_, table, d.sdaSignal);
+    colour_->SetColor(d.colour);
+    ui::FillFormatList(format_, d.format);
+
+    auto* form = new QFormLayout;
+    form->addRow(ui::ControlText(language, kNameId, "Name"), name_);
+    form->addRow("SCL", scl_);
+    form->addRow("SDA", sda_);
+    form->addRow(ui::ControlText(language, kColorId, "Color"), colour_);
+    form->addRow(ui::ControlText(language, kFormatId, "Format"), format_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(ui::OkCancelRow(this, ok_, cancel_));
+    connect(ok_, &QPushButton::clicked, this, &CI2CSetupDlg::Confirm);
+}
+
+void CI2CSetupDlg::Confirm() {
+    std::lock_guard lock(doc_.editMutex);
+    CI2CDecoder& d = doc_.decoders.i2c;
+    d.name = name_->text().toStdString();
+    d.sclSignal = ui::ChosenSignal(scl_, doc_.signalTable);
+    d.sdaSignal = ui::ChosenSignal(sda_, doc_.signalTable);
+    d.colour = colour_->color;
+    d.format = format_->currentIndex();
+    accept();
+}

@@ -1,0 +1,48 @@
+// The RS232 decoder's setup dialog.
+#pragma once
+
+#include <QDialog>
+
+class CColorButton;
+class CLADoc;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class CRS232SetupDlg : public QDialog {
+    Q_OBJECT
+
+  public:
+    CRS232SetupDlg(CLADoc& doc, QWidget* parent = nullptr);
+
+    QLineEdit* NameEdit() const { return name_; }
+    QComboBox* SignalList() const { return signal_; }
+    QComboBox* BaudList() const { return baud_; }
+    QComboBox* DataBitsList() const { return dataBits_; }
+    QRadioButton* LsbFirst() const { return lsbFirst_; }
+    QRadioButton* MsbFirst() const { return msbFirst_; }
+    QComboBox* ParityList() const { return parity_; }
+    QComboBox* StopBitsList() const { return stopBits_; }
+    QComboBox* FormatList() const { return format_; }
+    CColorButton* ColorButton() const { return colour_; }
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
+
+  private:
+    void Confirm();
+
+    CLADoc& doc_;
+    QLineEdit* name_;
+    QComboBox* signal_;
+    QComboBox* baud_;
+    QComboBox* dataBits_;
+    QRadioButton* lsbFirst_;
+    QRadioButton* msbFirst_;
+    QComboBox* parity_;
+    QComboBox* stopBits_;
+    QComboBox* format_;
+    CColorButton* colour_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+};

@@ -1,0 +1,186 @@
+// The Mark and Measurement dialogs on the real widgets, and the commands that open them.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "common/DialogTestSupport.h"
+#include "decode/MarkDialogRules.h"
+#include "decode/ui/CMarkDlg.h"
+#include "decode/ui/CMeasurementDlg.h"
+#include "decode/ui/MarkCommands.h"
+#include "display/ui/CColorButton.h"
+#include "document/CLADoc.h"
+
+namespace {
+
+// Runs `act` on the next modal dialog of type D once it is shown.
+template <class D>
+void OnModal(std::function<void(D&)> act) {
+    QTimer::singleShot(0, [act] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) act(*d);
+    });
+}
+
+struct Marks : ::testing::Test, WithDialogApp {
+    Marks() {
+        std::lock_guard lock(doc.Capture().mutex);
+        doc.Capture().triggerSample = 1000;
+    }
+    DialogMessages messages;
+    CLADoc doc;
+};
+
+TEST_F(Marks, NewMarkOffersTheFirstFreeNameInRedAtTheCentre) {
+    doc.marks.marks[1].name = "M3";
+    std::string shownName;
+    uint32_t shownColour = 0;
+    bool centreChecked = false;
+    OnModal<CMarkDlg>([&](CMarkDlg& d) {
+        shownName = d.NameEdit()->text().toStdString();
+        shownColour = d.ColorButton()->color;
+        centreChecked = d.Mode(kMarkAtCentre)->isChecked();
+        d.OkButton()->click();
+    });
+    ASSERT_TRUE(RunNewMarkDialog(nullptr, doc, 1500));
+    EXPECT_EQ(shownName, "M2");
+    EXPECT_EQ(shownColour, kNewMarkColour);
+    EXPECT_TRUE(centreChecked);
+    ASSERT_EQ(doc.marks.marks.size(), 3u);
+    EXPECT_EQ(doc.marks.marks[2].name, "M2");
+    EXPECT_EQ(doc.marks.marks[2].position, 1500);
+    EXPECT_EQ(doc.marks.marks[2].colour, kNewMarkColour);
+}
+
+struct EditCase {
+    const char* name;
+    int mode;
+    const char* typed;  // into the field of that mode
+    int32_t position;
+};
+
+class MarkEdit : public Marks, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(MarkEdit, TakesThePositionOfTheCheckedMode) {
+    OnModal<CMarkDlg>([](CMarkDlg& d) {
+        EXPECT_TRUE(d.Mode(kMarkAtSample)->isChecked());
+        EXPECT_EQ(d.SampleEdit()->text(), "4");  // M1 at 1004, trigger 1000
+        d.Mode(GetParam().mode)->setChecked(true);
+        if (GetParam().mode == kMarkAtTime) d.TimeEdit()->setText(GetParam().typed);
+        if (GetParam().mode == kMarkAtSample) d.SampleEdit()->setText(GetParam().typed);
+        d.NameEdit()->setText("Start");
+        d.OkButton()->click();
+    });
+    ASSERT_TRUE(RunEditMarkDialog(nullptr, doc, 0, 1500));
+    EXPECT_EQ(doc.marks.marks[0].name, "Start");
+    EXPECT_EQ(doc.marks.marks[0].position, GetParam().position);
+}
+
+// The centre comes from the view; a sample offset counts from the trigger at 1000.
+INSTANTIATE_TEST_SUITE_P(Modes, MarkEdit,
+                         ::testing::Values(EditCase{"Centre", kMarkAtCentre, "", 1500},
+                                           EditCase{"Sample", kMarkAtSample, "-10", 990},
+                                           EditCase{"SampleClamped", kMarkAtSample, "5000", 2047}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Marks, TheTimeFieldShowsAndTakesNanoseconds) {
+    MarkDialogValues v;
+    v.position = 1004;
+    v.samplePeriod = 10e-9;
+    v.name = "M1";
+    CMarkDlg d(doc.Language(), v);
+    EXPECT_EQ(d.TimeEdit()->text(), "10040");
+    d.Mode(kMarkAtTime)->setChecked(true);
+    d.TimeEdit()->setText("20000");
+    d.show();
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(d.result.position, 2000);
+}
+
+TEST_F(Marks, ABlankNameIsRefusedAndTheDialogStaysOpen) {
+    MarkDialogValues v;
+    v.name = "M3";
+    CMarkDlg d(doc.Language(), v);
+    d.show();
+    d.NameEdit()->setText("   ");
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(messages.texts, QStringList({kMarkNameMissing}));
+}
+
+TEST_F(Marks, CancelLeavesTheMarks) {
+    OnModal<CMarkDlg>([](CMarkDlg& d) {
+        d.NameEdit()->setText("Other");
+        d.CancelButton()->click();
+    });
+    EXPECT_FALSE(RunEditMarkDialog(nullptr, doc, 1, 1500));
+    EXPECT_EQ(doc.marks.marks[1].name, "M2");
+}
+
+TEST_F(Marks, AMeasurementOfADeletedMarkIsRemoved) {
+    doc.marks.AddMeasurement(kTriggerEndpoint, 1, kMeasureInterval, 0);  // T – M2
+    DeleteMarkCommand(doc, 0);                                           // M1: both default measurements go
+    ASSERT_EQ(doc.marks.measurements.size(), 1u);
+    EXPECT_EQ(doc.marks.measurements[0].toMark, 1);
+    DeleteMarkCommand(doc, 0);  // M2
+    EXPECT_TRUE(doc.marks.measurements.empty());
+}
+
+struct MeasureCase {
+    const char* name;
+    int from, to, kind, displayRow;
+    Measurement stored;
+};
+
+class NewMeasurement : public Marks, public ::testing::WithParamInterface<MeasureCase> {};
+
+TEST_P(NewMeasurement, AppendsTheChosenValues) {
+    bool signalShown = false;
+    OnModal<CMeasurementDlg>([&](CMeasurementDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "New Measurement");
+        EXPECT_EQ(d.FromList()->currentText(), "T");
+        EXPECT_EQ(d.KindList()->currentText(), "Interval");
+        EXPECT_FALSE(d.SignalList()->isVisibleTo(&d));
+        d.FromList()->setCurrentIndex(GetParam().from);
+        d.ToList()->setCurrentIndex(GetParam().to);
+        d.KindList()->setCurrentIndex(GetParam().kind);
+        signalShown = d.SignalList()->isVisibleTo(&d);
+        d.SignalList()->setCurrentIndex(GetParam().displayRow);
+        d.OkButton()->click();
+    });
+    ASSERT_TRUE(RunNewMeasurementDialog(nullptr, doc));
+    ASSERT_EQ(doc.marks.measurements.size(), 3u);
+    const Measurement& m = doc.marks.measurements.back();
+    EXPECT_EQ(m.fromMark, GetParam().stored.fromMark);
+    EXPECT_EQ(m.toMark, GetParam().stored.toMark);
+    EXPECT_EQ(m.kind, GetParam().stored.kind);
+    EXPECT_EQ(m.signal, GetParam().stored.signal);
+    EXPECT_EQ(signalShown, m.kind >= kMeasureTransitions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, NewMeasurement,
+    ::testing::Values(
+        MeasureCase{"M1ToM2Cycles", 1, 2, kMeasureCycles, 1, {0, 1, kMeasureCycles, 2}},
+        MeasureCase{"TToM2Rate", 0, 2, kMeasureRate, 0, {-1, 1, kMeasureRate, 0}},
+        MeasureCase{"M2ToTTransitionsOfB0", 2, 0, kMeasureTransitions, 18, {1, -1, kMeasureTransitions, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Marks, ShowMeasurementEditsTheClampedEntry) {
+    OnModal<CMeasurementDlg>([](CMeasurementDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Show Measurement");
+        EXPECT_EQ(d.FromList()->currentText(), "M1");  // the last: M1 – M2 Cycles
+        EXPECT_EQ(d.KindList()->currentText(), "Cycles");
+        d.KindList()->setCurrentIndex(kMeasureRate);
+        d.OkButton()->click();
+    });
+    ASSERT_TRUE(RunShowMeasurementDialog(nullptr, doc, 99));
+    EXPECT_EQ(doc.marks.measurements[1].kind, kMeasureRate);
+    EXPECT_EQ(doc.marks.measurements[0].kind, kMeasureInterval);
+}
+
+}  // namespace

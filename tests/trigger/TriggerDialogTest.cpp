@@ -1,0 +1,236 @@
+// The trigger setup dialog on the real widgets: the tree, each type's page written into the
+// trigger records on Ok, the pre-trigger slider, the Advanced page's check boxes.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/DialogTestSupport.h"
+#include "document/CLADoc.h"
+#include "trigger/ui/CTrigCondition.h"
+#include "trigger/ui/CTrigPageAdvance.h"
+#include "trigger/ui/CTrigPageBus.h"
+#include "trigger/ui/CTrigPageEdge.h"
+#include "trigger/ui/CTriggerSetupDlg.h"
+
+namespace {
+
+constexpr uint64_t kCounterMask = 0x155550000ull;  // A8 … A15 (indices 18, 20, … 32)
+
+// The default bus Bus0 (id 0) and the counter bus "Cnt" of A8–A15 (id 1).
+struct Trigger : ::testing::Test, WithDialogApp {
+    Trigger() {
+        SignalTable::AddNamedBus(doc.signalTable.buses, kCounterMask, kLsbOnTop, kStyleDigital, kFormatHex,
+                                 "Cnt");
+        doc.hardware.triggerB.edgeSignal = 7;  // a marker the simple types must leave alone
+    }
+    void Confirm(CTriggerSetupDlg& d) {
+        d.show();
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+    }
+    CLADoc doc;
+};
+
+struct TypeCase {
+    const char* name;
+    int type;
+    std::function<void(CTriggerSetupDlg&)> page;
+    std::function<void(const HardwareSession&)> check;
+};
+
+class TriggerTypes : public Trigger, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(TriggerTypes, OkWritesTheTypesFieldsFromItsPageOnly) {
+    CTriggerSetupDlg d(doc);
+    d.SelectType(GetParam().type);
+    EXPECT_EQ(d.Pages()->currentIndex(), GetParam().type);
+    GetParam().page(d);
+    d.Slider()->setValue(60);
+    Confirm(d);
+    const HardwareSession& s = doc.hardware;
+    EXPECT_EQ(s.triggerType, GetParam().type);
+    EXPECT_EQ(s.preTriggerPercent, 60);
+    if (GetParam().type != kTriggerAdvance) {
+        EXPECT_EQ(s.combination, kOnlyA);
+        EXPECT_EQ(s.triggerB.edgeSignal, 7);
+    }
+    GetParam().check(s);
+}
+
+void ExpectEdge(const TriggerSetting& a, int type, int signal) {
+    EXPECT_EQ(a.edgeEnable, 1);
+    EXPECT_EQ(a.edgeType, type);
+    EXPECT_EQ(a.edgeSignal, signal);
+    EXPECT_EQ(a.dataEnable, 0);
+    EXPECT_EQ(a.durationEnable, 0);
+    EXPECT_EQ(a.relativeEnable, 0);
+}
+void ExpectCounterData(const HardwareSession& s, uint64_t value) {
+    EXPECT_EQ(s.triggerA.dataEnable, 1);
+    EXPECT_EQ(s.triggerA.dataMax, value);
+    EXPECT_EQ(s.triggerA.dataCompare, kCompareEqualMax);
+    EXPECT_EQ(s.dataBusId[0], 1);
+    EXPECT_EQ(s.triggerA.dataMask, kCounterMask);  // resolved after Ok
+}
+void FillBusPage(CTriggerSetupDlg& d, int type, const char* value) {
+    d.BusPage(type)->BusList()->setCurrentIndex(1);
+    d.BusPage(type)->ValueEdit()->setText(value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, TriggerTypes,
+    ::testing::Values(
+        TypeCase{"RisingA3", kTriggerRisingEdge,
+                 [](CTriggerSetupDlg& d) { d.EdgePage(0)->SignalList()->setCurrentIndex(4); },
+                 [](const HardwareSession& s) { ExpectEdge(s.triggerA, kEdgeRising, 8); }},
+        TypeCase{"FallingA3", kTriggerFallingEdge,
+                 [](CTriggerSetupDlg& d) { d.EdgePage(1)->SignalList()->setCurrentIndex(4); },
+                 [](const HardwareSession& s) { ExpectEdge(s.triggerA, kEdgeFalling, 8); }},
+        TypeCase{"EitherB0", kTriggerAnyEdge,
+                 [](CTriggerSetupDlg& d) { d.EdgePage(2)->SignalList()->setCurrentIndex(18); },
+                 [](const HardwareSession& s) { ExpectEdge(s.triggerA, kEdgeRisingOrFalling, 3); }},
+        TypeCase{"DataOnTheCounter", kTriggerData,
+                 [](CTriggerSetupDlg& d) { FillBusPage(d, kTriggerData, "2Ah"); },
+                 [](const HardwareSession& s) {
+                     ExpectCounterData(s, 0x2A);
+                     EXPECT_EQ(s.triggerA.edgeEnable, 0);
+                     EXPECT_EQ(s.triggerA.edgeType, kEdgeNone);
+                     EXPECT_EQ(s.triggerA.durationEnable, 0);
+                 }},
+        TypeCase{"DataValueDelay", kTriggerDataDelay,
+                 [](CTriggerSetupDlg& d) {
+                     FillBusPage(d, kTriggerDataDelay, "101b");
+                     d.BusPage(kTriggerDataDelay)->DurationEdit()->setText("500");
+                     d.BusPage(kTriggerDataDelay)->UnitList()->setCurrentIndex(kDurationNs);
+                 },
+                 [](const HardwareSession& s) {
+                     ExpectCounterData(s, 5);
+                     EXPECT_EQ(s.triggerA.durationEnable, 1);
+                     EXPECT_EQ(s.durationLimitMax[0], 500);
+                     EXPECT_EQ(s.durationUnit[0], kDurationNs);
+                 }},
+        TypeCase{"DataAndFallingEdgeOfA0", kTriggerDataAndEdge,
+                 [](CTriggerSetupDlg& d) {
+                     FillBusPage(d, kTriggerDataAndEdge, "17");
+                     d.BusPage(kTriggerDataAndEdge)->SignalList()->setCurrentIndex(1);
+                     d.BusPage(kTriggerDataAndEdge)->EdgeList()->setCurrentIndex(1);
+                 },
+                 [](const HardwareSession& s) {
+                     ExpectCounterData(s, 17);
+                     EXPECT_EQ(s.triggerA.edgeEnable, 1);
+                     EXPECT_EQ(s.triggerA.edgeType, kEdgeFalling);
+                     EXPECT_EQ(s.triggerA.edgeSignal, 2);
+                 }},
+        TypeCase{"AdvanceBothUnits", kTriggerAdvance,
+                 [](CTriggerSetupDlg& d) {
+                     CTrigCondition* b = d.AdvancePage()->Block(kTriggerUnitB);
+                     b->DataCheck()->click();
+                     b->DataBusList()->setCurrentIndex(1);
+                     b->DataCompareList()->setCurrentIndex(kCompareInRange);
+                     b->DataMaxEdit()->setText("F0h");
+                     b->DataMinEdit()->setText("10h");
+                     d.AdvancePage()->Block(kTriggerUnitA)->EdgeCheck()->click();  // A's default edge off
+                     d.AdvancePage()->CombinationButton(kBothAAndB)->setChecked(true);
+                 },
+                 [](const HardwareSession& s) {
+                     EXPECT_EQ(s.combination, kBothAAndB);
+                     EXPECT_EQ(s.triggerA.edgeEnable, 0);
+                     EXPECT_EQ(s.triggerB.dataEnable, 1);
+                     EXPECT_EQ(s.triggerB.dataCompare, kCompareInRange);
+                     EXPECT_EQ(s.triggerB.dataMax, 0xF0u);
+                     EXPECT_EQ(s.triggerB.dataMin, 0x10u);
+                     EXPECT_EQ(s.dataBusId[1], 1);
+                     EXPECT_EQ(s.triggerB.dataMask, kCounterMask);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Trigger, OpensOnTheStoredTypeWithThePreTriggerLabel) {
+    doc.hardware.triggerType = kTriggerDataDelay;
+    doc.hardware.preTriggerPercent = 25;
+    CTriggerSetupDlg d(doc);
+    EXPECT_EQ(d.windowTitle(), "Trigger Setup");
+    EXPECT_EQ(d.SelectedType(), kTriggerDataDelay);
+    EXPECT_EQ(d.Tree()->currentItem()->text(0), "Data value delay");
+    EXPECT_EQ(d.PreTriggerText()->text(), "Pre-Trigger: 25 %");
+    EXPECT_EQ(d.Slider()->minimum(), 1);
+    EXPECT_EQ(d.Slider()->maximum(), 100);
+    d.Slider()->setValue(100);
+    QTest::qWait(120);
+    EXPECT_EQ(d.PreTriggerText()->text(), "Pre-Trigger: 100 %");
+}
+
+TEST_F(Trigger, ACategorySelectsItsFirstType) {
+    CTriggerSetupDlg d(doc);
+    d.Tree()->setCurrentItem(d.GroupItem(1));
+    EXPECT_EQ(d.SelectedType(), kTriggerData);
+    EXPECT_EQ(d.Tree()->currentItem(), d.TypeItem(kTriggerData));
+    EXPECT_EQ(d.Pages()->currentIndex(), kTriggerData);
+    d.Tree()->setCurrentItem(d.GroupItem(2));
+    EXPECT_EQ(d.SelectedType(), kTriggerAdvance);
+    d.Tree()->setCurrentItem(d.Tree()->topLevelItem(0));
+    EXPECT_EQ(d.SelectedType(), kTriggerRisingEdge);
+}
+
+TEST_F(Trigger, OnlyTheChosenTypesPageIsRead) {
+    CTriggerSetupDlg d(doc);
+    d.AdvancePage()->Block(kTriggerUnitB)->DataCheck()->click();
+    d.AdvancePage()->CombinationButton(kEitherAOrB)->setChecked(true);
+    d.SelectType(kTriggerFallingEdge);
+    Confirm(d);
+    EXPECT_EQ(doc.hardware.triggerB.dataEnable, 0);
+    EXPECT_EQ(doc.hardware.combination, kOnlyA);
+}
+
+TEST_F(Trigger, ClearingDataAlsoClearsAndHidesDuration) {
+    doc.hardware.triggerA.dataEnable = 1;
+    doc.hardware.triggerA.durationEnable = 1;
+    CTriggerSetupDlg d(doc);
+    d.show();
+    CTrigCondition* a = d.AdvancePage()->Block(kTriggerUnitA);
+    d.SelectType(kTriggerAdvance);
+    EXPECT_TRUE(a->DurationCheck()->isChecked());
+    a->DataCheck()->click();
+    EXPECT_FALSE(a->DurationCheck()->isChecked());
+    EXPECT_FALSE(a->DurationControls()->isVisible());
+    EXPECT_FALSE(a->DataControls()->isVisible());
+}
+
+TEST_F(Trigger, WithoutEdgeTheRelativePositionIsCurrentAndFixed) {
+    doc.hardware.triggerA.relativeEnable = 1;
+    doc.hardware.triggerA.relativePosition = kRelativeNext;
+    CTriggerSetupDlg d(doc);
+    CTrigCondition* a = d.AdvancePage()->Block(kTriggerUnitA);
+    EXPECT_TRUE(a->RelativePositionList()->isEnabled());
+    a->EdgeCheck()->click();
+    EXPECT_EQ(a->RelativePositionList()->currentIndex(), kRelativeCurrent);
+    EXPECT_FALSE(a->RelativePositionList()->isEnabled());
+}
+
+TEST_F(Trigger, AStoredEdgeTypeNoneShowsAsRisingEdge) {
+    doc.hardware.triggerA.edgeType = kEdgeNone;
+    CTriggerSetupDlg d(doc);
+    EXPECT_EQ(d.BusPage(kTriggerDataAndEdge)->EdgeList()->currentText(), "Rising edge");
+}
+
+TEST_F(Trigger, CancelChangesNothing) {
+    CTriggerSetupDlg d(doc);
+    d.SelectType(kTriggerData);
+    FillBusPage(d, kTriggerData, "3");
+    d.Slider()->setValue(90);
+    d.show();
+    QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(doc.hardware.triggerType, 0);
+    EXPECT_EQ(doc.hardware.preTriggerPercent, 25);
+    EXPECT_EQ(doc.hardware.triggerA.dataEnable, 0);
+}
+
+}  // namespace
