@@ -86,10 +86,13 @@ TEST(MainFrameMenus, ShortcutsIconsAndDisabledEntries) {
           MenuCommand::kScrollToLastSample, MenuCommand::kHelpContent})
         EXPECT_FALSE(frame.Action(c)->icon().isNull()) << frame.Action(c)->text().toStdString();
     // Nothing handles these yet: offered grey, never silent.
-    for (MenuCommand c : {MenuCommand::kPrint, MenuCommand::kBusSetup, MenuCommand::kTriggerSetup,
-                          MenuCommand::kCalibrate, MenuCommand::kPluginManager})
-        EXPECT_FALSE(frame.Action(c)->isEnabled());
-    EXPECT_TRUE(frame.Action(MenuCommand::kZoomIn)->isEnabled());
+    for (MenuCommand c : {MenuCommand::kPrint}) EXPECT_FALSE(frame.Action(c)->isEnabled());
+    // The entries that open dialogs.
+    for (MenuCommand c :
+         {MenuCommand::kZoomIn, MenuCommand::kBusSetup, MenuCommand::kTriggerSetup,
+          MenuCommand::kSignalNameSetup, MenuCommand::kCalibrate, MenuCommand::kPluginManager,
+          MenuCommand::kNewMark, MenuCommand::kNewMeasurement, MenuCommand::kExportOnTriggerSetup})
+        EXPECT_TRUE(frame.Action(c)->isEnabled()) << frame.Action(c)->text().toStdString();
     // The tool bar: 13 buttons with their tips, four separators, the overview gap last.
     QStringList tips;
     int separators = 0;

@@ -98,6 +98,16 @@ void CLAView::StopAndWait() {
         std::this_thread::sleep_for(kPoll);
 }
 
+void CLAView::SuspendCommands() {
+    flow_.RequestStop();
+    dispatchTimer_.stop();
+    StopAndWait();
+}
+
+void CLAView::ResumeCommands(int periodMs) {
+    dispatchTimer_.start(periodMs);
+}
+
 void CLAView::RebuildFromDocument() {
     StopAndWait();
     window_->SetDocument(&doc_);

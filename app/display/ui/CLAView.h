@@ -49,6 +49,10 @@ class CLAView : public QWidget, public CommandFlowListener {
     void RebuildFromDocument();
     // Asks the acquisition to stop and waits for it, at most one second.
     void StopAndWait();
+    // Before a dialog that talks to the instrument itself: stop, post no command, wait for
+    // the acquisition. ResumeCommands restarts the command timer with that period.
+    void SuspendCommands();
+    void ResumeCommands(int periodMs);
 
     // Ends the acquisition and its thread (program exit).
     void Shutdown();

@@ -27,6 +27,7 @@
 #include "shell/LanguageChoiceFile.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/AppIcons.h"
+#include "shell/ui/DialogCommands.h"
 #include "shell/ui/MenuBarTexts.h"
 #include "shell/ui/QtPrompts.h"
 
@@ -61,6 +62,7 @@ CMainFrame::CMainFrame(CLADoc& doc, shell::LanguageTable& language, bool unatten
     resize(kMainFrameMinWidth, kMainFrameMinHeight);
 
     doc_.prompts = prompts_.get();
+    prompts_->SetLanguage(&language_);
     view_ = new CLAView(doc_, *prompts_, this);
     setCentralWidget(view_);
 
@@ -70,6 +72,7 @@ CMainFrame::CMainFrame(CLADoc& doc, shell::LanguageTable& language, bool unatten
     BuildMeasurementBar();
     AddFrameworkAccelerators();
     WireCommands();
+    WireDialogCommands(*this, doc_);
     SetLanguage(language_.CurrentIndex());
     connect(view_, &CLAView::FirstTick, this, &CMainFrame::ApplyStartupMenuRule);
 

@@ -4,11 +4,12 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 #include <cstdio>
 
+#include "acquisition/ui/CInstrumentListDlg.h"
+#include "language/LanguageTable.h"
 #include "shell/ui/QtExportProgress.h"
 
 namespace {
@@ -62,11 +63,8 @@ int QtPrompts::ChooseInstrument(const std::vector<std::uint32_t>& locations) {
         std::fprintf(stderr, "korvix: %zu instruments found, using the first\n", locations.size());
         return 0;
     }
-    QStringList items;
-    for (std::uint32_t loc : locations) items << QString("Location %1").arg(loc, 8, 16, QChar('0'));
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent_, kBoxTitle, "Instrument", items, 0, false, &ok);
-    return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
+    static const shell::LanguageTable builtIn;
+    return RunInstrumentListDialog(parent_, language_ ? *language_ : builtIn, locations);
 }
 
 DocumentPrompts::Answer QtPrompts::AskYesNoCancel(const std::string& text) {

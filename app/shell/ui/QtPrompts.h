@@ -5,10 +5,16 @@
 #include "document/DocumentPrompts.h"
 
 class QWidget;
+namespace shell {
+class LanguageTable;
+}
 
 class QtPrompts : public DocumentPrompts {
   public:
     QtPrompts(QWidget* parent, bool unattended) : parent_(parent), unattended_(unattended) {}
+
+    // The table the instrument list takes its texts from (the built-in one when none).
+    void SetLanguage(const shell::LanguageTable* language) { language_ = language; }
 
     void ShowMessage(const std::string& text) override;
     int ChooseInstrument(const std::vector<std::uint32_t>& locations) override;
@@ -23,4 +29,5 @@ class QtPrompts : public DocumentPrompts {
   private:
     QWidget* parent_;
     bool unattended_;
+    const shell::LanguageTable* language_ = nullptr;
 };

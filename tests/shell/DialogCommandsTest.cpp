@@ -1,0 +1,89 @@
+// The main frame's dialog commands: each entry opens its dialog, and Ok has its effects
+// (display list in line with the buses, trigger commands queued, mark appended).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include "acquisition/AcquisitionCodes.h"
+#include "common/DialogTestSupport.h"
+#include "decode/ui/CMarkDlg.h"
+#include "display/ui/CLAView.h"
+#include "display/ui/WaveformWindow.h"
+#include "document/CLADoc.h"
+#include "document/ui/CBusSetupDlg.h"
+#include "shell/ui/CMainFrame.h"
+#include "trigger/ui/CTriggerSetupDlg.h"
+
+using shell::MenuCommand;
+
+namespace {
+
+template <class D>
+void OnModal(std::function<void(D&)> act, bool* seen) {
+    QTimer::singleShot(0, [act, seen] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        *seen = d != nullptr;
+        if (d)
+            act(*d);
+        else if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            other->reject();
+    });
+}
+
+struct Commands : ::testing::Test, WithDialogApp {
+    CLADoc doc;
+    CMainFrame frame{doc, true};
+    bool seen = false;
+};
+
+TEST_F(Commands, BusSetupOkBringsTheDisplayListInLine) {
+    OnModal<CBusSetupDlg>(
+        [this](CBusSetupDlg& d) {
+            d.AddBus();
+            doc.signalTable.editBuses.back().mask = uint64_t{1} << 3;  // B0
+            d.OkButton()->click();
+        },
+        &seen);
+    frame.Action(MenuCommand::kBusSetup)->trigger();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(doc.signalTable.buses.size(), 2u);
+    const int32_t id = doc.signalTable.buses.back().id;
+    int rows = 0;
+    for (const DisplayItem& it : doc.rows.items) rows += it.kind == kItemBus && it.id == id;
+    EXPECT_EQ(rows, 1);
+}
+
+TEST_F(Commands, TriggerSetupOkQueuesThePreTriggerAndTriggerCommands) {
+    OnModal<CTriggerSetupDlg>(
+        [](CTriggerSetupDlg& d) {
+            d.SelectType(kTriggerFallingEdge);
+            d.OkButton()->click();
+        },
+        &seen);
+    frame.Action(MenuCommand::kTriggerSetup)->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(doc.hardware.triggerType, kTriggerFallingEdge);
+    const std::vector<int> queued = frame.View()->Flow().QueuedCommands();
+    EXPECT_EQ(queued, (std::vector<int>{CMD_SET_PRETRIGGER, CMD_SET_TRIGGER}));
+}
+
+TEST_F(Commands, TriggerSetupCancelQueuesNothing) {
+    OnModal<CTriggerSetupDlg>([](CTriggerSetupDlg& d) { d.CancelButton()->click(); }, &seen);
+    frame.Action(MenuCommand::kTriggerSetup)->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(frame.View()->Flow().QueuedCommands().empty());
+}
+
+TEST_F(Commands, NewMarkAppendsAtTheWindowsCentre) {
+    OnModal<CMarkDlg>([](CMarkDlg& d) { d.OkButton()->click(); }, &seen);
+    frame.Action(MenuCommand::kNewMark)->trigger();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(doc.marks.marks.size(), 3u);
+    EXPECT_EQ(doc.marks.marks.back().name, "M3");
+    EXPECT_EQ(doc.marks.marks.back().position, frame.View()->Waveform()->Cursor());
+}
+
+}  // namespace
