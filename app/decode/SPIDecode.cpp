@@ -57,12 +57,12 @@ AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDeco
         frames.clear();
         std::uint32_t value = 0;
         int bitCount = 0;
+        int bit = 0;  // bits of the current frame
         bool sampled = false;
         int periodStart = f;  // entry after the first transition of the current clock period
         for (int s = f; s < end; ++s) {
             if (clock.At(s) != clock.At(s + 1) && ++edgeCount == 1) periodStart = s + 1;
             if (edgeCount == target && !sampled) {
-                const int bit = length > 0 ? bitCount % length : bitCount;
                 if (bit == 0) {
                     frames.push_back({periodStart, 0});
                     value = 0;
@@ -72,8 +72,11 @@ AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDeco
                     value = (value | d) << 1;
                 else if (bit < kBitsPerValue)  // bits beyond the accumulator drop out
                     value |= d << bit;
-                frames.back().value = settings.lsbFirst ? value : value >> 1;
                 ++bitCount;
+                if (++bit == length) {
+                    frames.back().value = settings.lsbFirst ? value : value >> 1;
+                    bit = 0;
+                }
                 sampled = true;
             }
             if (edgeCount == kTransitionsPerPeriod) {

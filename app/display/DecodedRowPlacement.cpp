@@ -1,6 +1,8 @@
 // Placement of decoded items as each row's drawing accumulates its x positions.
 #include "display/DecodedRowPlacement.h"
 
+#include <array>
+
 #include "base/CaptureBuffer.h"
 #include "decode/RS232Decode.h"
 
@@ -41,6 +43,9 @@ std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items,
     double x = geometry.x0;  // x of sample `sample`, added up as the scan does
     std::int64_t sample = 0;
     std::int64_t frameFirst = 0;  // first sample of the current frame's start bit
+    // Bit edges counted from a frame's first sample, the same for every frame.
+    std::array<std::int64_t, kRS232MaxFrameBits + 2> edge{};
+    for (std::size_t j = 0; j < edge.size(); ++j) edge[j] = RS232BitEdge(bitTime, static_cast<int>(j));
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
         const double xStart = x;
@@ -56,9 +61,8 @@ std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items,
             x += static_cast<double>(item.endEntry - item.firstEntry) * w;
         } else {
             // the data value: each data bit's own width, from the frame's bit edges
-            for (int j = 1; j <= kRS232MaxFrameBits && frameFirst + RS232BitEdge(bitTime, j) < item.endEntry;
-                 ++j)
-                x += static_cast<double>(RS232BitEdge(bitTime, j + 1) - RS232BitEdge(bitTime, j)) * w;
+            for (std::size_t j = 1; j <= kRS232MaxFrameBits && frameFirst + edge[j] < item.endEntry; ++j)
+                x += static_cast<double>(edge[j + 1] - edge[j]) * w;
         }
         if (item.kind == AnnotationKind::Box) sample = item.endEntry;
         spans.push_back({xStart, x});
