@@ -11,6 +11,7 @@
 #include "common/DialogTestSupport.h"
 #include "decode/ui/CMarkDlg.h"
 #include "display/ui/CLAView.h"
+#include "display/ui/ControlPanel.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "document/ui/CBusSetupDlg.h"
@@ -68,6 +69,14 @@ TEST_F(Commands, TriggerSetupOkQueuesThePreTriggerAndTriggerCommands) {
     EXPECT_EQ(doc.hardware.triggerType, kTriggerFallingEdge);
     const std::vector<int> queued = frame.View()->Flow().QueuedCommands();
     EXPECT_EQ(queued, (std::vector<int>{CMD_SET_PRETRIGGER, CMD_SET_TRIGGER}));
+}
+
+TEST_F(Commands, ThePanelsTriggerConditionButtonOpensTheTriggerDialog) {
+    QPushButton* condition = frame.View()->Panel()->TriggerConditionButton();
+    ASSERT_TRUE(condition->isEnabled());
+    OnModal<CTriggerSetupDlg>([](CTriggerSetupDlg& d) { d.CancelButton()->click(); }, &seen);
+    condition->click();
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(Commands, TriggerSetupCancelQueuesNothing) {

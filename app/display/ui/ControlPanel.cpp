@@ -102,7 +102,7 @@ void ControlPanel::Build() {
     force_->setGeometry(0, 454, w, 28);
     condition_ = new QPushButton("Trigger Condition", this);
     condition_->setGeometry(0, 486, w, 28);
-    condition_->setEnabled(false);  // the trigger setup dialog connects here
+    condition_->setEnabled(false);  // enabled by the trigger setup command that it opens
     start_ = new QPushButton("Start", this);
     start_->setObjectName("startButton");
     start_->setGeometry(0, 522, half, 34);

@@ -1,8 +1,10 @@
 // The menu commands that open the dialogs, and the measurement bar's context menu.
 #include "shell/ui/DialogCommands.h"
 
+#include <QAction>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <algorithm>
 #include <mutex>
 
@@ -11,6 +13,7 @@
 #include "decode/ui/CPluginManagerDlg.h"
 #include "decode/ui/MarkCommands.h"
 #include "display/ui/CLAView.h"
+#include "display/ui/ControlPanel.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "document/ui/CBusSetupDlg.h"
@@ -49,6 +52,11 @@ void WireDialogCommands(CMainFrame& frame, CLADoc& doc) {
         f->View()->Flow().QueueSetting(CMD_SET_PRETRIGGER);
         f->View()->Flow().QueueSetting(CMD_SET_TRIGGER);
     });
+    // The panel's Trigger Condition button opens the same dialog.
+    QPushButton* condition = frame.View()->Panel()->TriggerConditionButton();
+    condition->setEnabled(true);
+    QObject::connect(condition, &QPushButton::clicked, frame.Action(MenuCommand::kTriggerSetup),
+                     &QAction::trigger);
     frame.Wire(MenuCommand::kNewMark, [f, d, repaint] {
         if (RunNewMarkDialog(f, *d, CentrePosition(*f->View(), *d))) repaint();
     });
