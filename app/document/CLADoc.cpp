@@ -87,8 +87,19 @@ bool CLADoc::LoadProject() {
     if (!AskToSave()) return false;
     const auto path = prompts->ChooseOpenFile(Text(kTextOpenFileTitle), kProjectExtension, kProjectFilter);
     if (!path) return false;
+    return ReadChosenProject(*path);
+}
+
+bool CLADoc::LoadProjectFile(const std::string& path, bool* tried) {
+    if (tried) *tried = false;
+    if (!AskToSave()) return false;
+    if (tried) *tried = true;
+    return ReadChosenProject(path);
+}
+
+bool CLADoc::ReadChosenProject(const std::string& path) {
     if (stopAcquisition) stopAcquisition();
-    if (!ReadProject(*this, *path)) return false;
+    if (!ReadProject(*this, path)) return false;
     untitled = 0;
     return true;
 }
@@ -97,10 +108,14 @@ bool CLADoc::SaveProject() {
     return SaveProjectChecked() == SaveOutcome::kSaved;
 }
 
-CLADoc::SaveOutcome CLADoc::SaveProjectChecked() {
+bool CLADoc::SaveProjectAs() {
+    return SaveProjectChecked(true) == SaveOutcome::kSaved;
+}
+
+CLADoc::SaveOutcome CLADoc::SaveProjectChecked(bool askForName) {
     if (measurementBarShown) display.showMeasurement = measurementBarShown() ? 1 : 0;
     std::string path = savedPath.empty() ? projectPath : savedPath;
-    if (untitled) {
+    if (untitled || askForName) {
         if (!prompts) return SaveOutcome::kCancelled;
         const auto chosen =
             prompts->ChooseSaveFile(Text(kTextSaveFileTitle), kProjectExtension, kProjectFilter);

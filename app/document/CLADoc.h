@@ -34,6 +34,9 @@ constexpr int kNewProjectRowHeight = 3 * kDefaultRowHeight;
 
 struct BitmapImage;
 
+// The save dialog's filter of an export file: "Data File(*.CSV)|*.CSV|All Files(*.*)|*.*||".
+std::string ExportFileFilter(const std::string& extension);
+
 // Kinds of the File menu's export commands.
 enum ExportKind : int { kExportKindCsv = 0, kExportKindTxt = 1, kExportKindBmp = 2 };
 
@@ -76,6 +79,11 @@ class CLADoc {
     bool NewProject();
     bool LoadProject();
     bool SaveProject();
+    // Load Project with the file already chosen (a recent project): the same question first.
+    // `tried` tells whether the file was read (false when the question was cancelled).
+    bool LoadProjectFile(const std::string& path, bool* tried = nullptr);
+    // Save Project that always asks for the file name.
+    bool SaveProjectAs();
 
     // Export (ExportCommands.cpp). ExportSamples writes the CSV/TXT table to path; a file
     // that cannot be written shows text 10508 and the reason. ExportCommand asks for the
@@ -132,7 +140,8 @@ class CLADoc {
 
   private:
     enum class SaveOutcome { kSaved, kCancelled, kFailed };
-    SaveOutcome SaveProjectChecked();
+    SaveOutcome SaveProjectChecked(bool askForName = false);
+    bool ReadChosenProject(const std::string& path);
     // The question before New and Load Project while untitled: false ends the command.
     bool AskToSave();
 };

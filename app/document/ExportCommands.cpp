@@ -18,6 +18,12 @@ constexpr std::uint64_t kAskBeforeExportBytes = 1000ull * 1000 * 1000;
 
 }  // namespace
 
+std::string ExportFileFilter(const std::string& extension) {
+    char filter[128];
+    std::snprintf(filter, sizeof filter, kExportFilterFormat, extension.c_str(), extension.c_str());
+    return filter;
+}
+
 SampleTableSource CLADoc::ExportSource() const {
     const int rate = std::clamp<int>(hardware.rateIndex.load(), 0, kRateCount - 1);
     return {&Capture(), &signalTable, &rows, hardware.rateNames[rate]};
@@ -44,9 +50,8 @@ bool CLADoc::ExportCommand(int kind, const BitmapImage* picture, int screenDepth
     if (kind < kExportKindCsv || kind > kExportKindBmp || !prompts) return false;
     if (kind == kExportKindBmp && !picture) return false;
     const char* extension = kExportExtensions[kind];
-    char filter[128];
-    std::snprintf(filter, sizeof filter, kExportFilterFormat, extension, extension);
-    const auto path = prompts->ChooseSaveFile(Text(kTextSaveFileTitle), extension, filter);
+    const auto path =
+        prompts->ChooseSaveFile(Text(kTextSaveFileTitle), extension, ExportFileFilter(extension));
     if (!path) return false;
     if (kind != kExportKindBmp) return ExportSamples(*path);
     std::string error;

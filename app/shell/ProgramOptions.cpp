@@ -10,6 +10,7 @@ namespace {
 constexpr char kEmulate[] = "--emulate";
 constexpr char kScreenshot[] = "--screenshot";
 constexpr char kSize[] = "--size";
+constexpr char kRender[] = "--render";
 
 bool ParseSide(const std::string& text, int low, int& out) {
     int v = 0;
@@ -23,6 +24,13 @@ bool ParseSide(const std::string& text, int low, int& out) {
 // A name before the extension is needed: ".png" alone is no file name.
 bool EndsWithPng(const std::string& path) {
     return path.size() > 4 && shell::EndsWithNoCase(path, ".png");
+}
+
+bool EndsWithPicture(const std::string& path) {
+    constexpr std::size_t kExtension = 4;
+    return path.size() > kExtension &&
+           (shell::EndsWithNoCase(path, ".png") || shell::EndsWithNoCase(path, ".bmp") ||
+            shell::EndsWithNoCase(path, ".pdf"));
 }
 
 }  // namespace
@@ -45,6 +53,16 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
             options.screenshotPath = args[++i];
             if (!EndsWithPng(options.screenshotPath)) {
                 error = "the screenshot file must end in .png: " + options.screenshotPath;
+                return false;
+            }
+        } else if (a == kRender) {
+            if (i + 1 >= args.size()) {
+                error = "--render needs a file name";
+                return false;
+            }
+            options.renderPath = args[++i];
+            if (!EndsWithPicture(options.renderPath)) {
+                error = "the picture file must end in .png, .bmp or .pdf: " + options.renderPath;
                 return false;
             }
         } else if (a == kSize) {
@@ -70,8 +88,16 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
             return false;
         }
     }
-    if (sizeGiven && options.screenshotPath.empty()) {
-        error = "--size applies to --screenshot only";
+    if (sizeGiven && options.screenshotPath.empty() && options.renderPath.empty()) {
+        error = "--size applies to --screenshot and --render only";
+        return false;
+    }
+    if (!options.renderPath.empty() && options.projectPath.empty()) {
+        error = "--render needs the project file to draw";
+        return false;
+    }
+    if (!options.renderPath.empty() && !options.screenshotPath.empty()) {
+        error = "--render and --screenshot cannot be combined";
         return false;
     }
     return true;
@@ -83,7 +109,9 @@ std::string EmulatorBackendValue(const ProgramOptions& options) {
 
 const char* ProgramUsage() {
     return "usage: korvix [PROJECT.kvx] [--emulate[=OPTIONS]] [--screenshot FILE.png [--size WxH]]\n"
+           "       korvix PROJECT.kvx --render FILE.png|FILE.bmp|FILE.pdf [--size WxH]\n"
            "  --emulate[=OPTIONS]  use the instrument emulator instead of a USB instrument\n"
            "  --screenshot FILE    draw the main window after the first capture into FILE (PNG) and exit\n"
-           "  --size WxH           the window size of the screenshot (default 1280x800)\n";
+           "  --render FILE        draw the project's waveform picture into FILE and exit, no window shown\n"
+           "  --size WxH           the window size of the screenshot or the picture (default 1280x800)\n";
 }

@@ -1,4 +1,5 @@
-// The program's command line: a project path, the emulator backend and the screenshot mode.
+// The program's command line: a project path, the emulator backend, the screenshot mode and
+// the picture of a project drawn without a window.
 #pragma once
 
 #include <string>
@@ -9,7 +10,8 @@ struct ProgramOptions {
     bool emulate = false;        // --emulate[=OPTIONS]
     std::string emulateOptions;  // the part after "=", may be empty
     std::string screenshotPath;  // --screenshot FILE.png; empty: normal run
-    int width = 1280;            // --size WxH, the screenshot's window size
+    std::string renderPath;      // --render FILE.png|.bmp|.pdf: the project's picture, no window
+    int width = 1280;            // --size WxH: the screenshot's window or the picture's size
     int height = 800;
 };
 

@@ -228,3 +228,40 @@ TEST(CLADoc, FailedSaveBeforeNewOrLoadKeepsTheProject) {
     EXPECT_TRUE(doc.NewProject());
     EXPECT_EQ(doc.signalTable.buses[0].name, "Bus0");
 }
+
+// Save As always asks and then writes where the user chose; a recent project loads
+// without the open dialog but after the same question, and says whether it was read.
+TEST(CLADoc, SaveAsAsksEveryTimeAndARecentProjectLoadsWithoutADialog) {
+    TempFolder dir;
+    RecordingPrompts prompts;
+    CLADoc doc;
+    doc.prompts = &prompts;
+    prompts.files.push_back(dir.File("first.kvx"));
+    ASSERT_TRUE(doc.SaveProject());
+    prompts.files.push_back(dir.File("second.kvx"));
+    doc.signalTable.buses[0].SetBusName("Second");
+    ASSERT_TRUE(doc.SaveProjectAs());
+    EXPECT_EQ(prompts.titles, (std::vector<std::string>{"Save File", "Save File"}));
+    EXPECT_EQ(doc.savedPath, dir.File("second.kvx"));
+    EXPECT_FALSE(doc.SaveProjectAs());  // cancelled: nothing written, the path kept
+    EXPECT_EQ(doc.savedPath, dir.File("second.kvx"));
+
+    bool tried = true;
+    doc.untitled = 1;
+    prompts.answer = DocumentPrompts::Answer::kCancel;
+    EXPECT_FALSE(doc.LoadProjectFile(dir.File("first.kvx"), &tried));
+    EXPECT_FALSE(tried);
+    EXPECT_EQ(doc.signalTable.buses[0].name, "Second");
+
+    prompts.answer = DocumentPrompts::Answer::kNo;
+    const size_t dialogs = prompts.titles.size();
+    EXPECT_TRUE(doc.LoadProjectFile(dir.File("first.kvx"), &tried));
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(prompts.titles.size(), dialogs);
+    EXPECT_EQ(doc.signalTable.buses[0].name, "Bus0");
+    EXPECT_EQ(doc.untitled, 0);
+    EXPECT_FALSE(doc.LoadProjectFile(dir.File("gone.kvx"), &tried));
+    EXPECT_TRUE(tried);
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back().rfind("Couldn't open file:", 0), 0u);
+}

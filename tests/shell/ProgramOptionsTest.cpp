@@ -11,6 +11,7 @@ struct Case {
     std::string project = {}, screenshot = {}, emulateOptions = {};
     bool emulate = false;
     int width = 0, height = 0;
+    std::string render = {};
 };
 
 TEST(ParseProgramOptions, AcceptedAndRefusedCommandLines) {
@@ -37,6 +38,22 @@ TEST(ParseProgramOptions, AcceptedAndRefusedCommandLines) {
         {{"--screenshot", "x.png", "--size", "80ax600"}, false},
         {{"--size", "800x600"}, false},
         {{"--frobnicate"}, false},
+        {{"p.kvx", "--render", "out.pdf"}, true, "p.kvx", "", "", false, 1280, 800, "out.pdf"},
+        {{"--render", "OUT.BMP", "p.kvx", "--size", "640x480"},
+         true,
+         "p.kvx",
+         "",
+         "",
+         false,
+         640,
+         480,
+         "OUT.BMP"},
+        {{"p.kvx", "--render", "out.png"}, true, "p.kvx", "", "", false, 1280, 800, "out.png"},
+        {{"--render", "out.png"}, false},           // nothing to draw
+        {{"p.kvx", "--render", "out.jpg"}, false},  // not a picture we write
+        {{"p.kvx", "--render", ".pdf"}, false},     // no name
+        {{"p.kvx", "--render"}, false},             // no file
+        {{"p.kvx", "--render", "a.png", "--screenshot", "b.png"}, false},
         {{"a.kvx", "b.kvx"}, false},
     };
     for (const Case& c : cases) {
@@ -52,6 +69,7 @@ TEST(ParseProgramOptions, AcceptedAndRefusedCommandLines) {
         }
         EXPECT_EQ(o.projectPath, c.project) << joined;
         EXPECT_EQ(o.screenshotPath, c.screenshot) << joined;
+        EXPECT_EQ(o.renderPath, c.render) << joined;
         EXPECT_EQ(o.emulate, c.emulate) << joined;
         EXPECT_EQ(o.emulateOptions, c.emulateOptions) << joined;
         EXPECT_EQ(o.width, c.width) << joined;

@@ -2,6 +2,8 @@
 // and runs the 200 ms repaint and 500 ms command-dispatch ticks.
 #include "display/ui/CLAView.h"
 
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -38,6 +40,8 @@ PromptRelay::Poster PosterFor(QObject* context) {
 CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
     : QWidget(parent), doc_(doc), relay_(prompts, PosterFor(this)), flow_(doc.hardware, thread_) {
     window_ = new WaveformWindow(this);
+    // Focus lets the keyboard open the context menus (Menu key, Shift+F10).
+    window_->setFocusPolicy(Qt::StrongFocus);
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     vbar_->hide();
@@ -68,6 +72,7 @@ CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
     });
     connect(&repaintTimer_, &QTimer::timeout, this, &CLAView::OnRepaintTick);
     connect(&dispatchTimer_, &QTimer::timeout, this, &CLAView::OnDispatchTick);
+    LoadRecent();
 }
 
 CLAView::~CLAView() {
@@ -245,8 +250,8 @@ void CLAView::SyncHorizontalBar() {
         count = capture.SampleCount();
         compressed = capture.compressed;
     }
+    // The range follows the sample count also while the bar is hidden (compressed).
     hbar_->setVisible(!compressed);
-    if (compressed) return;
     syncingBars_ = true;
     hbar_->setRange(0, static_cast<int>(std::clamp<std::int64_t>(count - 1, 0, INT32_MAX)));
     hbar_->setPageStep(1);
@@ -304,12 +309,7 @@ void CLAView::ScrollToTrigger() {
 }
 
 void CLAView::ScrollToLastSample() {
-    std::int64_t count;
-    {
-        std::lock_guard<std::mutex> lock(doc_.Capture().mutex);
-        count = doc_.Capture().SampleCount();
-    }
-    window_->SetCursor(std::max<std::int64_t>(count - 1, 0));
+    window_->SetCursor(std::max<std::int64_t>(CaptureSampleCount() - 1, 0));
     SyncHorizontalBar();
 }
 
@@ -319,6 +319,22 @@ void CLAView::AutoSet() {
 
 void CLAView::ApplyLanguage() {
     panel_->ApplyLanguage();
+}
+
+std::int64_t CLAView::CaptureSampleCount() const {
+    std::lock_guard<std::mutex> lock(doc_.Capture().mutex);
+    return doc_.Capture().SampleCount();
+}
+
+void CLAView::keyPressEvent(QKeyEvent* event) {
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!shiftF10 && event->key() != Qt::Key_Menu) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    std::unique_ptr<QMenu> menu = CreateContextMenu(KeyboardMenuPoint(), true);
+    if (menu) menu->exec(KeyboardMenuPoint());
 }
 
 void CLAView::resizeEvent(QResizeEvent*) {

@@ -5,23 +5,42 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "acquisition/CHardThread.h"
 #include "acquisition/CommandFlow.h"
 #include "acquisition/PromptRelay.h"
+#include "display/ViewCommands.h"
+#include "document/RecentProjects.h"
 
 class AutoSetProgress;
 class CLADoc;
 class ControlPanel;
 class DocumentPrompts;
+class QMenu;
+class QPrinter;
 class QScrollBar;
 class QToolButton;
 class WaveformWindow;
 namespace display {
 class DecoderRowDrawer;
 }
+
+// The dialogs and frame parts the view's commands open; an entry without one is disabled.
+struct ViewDialogs {
+    std::function<void()> newMark;
+    std::function<void()> newMeasurement;
+    std::function<void(int mark)> markProperty;  // list index of the mark
+    std::function<bool(int bus)> busSetup;       // opened on that bus index; true on OK
+    std::function<void()> toggleMeasurementBar;
+    std::function<bool()> measurementBarShown;
+};
+
+// Picture formats of the view's export commands.
+enum class PictureKind { kBmp, kPng, kPdf };
 
 class CLAView : public QWidget, public CommandFlowListener {
     Q_OBJECT
@@ -75,6 +94,55 @@ class CLAView : public QWidget, public CommandFlowListener {
     void AutoSet();
     // Re-texts the panel's lists and buttons from the language table.
     void ApplyLanguage();
+    // View menu options; Show Measurement goes to the frame's measurement bar.
+    void ChooseBackgroundColour();
+    void ToggleShowGrid();
+    void ToggleShowTrigger();
+    void ToggleShowMark();
+    void ToggleShowMeasurement();
+    bool MeasurementBarShown() const;
+
+    // Analyzer > Scroll to Mark: the submenu the view fills with one entry per mark.
+    void SetScrollToMarkMenu(QMenu* menu);
+    void BuildMarkMenu();
+    // Mark entries 9001 + k (scroll to) and 9500 + k (set, at the context menu's point),
+    // for the mark with that id; nothing when it is gone.
+    void OnMarkCommand(int command, std::int32_t markId);
+
+    // Setup > Enable Compress (nothing in demo mode or with the external clock).
+    void ToggleCompress();
+    bool CompressAllowed() const;
+    // After Bus Setup's OK: rows in line with the buses, layout, trigger resent.
+    void AfterBusSetup();
+
+    // The context menu for a point on the screen; keyboard: opened beside the view's corner.
+    // Returns the menu to show (nullptr when the point opens none); its entries act on
+    // what was hit when it was made.
+    std::unique_ptr<QMenu> CreateContextMenu(QPoint globalPoint, bool keyboard);
+    const display::ContextTarget& ContextTarget() const { return context_; }
+    // Where a keyboard-invoked menu opens, in global coordinates.
+    QPoint KeyboardMenuPoint() const;
+
+    // File commands.
+    void NewProject();
+    void LoadProject();
+    void LoadRecentProject(const std::string& path);
+    void SaveProject();
+    void SaveProjectAs();
+    void ExportTable(int kind);  // CSV or TXT
+    // BMP waits one second, as the menu leaves the screen; PNG and PDF at once.
+    void ExportPicture(PictureKind kind);
+    // Writes the window's picture to a chosen file; false when cancelled or failed.
+    bool ExportPictureNow(PictureKind kind);
+    void Print();
+    void PrintPreview();
+    // One page of Print: header band, date, the window's picture at the page's width.
+    void PrintPage(QPrinter& printer);
+    const RecentProjects& Recent() const { return recent_; }
+    // The recent list changed (the frame rebuilds its submenu).
+    std::function<void()> recentChanged;
+
+    ViewDialogs dialogs;
 
     // Acquisition thread: handed on to the user-interface thread.
     void CommandExecuted(int code) override;
@@ -87,11 +155,22 @@ class CLAView : public QWidget, public CommandFlowListener {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void OnRepaintTick();
     void OnDispatchTick();
     void SyncHorizontalBar();
+    std::int64_t CaptureSampleCount() const;
+    void AddShowEntries(QMenu& menu);
+    void FillRowMenu(QMenu& menu);
+    void FillWaveMenu(QMenu& menu);
+    void FillMarkMenu(QMenu& menu);
+    void ChooseRowColour();
+    void RememberProject();
+    void LoadRecent();
+    void StoreRecent();
 
     CLADoc& doc_;
     PromptRelay relay_;
@@ -112,4 +191,8 @@ class CLAView : public QWidget, public CommandFlowListener {
     bool ready_ = false;
     bool syncingBars_ = false;
     std::atomic<int> captures_{0};
+    display::ContextTarget context_;
+    QMenu* scrollToMarkMenu_ = nullptr;
+    QTimer bitmapTimer_;  // timer 3: the bitmap export, once, 1000 ms after the command
+    RecentProjects recent_;
 };

@@ -48,11 +48,19 @@ void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
 
 }  // namespace
 
-QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans) : image_(image), fast_(fastSpans) {
-    bits_ = reinterpret_cast<std::uint32_t*>(image_.bits());
-    stride_ = static_cast<int>(image_.bytesPerLine() / 4);
-    clip_ = Rect{0, 0, image_.width(), image_.height()};
-    painter_.begin(&image_);
+QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans) : fast_(fastSpans) {
+    bits_ = reinterpret_cast<std::uint32_t*>(image.bits());
+    stride_ = static_cast<int>(image.bytesPerLine() / 4);
+    Begin(image, Rect{0, 0, image.width(), image.height()});
+}
+
+QPainterCanvas::QPainterCanvas(QPaintDevice& device, const Rect& area) : fast_(false) {
+    Begin(device, area);
+}
+
+void QPainterCanvas::Begin(QPaintDevice& device, const Rect& area) {
+    clip_ = area;
+    painter_.begin(&device);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setBackgroundMode(Qt::TransparentMode);

@@ -1,5 +1,6 @@
 // A canvas drawing into a QImage: 1-pixel horizontal and vertical lines and fills written
-// straight into the pixels as spans, everything else through QPainter.
+// straight into the pixels as spans, everything else through QPainter; or into any other
+// paint device through QPainter alone.
 #pragma once
 
 #include <QFont>
@@ -18,6 +19,8 @@ class QPainterCanvas : public Canvas {
     // The image must be Format_RGB32 and stay alive while the canvas exists. With
     // fastSpans false every call goes through QPainter (the reference picture).
     explicit QPainterCanvas(QImage& image, bool fastSpans = true);
+    // Any other device (a PDF page): every call goes through QPainter, clipped to `area`.
+    QPainterCanvas(QPaintDevice& device, const Rect& area);
     ~QPainterCanvas() override;
     QPainterCanvas(const QPainterCanvas&) = delete;
     QPainterCanvas& operator=(const QPainterCanvas&) = delete;
@@ -50,7 +53,8 @@ class QPainterCanvas : public Canvas {
     void SyncPainterPen();
     const QFont& CurrentQFont();
 
-    QImage& image_;
+    void Begin(QPaintDevice& device, const Rect& area);
+
     QPainter painter_;
     bool fast_;
     std::uint32_t* bits_ = nullptr;

@@ -102,6 +102,12 @@ void WaveformWindow::SetFirstVisibleRow(int row) {
 }
 
 void WaveformWindow::PaintInto(QImage& image, bool fastSpans) {
+    display::QPainterCanvas canvas(image, fastSpans);
+    DrawOn(canvas);
+}
+
+void WaveformWindow::DrawOn(display::Canvas& canvas) {
+    if (!doc_) return;
     display::TakeCaptureSnapshot(doc_->Capture(), shown_);
     const std::int64_t cursorBefore = shown_.cursor;
     BindSources();
@@ -109,10 +115,7 @@ void WaveformWindow::PaintInto(QImage& image, bool fastSpans) {
     inputs.timeBase = TimeBase();
     inputs.liveLevels = doc_->hardware.liveLevels.load();
     inputs.decoded = decoded_;
-    {
-        display::QPainterCanvas canvas(image, fastSpans);
-        display::PaintWaveform(canvas, layout_, inputs);
-    }
+    display::PaintWaveform(canvas, layout_, inputs);
     // Cursor() clamps the cursor of the copy: keep the document in step.
     if (shown_.cursor != cursorBefore) display::StoreCursor(doc_->Capture(), shown_.cursor);
     const std::int64_t span = layout_.VisibleSpan();
@@ -181,8 +184,10 @@ void WaveformWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void WaveformWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (!doc_) return;
     const QPoint p = event->position().toPoint();
+    hasPointer_ = true;
+    lastPointer_ = p;
+    if (!doc_) return;
     if (event->buttons() != Qt::LeftButton) {
         const QString readout = PointerText(p.x(), p.y());
         Q_EMIT PointerReadout(readout);
@@ -265,6 +270,10 @@ void WaveformWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     ToggleExpanded(layout_.HitItem());
     Q_EMIT LayoutRequested();
     update();
+}
+
+void WaveformWindow::leaveEvent(QEvent*) {
+    hasPointer_ = false;
 }
 
 void WaveformWindow::wheelEvent(QWheelEvent* event) {

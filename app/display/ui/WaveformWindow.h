@@ -43,12 +43,17 @@ class WaveformWindow : public QWidget {
     void ShowSpan(std::int64_t first, std::int64_t end);
     // What the pointer at (x, y) reads: time from T, and over a signal row its pulse.
     QString PointerText(int x, int y) const;
+    // The pointer's last position over the window (window coordinates).
+    bool HasPointer() const { return hasPointer_; }
+    QPoint LastPointer() const { return lastPointer_; }
 
     // Whether the last paint drew the capture (the screenshot waits for one).
     int PaintedCaptures() const { return paintedCaptures_; }
 
     // Draws the window as it would appear into an image of its size.
     QImage Render(bool fastSpans = true);
+    // The same passes on any canvas that covers the window's client rectangle (a PDF page).
+    void DrawOn(display::Canvas& canvas);
 
   Q_SIGNALS:
     // The splitter moved: the horizontal scroll bar starts at the new column edge.
@@ -70,6 +75,7 @@ class WaveformWindow : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     void PaintInto(QImage& image, bool fastSpans);
@@ -102,4 +108,6 @@ class WaveformWindow : public QWidget {
     std::int64_t outlineEnd_ = -1;
     QTimer outlineTimer_;
     bool rowResized_ = false;
+    bool hasPointer_ = false;
+    QPoint lastPointer_;
 };

@@ -1,5 +1,6 @@
 // The korvix program: the main window over the one document, started with the acquisition
-// running; optionally on the instrument emulator, or once to take a screenshot.
+// running; optionally on the instrument emulator, or once to take a screenshot; or a
+// project's picture drawn without a window.
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 
 #include "base/TempFileCleanup.h"
 #include "display/ui/CLAView.h"
+#include "display/ui/ProjectRender.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "language/LanguageTable.h"
@@ -20,6 +22,7 @@
 #include "shell/ProgramPaths.h"
 #include "shell/ui/AnalysisTools.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/QtPrompts.h"
 
 namespace {
 
@@ -62,7 +65,8 @@ void ArmScreenshot(CMainFrame& frame, const ProgramOptions& options) {
 // Options of ours that need no window system are checked before Qt starts, so that a
 // mistyped option is reported even where no display can be opened.
 static bool KnownDoubleDashOption(const std::string& a) {
-    return a == "--emulate" || a.rfind("--emulate=", 0) == 0 || a == "--screenshot" || a == "--size";
+    return a == "--emulate" || a.rfind("--emulate=", 0) == 0 || a == "--screenshot" || a == "--size" ||
+           a == "--render";
 }
 
 int main(int argc, char** argv) {
@@ -76,6 +80,10 @@ int main(int argc, char** argv) {
     // A screenshot needs no screen: without a display, draw on the off-screen platform.
     if (HasArgument(argc, argv, "--screenshot") && !std::getenv("QT_QPA_PLATFORM") &&
         !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A picture of a project shows no window at all: never wait for a display.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (HasArgument(argc, argv, "--render") && (!platform || !*platform))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     TempFileCleanup::InstallSignalHandlers();  // an interrupted save leaves no temporary file
@@ -110,6 +118,15 @@ int main(int argc, char** argv) {
     doc.language = &language;
     doc.hardware.SetTextSource([&language](int id) { return language.GetText(id); });
     doc.exportOnTrigger.SetProgramFolder(programFolder);
+    if (!options.renderPath.empty()) {
+        // No acquisition, no window: the project's picture and the exit status.
+        QtPrompts toStandardError(nullptr, true);
+        doc.prompts = &toStandardError;
+        const bool drawn =
+            RenderProjectPicture(doc, options.projectPath, options.renderPath, options.width, options.height);
+        doc.prompts = nullptr;
+        return drawn ? 0 : 1;
+    }
     FramePaths paths;
     // Unattended runs leave the user's language choice alone.
     if (!screenshot) paths.languageChoice = where.languageChoice;
