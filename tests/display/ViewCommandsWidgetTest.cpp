@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -334,6 +335,34 @@ TEST_F(ViewFixture, CompressionOffAndOnKeepsTheScrollRangeAtTheSampleCount) {
     doc.hardware.demo = 1;
     view->ToggleCompress();
     EXPECT_EQ(doc.Capture().compressed, 1);
+}
+
+}  // namespace
+
+#include "shell/ui/CMainFrame.h"
+
+namespace {
+
+// The entries beside the menu resource take no position: the language texts of the File
+// menu stay on their own entries.
+TEST(MainFrameFileMenu, ExtraEntriesKeepTheLanguageTextsInPlace) {
+    App();
+    CLADoc doc;
+    CMainFrame frame(doc, true);
+    frame.SetLanguage(-1);
+    QMenu* file = frame.menuBar()->actions().value(0)->menu();
+    ASSERT_TRUE(file);
+    QStringList texts = Texts(*file);
+    EXPECT_EQ(texts.mid(0, 5), (QStringList{"New Project", "Load Project", "Save Project",
+                                            "Save Project As...", "Recent Projects"}));
+    EXPECT_TRUE(texts.contains("Export As PNG File"));
+    EXPECT_TRUE(texts.contains("Export As PDF File"));
+    EXPECT_TRUE(texts.contains("Print Preview..."));
+    EXPECT_TRUE(texts.contains("Print...\tCtrl+P"));
+    EXPECT_TRUE(texts.contains("Exit...\tCtrl+X"));
+    EXPECT_EQ(texts.indexOf("Export As PNG File"), texts.indexOf("Export As BMP File") + 1);
+    EXPECT_TRUE(frame.Action(shell::MenuCommand::kPrint)->isEnabled());
+    EXPECT_TRUE(frame.Action(shell::MenuCommand::kExportBmp)->isEnabled());
 }
 
 }  // namespace

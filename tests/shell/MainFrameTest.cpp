@@ -55,10 +55,12 @@ TEST(MainFrameMenus, BuiltInTextsOrderAndNoEnableCompress) {
     QStringList tops;
     for (QAction* a : frame.menuBar()->actions()) tops << a->text();
     EXPECT_EQ(tops, (QStringList{"File", "View", "Setup", "Analyzer", "Utility", "Help"}));
-    EXPECT_EQ(Texts(TopMenu(frame, 0)),
-              (QStringList{"New Project", "Load Project", "Save Project", "---", "Export As CSV File",
-                           "Export As TXT File", "Export As BMP File", "Rxport File When Trigger", "---",
-                           "Print...\tCtrl+P", "Exit...\tCtrl+X"}));
+    EXPECT_EQ(
+        Texts(TopMenu(frame, 0)),
+        (QStringList{"New Project", "Load Project", "Save Project", "Save Project As...", "Recent Projects",
+                     "---", "Export As CSV File", "Export As TXT File", "Export As BMP File",
+                     "Export As PNG File", "Export As PDF File", "Rxport File When Trigger", "---",
+                     "Print...\tCtrl+P", "Print Preview...", "Exit...\tCtrl+X"}));
     // Only the first of the three 80106 texts is ever reached.
     const QStringList view = Texts(TopMenu(frame, 1));
     EXPECT_EQ(view.mid(6), (QStringList{"Zoom In\tCtrk+1", "Zoom Out\tCtrl+2", "Zoom All\tCtrl+3"}));
@@ -85,13 +87,11 @@ TEST(MainFrameMenus, ShortcutsIconsAndDisabledEntries) {
           MenuCommand::kZoomAll, MenuCommand::kScrollToFirstSample, MenuCommand::kScrollToTrigger,
           MenuCommand::kScrollToLastSample, MenuCommand::kHelpContent})
         EXPECT_FALSE(frame.Action(c)->icon().isNull()) << frame.Action(c)->text().toStdString();
-    // Nothing handles these yet: offered grey, never silent.
-    for (MenuCommand c : {MenuCommand::kPrint}) EXPECT_FALSE(frame.Action(c)->isEnabled());
-    // The entries that open dialogs.
-    for (MenuCommand c :
-         {MenuCommand::kZoomIn, MenuCommand::kBusSetup, MenuCommand::kTriggerSetup,
-          MenuCommand::kSignalNameSetup, MenuCommand::kCalibrate, MenuCommand::kPluginManager,
-          MenuCommand::kNewMark, MenuCommand::kNewMeasurement, MenuCommand::kExportOnTriggerSetup})
+    // The entries that open dialogs, and Print.
+    for (MenuCommand c : {MenuCommand::kZoomIn, MenuCommand::kBusSetup, MenuCommand::kTriggerSetup,
+                          MenuCommand::kSignalNameSetup, MenuCommand::kCalibrate, MenuCommand::kPluginManager,
+                          MenuCommand::kNewMark, MenuCommand::kNewMeasurement,
+                          MenuCommand::kExportOnTriggerSetup, MenuCommand::kPrint})
         EXPECT_TRUE(frame.Action(c)->isEnabled()) << frame.Action(c)->text().toStdString();
     // The tool bar: 13 buttons with their tips, four separators, the overview gap last.
     QStringList tips;

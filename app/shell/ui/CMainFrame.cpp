@@ -30,6 +30,7 @@
 #include "shell/ui/DialogCommands.h"
 #include "shell/ui/MenuBarTexts.h"
 #include "shell/ui/QtPrompts.h"
+#include "shell/ui/ViewCommandWiring.h"
 
 using shell::MenuCommand;
 using shell::MenuEntry;
@@ -212,15 +213,8 @@ void CMainFrame::AddFrameworkAccelerators() {
 
 void CMainFrame::WireCommands() {
     CLAView* v = view_;
-    Wire(MenuCommand::kNewProject, [this] {
-        if (doc_.NewProject()) view_->RebuildFromDocument();
-    });
-    Wire(MenuCommand::kLoadProject, [this] {
-        if (doc_.LoadProject()) view_->RebuildFromDocument();
-    });
-    Wire(MenuCommand::kSaveProject, [this] { doc_.SaveProject(); });
-    Wire(MenuCommand::kExportCsv, [this] { doc_.ExportCommand(kExportKindCsv); });
-    Wire(MenuCommand::kExportTxt, [this] { doc_.ExportCommand(kExportKindTxt); });
+    // File commands, the background colour and compression: the view's (ViewCommandWiring).
+    WireViewCommands(*this);
     Wire(MenuCommand::kExportOnTriggerEnable, [this] {
         doc_.ToggleExportOnTrigger();
         RefreshChecks();

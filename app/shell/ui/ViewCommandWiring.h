@@ -1,0 +1,8 @@
+// The view's commands on the main frame's menus, tool bar and keys: File, View and Setup
+// entries handled by the view, the Scroll to Mark submenu, and the entries beside the menu
+// resource (Save As, Recent Projects, Export As PNG/PDF File, Print Preview).
+#pragma once
+
+class CMainFrame;
+
+void WireViewCommands(CMainFrame& frame);
