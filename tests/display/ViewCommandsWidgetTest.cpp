@@ -48,9 +48,10 @@ QStringList Texts(QMenu& menu) {
     return out;
 }
 
-// A view of 1100 × 600 at 2 pixels per sample (sample mode) with the cursor 1024 at x 600:
-// bus 0 of A0 and A1 (rows 40 … 80, expanded: sub-rows to 126), a one-signal bus of B0,
-// and marks M1 (1004, x 560) and M2 (1044, x 640).
+// A view of 1100 × 640 (the control panel at its right) at 2 pixels per sample (sample
+// mode) with the cursor 1024 at the ruler's centre xc: bus 0 of A0 and A1 (rows 40 … 80,
+// expanded: sub-rows to 126), a one-signal bus of B0, and marks M1 (1004, xc − 40) and M2
+// (1044, xc + 40).
 struct WithApp {
     WithApp() { App(); }
 };
@@ -84,6 +85,12 @@ struct ViewFixture : ::testing::Test, WithApp {
     ~ViewFixture() override { view->Shutdown(); }
 
     WaveformWindow& Window() { return *view->Waveform(); }
+    int Xc() {
+        const display::Rect ruler = Window().Layout().RulerRect();
+        return (ruler.left + ruler.right) / 2;
+    }
+    // A point of the wave area well away from both marks.
+    QPoint Wave() { return {Xc() + 150, 300}; }
     QPoint Global(QPoint inWindow) { return Window().mapToGlobal(inWindow); }
     std::unique_ptr<QMenu> MenuAt(QPoint inWindow) {
         return view->CreateContextMenu(Global(inWindow), false);
@@ -109,7 +116,7 @@ TEST_F(ViewFixture, ZoomStopsAtItsLimits) {
 }
 
 TEST_F(ViewFixture, WaveMenuListsTheShowEntriesAndEveryMark) {
-    auto menu = MenuAt({800, 300});
+    auto menu = MenuAt(Wave());
     ASSERT_TRUE(menu);
     EXPECT_EQ(Texts(*menu), (QStringList{"Show Grid", "Show Trigger", "Show Mark", "Show Measurement", "-",
                                          "New Mark...", "New Measurement...", "-", "Set M1", "Set M2", "-",
@@ -117,7 +124,7 @@ TEST_F(ViewFixture, WaveMenuListsTheShowEntriesAndEveryMark) {
     EXPECT_TRUE(Find(*menu, "Show Grid")->isChecked());
     doc.display.showGrid = 0;
     doc.marks.marks.clear();
-    menu = MenuAt({800, 300});
+    menu = MenuAt(Wave());
     EXPECT_FALSE(Find(*menu, "Show Grid")->isChecked());
     EXPECT_EQ(Texts(*menu).size(), 7);  // no mark entries without marks
     Find(*menu, "Show Grid")->trigger();
@@ -126,7 +133,7 @@ TEST_F(ViewFixture, WaveMenuListsTheShowEntriesAndEveryMark) {
 
 TEST_F(ViewFixture, ScrollToAMarkBeyondTheCaptureGoesToTheLastSample) {
     doc.marks.marks[1].position = 5000;
-    auto menu = MenuAt({800, 300});
+    auto menu = MenuAt(Wave());
     Find(*menu, "Scroll to M2")->trigger();
     EXPECT_EQ(Window().Cursor(), 2047);
     EXPECT_EQ(HorizontalBar()->value(), 2047);
@@ -138,7 +145,7 @@ TEST_F(ViewFixture, SetMarkTakesTheSampleUnderTheMenuPointWhereverTheWindowLies)
     for (const QPoint place : {QPoint(0, 0), QPoint(250, 170), QPoint(-40, 30)}) {
         top.move(place);
         Window().Render();
-        auto menu = MenuAt({700, 300});  // 100 pixels right of the cursor: 50 samples on
+        auto menu = MenuAt({Xc() + 100, 300});  // 100 pixels right of the cursor: 50 samples on
         ASSERT_TRUE(menu);
         Find(*menu, "Set M1")->trigger();
         EXPECT_EQ(doc.marks.marks[0].position, 1074) << place.x();
@@ -246,8 +253,8 @@ TEST_F(ViewFixture, RightClickOnABusNameSwitchesItToDecimal) {
 TEST_F(ViewFixture, KeyboardOpensTheMenuBesideTheViewsCorner) {
     top.show();
     // The pointer rests over the wave area: the keyboard menu is that area's menu.
-    QMouseEvent move(QEvent::MouseMove, QPointF(800, 300), Window().mapToGlobal(QPointF(800, 300)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(Wave()), Window().mapToGlobal(QPointF(Wave())), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&Window(), &move);
     bool seen = false;
     QPoint shownAt;
@@ -277,7 +284,7 @@ TEST_F(ViewFixture, KeyboardOpensTheMenuBesideTheViewsCorner) {
 }
 
 TEST_F(ViewFixture, MarkMenuDeletesTheHitMarkAndNothingOnceItHasGone) {
-    auto menu = MenuAt({641, 300});
+    auto menu = MenuAt({Xc() + 41, 300});
     ASSERT_TRUE(menu);
     EXPECT_EQ(Texts(*menu), (QStringList{"Delete", "Property"}));
     Find(*menu, "Delete")->trigger();
@@ -288,7 +295,7 @@ TEST_F(ViewFixture, MarkMenuDeletesTheHitMarkAndNothingOnceItHasGone) {
 
     // A wave menu opened with both marks; M1 deleted before its entries are chosen.
     doc.marks.Reset();
-    menu = MenuAt({800, 300});
+    menu = MenuAt(Wave());
     doc.marks.DeleteMark(0);
     Find(*menu, "Set M1")->trigger();
     Find(*menu, "Scroll to M1")->trigger();
