@@ -214,7 +214,7 @@ void CMainFrame::AddFrameworkAccelerators() {
 void CMainFrame::WireCommands() {
     CLAView* v = view_;
     // File commands, the background colour and compression: the view's (ViewCommandWiring).
-    WireViewCommands(*this);
+    WireViewCommands(*this, doc_);
     Wire(MenuCommand::kExportOnTriggerEnable, [this] {
         doc_.ToggleExportOnTrigger();
         RefreshChecks();

@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "decode/ui/MarkCommands.h"
 #include "display/ui/CLAView.h"
+#include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
+#include "document/ui/CBusSetupDlg.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/MenuBarTexts.h"
 
@@ -47,8 +50,16 @@ void FillRecent(QMenu* recent, CLAView* view) {
 
 }  // namespace
 
-void WireViewCommands(CMainFrame& frame) {
+void WireViewCommands(CMainFrame& frame, CLADoc& doc) {
     CLAView* v = frame.View();
+    CMainFrame* f = &frame;
+    CLADoc* d = &doc;
+    v->dialogs.newMark = [f, d, v] { RunNewMarkDialog(f, *d, v->Waveform()->Cursor()); };
+    v->dialogs.newMeasurement = [f, d] { RunNewMeasurementDialog(f, *d); };
+    v->dialogs.markProperty = [f, d, v](int mark) {
+        RunEditMarkDialog(f, *d, mark, v->Waveform()->Cursor());
+    };
+    v->dialogs.busSetup = [f, d](int bus) { return RunBusSetupDialog(f, *d, bus); };
     frame.Wire(MenuCommand::kNewProject, [v] { v->NewProject(); });
     frame.Wire(MenuCommand::kLoadProject, [v] { v->LoadProject(); });
     frame.Wire(MenuCommand::kSaveProject, [v] { v->SaveProject(); });

@@ -3,6 +3,8 @@
 // resource (Save As, Recent Projects, Export As PNG/PDF File, Print Preview).
 #pragma once
 
+class CLADoc;
 class CMainFrame;
 
-void WireViewCommands(CMainFrame& frame);
+// Also gives the view's context menus the mark, measurement and Bus Setup dialogs.
+void WireViewCommands(CMainFrame& frame, CLADoc& doc);
