@@ -29,9 +29,9 @@ int ForceRegister(int unit) {
     return kUnitRegisterStride * unit + kUnitDataMax;
 }
 
-void WriteRunBit(WireProtocol& wire, RegisterImage& image, bool on) {
+bool WriteRunBit(WireProtocol& wire, RegisterImage& image, bool on) {
     image.SetField(kRegControl, kRunBit, on ? 1 : 0);
-    wire.WriteImageByte(image, kRunByteAddress);
+    return wire.WriteImageByte(image, kRunByteAddress);
 }
 
 void WriteForceBit(WireProtocol& wire, RegisterImage& image, int unit, bool on) {
@@ -150,7 +150,10 @@ void UnpackBlock(const std::uint8_t* block, int interleaveOrder, std::uint64_t* 
 }
 
 bool ReadMemory(WireProtocol& wire, RegisterImage& image, int interleaveOrder, std::uint64_t* samples) {
-    WriteRunBit(wire, image, false);
+    // An acknowledge that did not come in time may still come, ahead of the memory, and
+    // shift every byte of it: the memory is then read (the instrument sends it anyway) but
+    // not trusted.
+    const bool acknowledged = WriteRunBit(wire, image, false);
     wire.Command(OP_READ_MEMORY);  // no echo: the reply is the memory itself
     std::array<std::uint8_t, kBlockSize> block{};
     bool silent = false;
@@ -166,7 +169,7 @@ bool ReadMemory(WireProtocol& wire, RegisterImage& image, int interleaveOrder, s
     }
     SleepMs(kReadMemorySettleMs);
     wire.Bracket(true);  // result not evaluated
-    return !silent;
+    return acknowledged && !silent;
 }
 
 }  // namespace probelink

@@ -33,7 +33,9 @@ void Arm(WireProtocol& wire, RegisterImage& image, int forceUnit, bool waitForTr
 int Poll(WireProtocol& wire, std::uint64_t* value, std::int32_t* done);
 
 // Reads the 1024 memory blocks into 2048 sample words and closes the bracket. False when a
-// block brought no byte at all: the memory did not arrive, whatever the words now hold.
+// block brought no byte at all (the memory did not arrive) or when the run bit's
+// acknowledge before it failed (a late one would shift the memory), whatever the words
+// now hold.
 bool ReadMemory(WireProtocol& wire, RegisterImage& image, int interleaveOrder, std::uint64_t* samples);
 // Unpacks one 10-byte block into the two sample words it carries.
 void UnpackBlock(const std::uint8_t* block, int interleaveOrder, std::uint64_t* first, std::uint64_t* second);

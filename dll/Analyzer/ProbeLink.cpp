@@ -104,7 +104,7 @@ std::int32_t LATrigLast(std::int32_t index, std::uint64_t* samples) {
     if (!connection.IsOpen()) return kFailure;
     WireProtocol wire(connection);
     std::array<std::uint64_t, kSampleCount> words{};
-    // A silent block means the capture never arrived: the caller's words stay as they were.
+    // A memory that did not arrive, or may be shifted, leaves the caller's words as they were.
     if (!ReadMemory(wire, State().image, State().interleaveOrder, words.data())) return kFailure;
     if (samples) {
         for (int i = 0; i < kSampleCount; ++i) samples[i] = words[i];

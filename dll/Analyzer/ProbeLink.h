@@ -53,8 +53,9 @@ PROBELINK_API int32_t LATrigPre(int32_t index, int32_t forceUnit, int32_t waitFo
                                 uint32_t periodNs, double prePercent);
 /* 0 = not opened, 2 = status reply too short (outputs untouched), 1 = echo right, else 0. */
 PROBELINK_API int32_t LAReadLogic(int32_t index, uint64_t* value, int32_t* done);
-/* Reads the 2048 sample words; 0 when not opened or when a memory block brought no byte at
- * all (samples untouched). A block cut short reads its missing bytes as 0. */
+/* Reads the 2048 sample words; 0 when not opened, when the run bit's acknowledge before the
+ * memory failed or when a memory block brought no byte at all (samples untouched). A block
+ * cut short reads its missing bytes as 0. */
 PROBELINK_API int32_t LATrigLast(int32_t index, uint64_t* samples);
 PROBELINK_API void LAGetLevel(const uint64_t* samples, uint32_t count, uint8_t* levels, int32_t bit);
 

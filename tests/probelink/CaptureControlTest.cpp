@@ -306,6 +306,23 @@ TEST_F(CaptureControlTest, ShortBlockReadsMissingBytesAsZero) {
     for (int i = 4; i < 2048; ++i) ASSERT_EQ(samples[i], 0x2222222222ull) << i;
 }
 
+// Without the run bit's acknowledge the memory cannot be trusted: a late 0xAA ahead of it
+// would shift every byte by one.
+TEST_F(CaptureControlTest, MissingRunBitAcknowledgeFailsTheRead) {
+    for (const Bytes& ack : {Bytes{}, Bytes{0x00}}) {
+        ASSERT_EQ(LASetSampleRate(0, 0, 0, 0), 1);
+        ForgetTraffic();
+        script->responder = [](const Bytes& frame) { return frame[0] == 0xEE ? Bytes{0xEE} : Bytes{}; };
+        if (!ack.empty()) script->QueueReply(ack);
+        for (int b = 0; b < 1024; ++b) script->QueueReply(Bytes(10, 0x44));
+        std::vector<std::uint64_t> samples(2048, 0xABCD);
+        EXPECT_EQ(LATrigLast(0, samples.data()), 0) << ack.size();
+        for (int i = 0; i < 2048; ++i) ASSERT_EQ(samples[i], 0xABCDu) << i;
+        EXPECT_EQ(Events(), (std::vector<std::string>{"aa 4c 04", "cc 00 00", "sleep 35", "ee 00 00"}));
+        script->replies.clear();
+    }
+}
+
 // A block that brings nothing means the memory never arrived: no capture of zeros.
 TEST_F(CaptureControlTest, SilentBlockFailsTheReadAndLeavesTheSamples) {
     for (int silentBlock : {0, 2, 1023}) {
