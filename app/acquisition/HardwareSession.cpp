@@ -168,12 +168,14 @@ void HardwareSession::RequestExit() {
 
 void HardwareSession::Pause(int ms) {
     if (ms <= 0) return;
+    if (pauseClock_) return pauseClock_(ms);
     std::unique_lock lock(pauseMutex_);
     pauseWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return StopOrExit(); });
 }
 
 void HardwareSession::PauseUnlessExit(int ms) {
     if (ms <= 0) return;
+    if (pauseClock_) return pauseClock_(ms);
     std::unique_lock lock(pauseMutex_);
     pauseWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return ExitRequested(); });
 }

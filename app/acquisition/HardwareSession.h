@@ -84,6 +84,9 @@ class HardwareSession {
     void SetTextSource(std::function<std::string(int)> source) { textSource_ = std::move(source); }
     // Called on the acquisition thread after every capture stored in `capture`.
     void SetDocumentHook(std::function<void()> hook) { documentHook_ = std::move(hook); }
+    // Where the acquisition's pauses pass their time (milliseconds): real time when unset;
+    // an instrument with a clock of its own may pass it there instead.
+    void SetPauseClock(std::function<void(int)> clock) { pauseClock_ = std::move(clock); }
 
     // ---- settings ----
     void Reset();
@@ -124,6 +127,11 @@ class HardwareSession {
     // Copy of the capture taken under its lock, for painting and exports on another thread.
     CaptureBuffer SnapshotCapture() const;
 
+    // True while the instrument may not hold every setting: after a search, a refused or
+    // failed configuration step, or any sign that the instrument went away. The next
+    // capture then sends the whole configuration first.
+    bool SettingsUnsent() const { return settingsUnsent_.load() != 0; }
+
   private:
     void ShowText(int textId);
     // Sleeps ms milliseconds, or less when a stop is requested or the program exits.
@@ -139,6 +147,13 @@ class HardwareSession {
     enum class PollResult { Complete, Stopped, Lost };
     PollResult PollUntilDone();
     bool ReadCaptureIntoBuffer(bool refineTrigger);
+    // Before a capture: sends the whole configuration when the instrument may lack part of
+    // it; false when it could not (the capture is then not made).
+    bool SendUnsentSettings();
+    // The instrument failed to answer during a capture: its settings are in doubt, and it
+    // is checked (a lost one is waited for and configured again).
+    void CaptureFailed();
+    void SearchLocations();
     int EnterDemoAfterRefusal(int textId);
     int MaxTransitions() const;
     int TryAutoSetRate(int m);
@@ -146,6 +161,11 @@ class HardwareSession {
     UserPrompts* prompts_ = nullptr;
     std::function<std::string(int)> textSource_;
     std::function<void()> documentHook_;
+    std::function<void(int)> pauseClock_;
+    std::atomic<int32_t> settingsUnsent_{1};
+    // The last search found no instrument: the lost-instrument wait searches again, as the
+    // location table is empty until then.
+    std::atomic<int32_t> searchFoundNone_{0};
 
     // One caller at a time into ProbeLink.
     mutable std::mutex deviceMutex_;

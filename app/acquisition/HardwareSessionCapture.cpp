@@ -151,6 +151,8 @@ HardwareSession::PollResult HardwareSession::PollUntilDone() {
             status = STATUS_WAITING;
             result = LAReadLogic(deviceIndex, &value, &done);
         }
+        // 0: not opened, or a reply that is not a status: the instrument is in doubt.
+        if (result == 0) return PollResult::Lost;
         if (result == 1) liveLevels = value;
         if (result == kReadLogicShortReply) return PollResult::Complete;
         Pause(kPollSleepMs);
@@ -187,6 +189,38 @@ bool HardwareSession::ReadCaptureIntoBuffer(bool refineTrigger) {
     return true;
 }
 
+bool HardwareSession::SendUnsentSettings() {
+    if (!settingsUnsent_) return true;
+    bool answers;
+    {
+        std::lock_guard lock(deviceMutex_);
+        answers = LACheck(deviceIndex) != 0;
+    }
+    if (answers) {
+        // A search resets the library's register image, so every register is sent.
+        SearchLocations();
+        ConfigureAll();
+    } else {
+        CheckInstrument();  // waits for it, then searches and configures
+    }
+    return !settingsUnsent_ && !demo;
+}
+
+void HardwareSession::CaptureFailed() {
+    settingsUnsent_ = 1;
+    CheckInstrument();
+}
+
+void HardwareSession::SearchLocations() {
+    int32_t count = 0;
+    uint32_t locations[kMaxInstruments] = {};
+    {
+        std::lock_guard lock(deviceMutex_);
+        SearchLA(&count, locations);
+    }
+    searchFoundNone_ = count <= 0 ? 1 : 0;
+}
+
 // Without an instrument every capture is a synthesised one, at the demo pace.
 int HardwareSession::DemoCapture() {
     MakeDemoCapture();
@@ -198,26 +232,34 @@ int HardwareSession::DemoCapture() {
 
 int HardwareSession::CaptureForced() {
     if (demo) return DemoCapture();
+    if (!SendUnsentSettings()) return 1;
     status = STATUS_START;
+    int armed;
     {
         std::lock_guard lock(deviceMutex_);
-        LATrigPre(deviceIndex, forceUnit, 0, 0, static_cast<uint32_t>(SamplesToNs(1)), preTriggerPercent);
+        armed =
+            LATrigPre(deviceIndex, forceUnit, 0, 0, static_cast<uint32_t>(SamplesToNs(1)), preTriggerPercent);
+    }
+    if (!armed) {
+        CaptureFailed();
+        return 1;
     }
     switch (PollUntilDone()) {
         case PollResult::Stopped:
             return 0;
         case PollResult::Lost:
-            CheckInstrument();
+            CaptureFailed();
             return 1;
         case PollResult::Complete:
             break;
     }
-    if (!ReadCaptureIntoBuffer(false)) CheckInstrument();
+    if (!ReadCaptureIntoBuffer(false)) CaptureFailed();
     return 1;
 }
 
 int HardwareSession::CaptureTriggered() {
     if (demo) return DemoCapture();
+    if (!SendUnsentSettings()) return 0;
     if (runMode == RUN_MODE_SINGLE) capture.hasData = 0;
     status = STATUS_START;
     int compressed;
@@ -225,22 +267,27 @@ int HardwareSession::CaptureTriggered() {
         std::lock_guard lock(capture.mutex);
         compressed = capture.compressed;
     }
+    int armed;
     {
         std::lock_guard lock(deviceMutex_);
-        LATrigPre(deviceIndex, forceUnit, 1, compressed, static_cast<uint32_t>(SamplesToNs(1)),
-                  preTriggerPercent);
+        armed = LATrigPre(deviceIndex, forceUnit, 1, compressed, static_cast<uint32_t>(SamplesToNs(1)),
+                          preTriggerPercent);
+    }
+    if (!armed) {
+        CaptureFailed();
+        return 0;
     }
     switch (PollUntilDone()) {
         case PollResult::Stopped:
             return 0;
         case PollResult::Lost:
-            CheckInstrument();
+            CaptureFailed();
             return 0;
         case PollResult::Complete:
             break;
     }
     if (!ReadCaptureIntoBuffer(true)) {
-        CheckInstrument();
+        CaptureFailed();
         return 0;
     }
     return 1;
@@ -264,14 +311,21 @@ int HardwareSession::CheckInstrument() {
         if (LACheck(deviceIndex)) {
             uint64_t value = 0;
             int32_t done = 0;
-            if (LAReadLogic(deviceIndex, &value, &done) == 1) liveLevels = value;
+            const int result = LAReadLogic(deviceIndex, &value, &done);
+            if (result == 1) liveLevels = value;
+            // Gone again between the two opens: it may come back powered up.
+            if (result == 0) settingsUnsent_ = 1;
             return 1;
         }
     }
     capture.hasData = 0;
     status = STATUS_SEARCHING;
+    settingsUnsent_ = 1;
     for (;;) {
         if (ExitRequested()) return 1;
+        // After a search that found nothing the location table is empty and no open can
+        // succeed: the instrument is looked for again.
+        if (searchFoundNone_) SearchLocations();
         {
             std::lock_guard lock(deviceMutex_);
             if (LACheck(deviceIndex)) break;
@@ -279,12 +333,7 @@ int HardwareSession::CheckInstrument() {
         // A stop does not end this wait, so it must not shorten its pause either.
         PauseUnlessExit(kPollSleepMs);
     }
-    {
-        std::lock_guard lock(deviceMutex_);
-        int32_t count = 0;
-        uint32_t locations[kMaxInstruments] = {};
-        SearchLA(&count, locations);
-    }
+    SearchLocations();
     ConfigureAll();
     capture.hasData = 1;
     return 1;

@@ -35,6 +35,16 @@ int TriggerSampleOf(uint64_t preTriggerRegister) {
     return (kTriggerPairs - static_cast<int>(preTriggerRegister & kPostMask)) * 2;
 }
 
+constexpr int kNoPairsAfterLow = 0;  // 0 % (compressed) and 100 % record no pair after the trigger
+constexpr int kNoPairsAfterHigh = 100;
+
+// LASetPreTrigger's 0 means failure, but it is also the whole register 15 of a successful
+// call that records no pair after the trigger in compressed clock mode: only for the other
+// percentages is it proof of a failure.
+bool PreTriggerFailed(uint64_t preTriggerRegister, int percent) {
+    return preTriggerRegister == 0 && percent != kNoPairsAfterLow && percent != kNoPairsAfterHigh;
+}
+
 }  // namespace
 
 int HardwareSession::SearchInstrument() {
@@ -45,6 +55,8 @@ int HardwareSession::SearchInstrument() {
         SearchLA(&count, locations);
     }
     count = std::clamp(count, 0, kMaxInstruments);
+    searchFoundNone_ = count == 0 ? 1 : 0;
+    settingsUnsent_ = 1;  // a fresh selection holds what it held before, not our settings
     if (count == 0) {
         demo = 1;
         status = STATUS_DEMO;
@@ -130,6 +142,7 @@ int HardwareSession::SendRawThresholds(float rawA, float rawB) {
 }
 
 int HardwareSession::EnterDemoAfterRefusal(int textId) {
+    settingsUnsent_ = 1;
     ShowText(textId);
     demo = 1;
     status = STATUS_DEMO;
@@ -141,6 +154,7 @@ int HardwareSession::Configure(int part) {
     if (part < 0 || part > 3) return 0;
     status = STATUS_CONFIGURE;
     const int device = deviceIndex;
+    const int percent = preTriggerPercent;
     switch (part) {
         case 0: {
             int compressed = 0;
@@ -167,9 +181,14 @@ int HardwareSession::Configure(int part) {
             uint64_t reg;
             {
                 std::lock_guard lock(deviceMutex_);
-                reg = LASetPreTrigger(device, preTriggerPercent);
+                reg = LASetPreTrigger(device, percent);
             }
-            presetTriggerSample = TriggerSampleOf(reg);
+            // A failed step says nothing of where the instrument now puts the trigger: the
+            // last position it was told stays, and the next capture sends everything again.
+            if (PreTriggerFailed(reg, percent))
+                settingsUnsent_ = 1;
+            else
+                presetTriggerSample = TriggerSampleOf(reg);
             break;
         }
         case 2: {
@@ -187,9 +206,13 @@ int HardwareSession::Configure(int part) {
             uint64_t reg;
             {
                 std::lock_guard lock(deviceMutex_);
-                reg = LASetPreTrigger(device, preTriggerPercent);
+                reg = LASetPreTrigger(device, percent);
             }
-            {
+            if (PreTriggerFailed(reg, percent)) {
+                settingsUnsent_ = 1;
+            } else {
+                // The instrument now holds this position, whatever the pre-trigger step did.
+                presetTriggerSample = TriggerSampleOf(reg);
                 std::lock_guard lock(capture.mutex);
                 capture.triggerSample = TriggerSampleOf(reg);
             }
@@ -223,7 +246,12 @@ int HardwareSession::Configure(int part) {
 }
 
 int HardwareSession::ConfigureAll() {
-    for (int part = 0; part <= 3; ++part)
-        if (!Configure(part)) return 0;
+    settingsUnsent_ = 0;  // every step that fails sets it again
+    for (int part = 0; part <= 3; ++part) {
+        if (!Configure(part)) {
+            settingsUnsent_ = 1;
+            return 0;
+        }
+    }
     return 1;
 }
