@@ -268,6 +268,31 @@ void EmulatorBackend::DelayNextReply(int instrument, std::int64_t delayMs) {
     inst.Faults().delayNs = delayMs < 0 ? -1 : delayMs * kNsPerMs;
 }
 
+bool EmulatorBackend::InjectFaults(const std::string& options, std::string* error, int instrument) {
+    EmulatorOptions o;
+    if (!EmulatorOptions::Parse(options, &o, error)) return false;
+    std::lock_guard lock(mutex_);
+    EmulatedInstrument& inst = At(instrument);
+    PendingFaults& f = inst.Faults();
+    if (o.dropAck) f.dropReplyAt = inst.Commands() + o.dropAck;
+    if (o.cutStatus) {
+        f.cutStatusAt = inst.StatusRequests() + o.cutStatus;
+        f.cutStatusBytes = PendingFaults{}.cutStatusBytes;
+    }
+    if (o.staleBracket) {
+        f.staleBracketAt = inst.BracketCommands() + o.staleBracket;
+        f.staleCount = PendingFaults{}.staleCount;
+        f.staleValue = PendingFaults{}.staleValue;
+    }
+    if (o.delayReply) {
+        f.delayReplyAt = inst.Commands() + o.delayReply;
+        f.delayNs = PendingFaults{}.delayNs;
+    }
+    if (o.unplugAfter) f.unplugAfter = inst.Commands() + o.unplugAfter;
+    if (o.replugAfter) f.replugAfterOpens = o.replugAfter;
+    return true;
+}
+
 void EmulatorBackend::SetReadTimeoutOverride(std::int64_t ms) {
     std::lock_guard lock(mutex_);
     readTimeoutOverrideMs_ = ms;

@@ -64,6 +64,10 @@ class EmulatorBackend : public probelink::UsbBackend {
     void CutNextStatus(int instrument = 0, std::uint32_t bytes = 3);  // the next status reply is short
     void StaleBeforeNextBracket(int instrument = 0, int count = 1, std::uint8_t value = 0x00);
     void DelayNextReply(int instrument = 0, std::int64_t delayMs = kPastTimeout);
+    // The faults of an option string ("dropack=3,unplug=9"), counted from now on instead of
+    // from power-up: dropack=3 drops the reply to the third command from now. Other options
+    // are ignored; false with *error for a malformed string.
+    bool InjectFaults(const std::string& options, std::string* error = nullptr, int instrument = 0);
     // Overrides the read timeout the host sets (-1 restores it).
     void SetReadTimeoutOverride(std::int64_t ms);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "CaptureControl.h"
@@ -85,6 +86,38 @@ TEST(AcquisitionEmulator, ForcedCapturesLandAtThePresetTriggerSample) {
         }
         EXPECT_EQ(e.h->session.status, STATUS_CONNECT);
         EXPECT_TRUE(e.emu->Violations().empty());
+    }
+}
+
+// Auto mode pauses (rate index + 1) × 10 ms between captures; the pause passes on the
+// instrument's virtual clock, which measures it from one capture's storing to the next
+// START.
+TEST(AcquisitionEmulator, AutoPausesRatePlusOneTimesTenMillisecondsBetweenCaptures) {
+    for (int rate : {0, 3, 17}) {
+        EmulatorHarness e("counter,instant");
+        auto& clock = static_cast<emulator::VirtualClock&>(e.emu->Clock());
+        HardwareSession& s = e.h->session;
+        s.rateIndex = rate;
+        s.SetPauseClock([&clock](int ms) { clock.Advance(std::int64_t{ms} * 1'000'000); });
+        e.StartUp();
+        std::mutex marksMutex;
+        std::vector<std::pair<std::int64_t, std::int64_t>> marks;  // (first sample, stored)
+        s.SetDocumentHook([&] {
+            std::lock_guard lock(marksMutex);
+            marks.emplace_back(e.emu->LastCapture().firstSampleTime, clock.Now());
+        });
+        s.runMode = RUN_MODE_AUTO;
+        e.h->flow.Run();
+        auto count = [&] {
+            std::lock_guard lock(marksMutex);
+            return marks.size();
+        };
+        ASSERT_TRUE(e.h->Pump([&] { return count() >= 3; }));
+        e.h->flow.RequestStop();
+        ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }));
+        std::lock_guard lock(marksMutex);
+        for (size_t i = 1; i < marks.size(); ++i)
+            EXPECT_EQ(marks[i].first - marks[i - 1].second, std::int64_t{rate + 1} * 10'000'000) << rate;
     }
 }
 

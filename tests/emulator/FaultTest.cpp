@@ -61,6 +61,21 @@ TEST(FaultTest, ScheduledUnplugAndReplugAfterRefusedOpens) {
     EXPECT_TRUE(host.Open()) << "back after three refused opens";
 }
 
+TEST(FaultTest, InjectedFaultsCountFromNow) {
+    EmulatorBackend emu(Instant());
+    EmulatorHost host(emu);
+    ASSERT_TRUE(host.Open());
+    EXPECT_TRUE(host.Bracket(true));
+    EXPECT_TRUE(host.Bracket(false));
+    std::string error;
+    ASSERT_TRUE(emu.InjectFaults("dropack=2", &error)) << error;
+    EXPECT_TRUE(host.Bracket(true));
+    EXPECT_FALSE(host.Bracket(false)) << "the second command from now";
+    EXPECT_TRUE(host.Bracket(true));
+    EXPECT_FALSE(emu.InjectFaults("dropack=0", &error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(FaultTest, DroppedReplyCostsOneVirtualTimeoutOnly) {
     EmulatorBackend emu(Instant());
     EmulatorHost host(emu);
