@@ -230,6 +230,12 @@ constexpr char kBuiltInText[] =
     "30017=CSV File(*.csv)|*.csv|All Files(*.*)|*.*||\r\n"
     "30018=address\r\n"
     "30019=data\r\n"
+    // The view's File entries beside the menu resource
+    "30101=Save Project As...\r\n"
+    "30102=Recent Projects\r\n"
+    "30103=Export As PNG File\r\n"
+    "30104=Export As PDF File\r\n"
+    "30105=Print Preview...\r\n"
     "\r\n"
     // The language's own name
     "8888= English\r\n";

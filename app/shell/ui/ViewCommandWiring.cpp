@@ -10,6 +10,7 @@
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "document/ui/CBusSetupDlg.h"
+#include "shell/ViewMenuTexts.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/MenuBarTexts.h"
 
@@ -32,6 +33,12 @@ QAction* ExtraAfter(QAction* before, const QString& text, const QString& shortcu
     action->setShortcutContext(Qt::WindowShortcut);
     menu->insertAction(next, action);
     return action;
+}
+
+// The language's text, or the English one where the language has none.
+QString TextOr(const CLADoc& doc, int id, const char* english) {
+    const std::string text = doc.Text(id);
+    return text.empty() ? QString(english) : QString::fromStdString(text);
 }
 
 void FillRecent(QMenu* recent, CLAView* view) {
@@ -84,9 +91,10 @@ void WireViewCommands(CMainFrame& frame, CLADoc& doc) {
     QAction* saveAs =
         ExtraAfter(frame.Action(MenuCommand::kSaveProject), "Save Project As...", "Ctrl+Shift+S");
     if (saveAs) QObject::connect(saveAs, &QAction::triggered, v, [v] { v->SaveProjectAs(); });
+    QMenu* recent = nullptr;
     if (saveAs) {
         QMenu* file = qobject_cast<QMenu*>(saveAs->parent());
-        auto* recent = new QMenu("Recent Projects", file);
+        recent = new QMenu("Recent Projects", file);
         recent->menuAction()->setProperty(kOwnTextProperty, true);
         recent->menuAction()->setProperty(kResourceText, recent->title());
         const QList<QAction*> actions = file->actions();
@@ -101,4 +109,14 @@ void WireViewCommands(CMainFrame& frame, CLADoc& doc) {
     if (pdf) QObject::connect(pdf, &QAction::triggered, v, [v] { v->ExportPicture(PictureKind::kPdf); });
     QAction* preview = ExtraAfter(frame.Action(MenuCommand::kPrint), "Print Preview...");
     if (preview) QObject::connect(preview, &QAction::triggered, v, [v] { v->PrintPreview(); });
+
+    auto retext = [d, saveAs, recent, png, pdf, preview] {
+        if (saveAs) saveAs->setText(TextOr(*d, shell::kTextSaveProjectAs, "Save Project As..."));
+        if (recent) recent->menuAction()->setText(TextOr(*d, shell::kTextRecentProjects, "Recent Projects"));
+        if (png) png->setText(TextOr(*d, shell::kTextExportPng, "Export As PNG File"));
+        if (pdf) pdf->setText(TextOr(*d, shell::kTextExportPdf, "Export As PDF File"));
+        if (preview) preview->setText(TextOr(*d, shell::kTextPrintPreview, "Print Preview..."));
+    };
+    retext();
+    QObject::connect(&frame, &CMainFrame::LanguageApplied, v, retext);
 }
