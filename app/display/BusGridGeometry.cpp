@@ -23,7 +23,8 @@ void BusGridGeometry::Layout(int clientWidth) {
     const float cw = cellWidth;
     const float x0 = kGridNameWidth;
     header = {0, 0, x0 + kSignalCount * cw, static_cast<float>(kGridHeaderHeight)};
-    const float half = static_cast<float>(kGridHeaderHeight / 2);
+    const int halfHeight = kGridHeaderHeight / 2;  // the group row takes the upper half, in whole pixels
+    const float half = static_cast<float>(halfHeight);
     float left = x0;
     for (int g = 0; g < kGridGroupCount; ++g) {
         const float right = g == kGridGroupCount - 1 ? header.right : left + kGroupColumns[g] * cw;
