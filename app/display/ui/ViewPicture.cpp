@@ -6,10 +6,10 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include "base/ExportFile.h"
 #include "base/PathText.h"
 #include "display/ui/QPainterCanvas.h"
 #include "display/ui/WaveformWindow.h"
-#include "base/ExportFile.h"
 
 namespace {
 
