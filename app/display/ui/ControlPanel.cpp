@@ -52,18 +52,18 @@ void ControlPanel::Build() {
     rateLabel_ = new QLabel("Sample Rate", this);
     rateLabel_->setGeometry(10, 22, 80, 22);
     rate_ = new QComboBox(this);
-    rate_->setGeometry(92, 20, 98, 26);
+    rate_->setGeometry(96, 20, 110, 26);
     for (const char* text : display::kRateTexts) rate_->addItem(text);
     rate_->setMaxVisibleItems(display::kPanelRateCount);
     signalLabel_ = new QLabel("Signal", this);
     signalLabel_->setGeometry(10, 22, 80, 22);
     signal_ = new QComboBox(this);
-    signal_->setGeometry(92, 20, 98, 26);
+    signal_->setGeometry(96, 20, 110, 26);
     for (const char* text : display::kClockSignalTexts) signal_->addItem(text);
     clockLabel_ = new QLabel("Clock", this);
     clockLabel_->setGeometry(10, 54, 80, 22);
     clock_ = new QComboBox(this);
-    clock_->setGeometry(92, 52, 98, 26);
+    clock_->setGeometry(96, 52, 110, 26);
     clock_->addItems({"Inner Clock", "External Clock"});
     rateKnob_ = new Knob(this);
     rateKnob_->setGeometry((w - kKnobWidth) / 2, 88, kKnobWidth, kKnobHeight);
@@ -74,18 +74,18 @@ void ControlPanel::Build() {
     for (int level = 0; level < 2; ++level) {
         const int y = 210 + level * 32;
         levelBoxes_[level] = new QCheckBox(kLevelTexts[level], this);
-        levelBoxes_[level]->setGeometry(8, y + 2, 76, 22);
+        levelBoxes_[level]->setGeometry(8, y + 2, 74, 22);
         levels_[level] = new QComboBox(this);
         levels_[level]->setEditable(true);
         levels_[level]->setInsertPolicy(QComboBox::NoInsert);
         levels_[level]->setCompleter(nullptr);  // a typed number stays as typed
-        levels_[level]->setGeometry(84, y, 92, 26);
+        levels_[level]->setGeometry(82, y, 114, 26);
         for (const char* text : display::kLevelPresetTexts) levels_[level]->addItem(text);
         levels_[level]->view()->setMinimumWidth(130);
         levels_[level]->installEventFilter(this);
         levels_[level]->lineEdit()->installEventFilter(this);
         voltLabels_[level] = new QLabel("V", this);
-        voltLabels_[level]->setGeometry(180, y + 2, 14, 22);
+        voltLabels_[level]->setGeometry(200, y + 2, 14, 22);
     }
     levelKnob_ = new Knob(this);
     levelKnob_->setGeometry((w - kKnobWidth) / 2, 286, kKnobWidth, kKnobHeight);
@@ -200,6 +200,7 @@ void ControlPanel::RefreshLevelTexts() {
         QComboBox* list = levels_[level];
         if (index < kLevelPresetCount) {
             list->setCurrentIndex(index);
+            list->lineEdit()->setCursorPosition(0);  // the text from its start
         } else {
             const QString text = QString::fromStdString(display::FormatLevelText(volts));
             if (list->currentText() != text) list->setEditText(text);

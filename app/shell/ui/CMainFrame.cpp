@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 #include <filesystem>
@@ -352,7 +353,21 @@ void CMainFrame::OpenHelpContents() {
         prompts_->ShowMessage("Couldn't open file: " + paths_.guide);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(guide));
+    const QUrl url = QUrl::fromLocalFile(guide);
+    if (QDesktopServices::openUrl(url)) return;
+    // No browser on this desktop: the guide in a window of our own.
+    if (!guideWindow_) {
+        guideWindow_ = new QTextBrowser(this);
+        guideWindow_->setObjectName("guideWindow");
+        guideWindow_->setWindowFlag(Qt::Window);
+        guideWindow_->setWindowTitle("Korvix User Guide");
+        guideWindow_->setOpenExternalLinks(true);
+        guideWindow_->resize(820, 700);
+        guideWindow_->move(frameGeometry().center() - QPoint(410, 350));
+    }
+    guideWindow_->setSource(url);
+    guideWindow_->show();
+    guideWindow_->raise();
 }
 
 void CMainFrame::ShowAbout() {

@@ -20,6 +20,7 @@ class QDockWidget;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QTextBrowser;
 class QToolBar;
 class QtPrompts;
 namespace shell {
@@ -80,7 +81,9 @@ class CMainFrame : public QMainWindow {
     // top-level menu goes (Utility has one entry, so nothing does).
     void ApplyStartupMenuRule();
 
+    // The guide in the desktop's browser, or in a window of the program's own.
     void OpenHelpContents();
+    QTextBrowser* GuideWindow() const { return guideWindow_; }
     void ShowAbout();
 
   Q_SIGNALS:
@@ -121,6 +124,7 @@ class CMainFrame : public QMainWindow {
     QLabel* clockPane_ = nullptr;
     QDockWidget* measureBar_ = nullptr;
     QListWidget* measureList_ = nullptr;
+    QTextBrowser* guideWindow_ = nullptr;
     QTimer statusTimer_;
     int dots_ = 1;
     bool closing_ = false;
