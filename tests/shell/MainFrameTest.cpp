@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -235,6 +236,30 @@ TEST(MainFrameExit, ExitClosesWithoutAQuestionAndWritesLanSet) {
     QTest::qWait(20);
     EXPECT_FALSE(frame.isVisible());
     EXPECT_EQ(shell::LanguageChoiceFile::Read(folder.File("lan.set")), 0);
+}
+
+TEST(MainFrameMessages, BoxesAreModalToTheWindowAndCentredOnIt) {
+    App();
+    CLADoc doc;
+    CMainFrame frame(doc, false);
+    frame.setGeometry(100, 80, 1000, 700);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QPoint centre;
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget* boxParent = nullptr;
+    QTimer::singleShot(100, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            centre = box->geometry().center();
+            modality = box->windowModality();
+            boxParent = box->parentWidget();
+            box->close();
+        }
+    });
+    doc.prompts->ShowMessage("Can't find hardware!");
+    EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_EQ(boxParent, &frame);
+    EXPECT_LE((centre - frame.frameGeometry().center()).manhattanLength(), 4);
 }
 
 }  // namespace
