@@ -221,7 +221,7 @@ int RunDecode(const std::vector<std::string>& args) {
         return kExitFile;
     }
     // The window's own decoded results, with the settings of the command line.
-    const CaptureBuffer& capture = doc.Capture();
+    const CaptureBuffer capture = doc.Capture().Snapshot();
     doc.decoders.i2c = r.i2c;
     doc.decoders.spi = r.spi;
     doc.decoders.rs232 = r.rs232;

@@ -87,7 +87,7 @@ int RunExport(const std::vector<std::string>& given) {
     if (args[1] == "-") {
         // A failed write is said by the program's final check of standard output.
         StdoutSink sink;
-        WriteSampleTable(sink, doc.Capture(), doc.signalTable, doc.rows, source.rateName);
+        WriteSampleTable(sink, source.capture, doc.signalTable, doc.rows, source.rateName);
         return 0;
     }
     std::string error;

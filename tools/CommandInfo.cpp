@@ -158,7 +158,7 @@ void PrintTrigger(Out& o, CLADoc& doc, const TriggerSetting& t, int unit) {
 
 void Print(Out& o, CLADoc& doc, const std::string& path, uint32_t length, bool words,
            const ProjectChanges& changes) {
-    const CaptureBuffer& cap = doc.Capture();
+    const CaptureBuffer cap = doc.Capture().Snapshot();
     const HardwareSession& h = doc.hardware;
     const SignalTable& st = doc.signalTable;
     o.Begin();

@@ -97,7 +97,6 @@ void HardwareSession::Reset() {
     forceUnit = 0;
     runMode = RUN_MODE_AUTO;
     liveLevels = 0;
-    std::lock_guard lock(capture.mutex);
     capture.Reset();
 }
 
@@ -137,25 +136,19 @@ const char* HardwareSession::StatusText(int code) {
 }
 
 void HardwareSession::MakeDemoCapture() {
-    {
-        std::lock_guard lock(capture.mutex);
-        for (int i = 0; i < kCaptureWords; ++i) {
-            const int k = (demoPhase_ + i) % kDemoPhases;
-            const double v = (std::sin(k * kDemoStep * kDemoTwoPi) + 1.0) * kDemoAmplitude;
-            capture.words[i] = static_cast<uint64_t>(std::floor(v));
-        }
+    CaptureWords words{};
+    for (int i = 0; i < kCaptureWords; ++i) {
+        const int k = (demoPhase_ + i) % kDemoPhases;
+        const double v = (std::sin(k * kDemoStep * kDemoTwoPi) + 1.0) * kDemoAmplitude;
+        words[i] = static_cast<uint64_t>(std::floor(v));
     }
+    capture.Edit([&](CaptureBuffer& c) { c.words = words; });
     demoPhase_ = (demoPhase_ + 1) % kDemoPhases;
     Pause(kDemoPauseMs);
 }
 
 void HardwareSession::NotifyDocument() {
     if (documentHook_) documentHook_();
-}
-
-CaptureBuffer HardwareSession::SnapshotCapture() const {
-    std::lock_guard lock(capture.mutex);
-    return capture;
 }
 
 void HardwareSession::RequestExit() {

@@ -15,6 +15,7 @@
 #include "ProbeLink.h"
 #include "acquisition/AcquisitionCodes.h"
 #include "base/CaptureBuffer.h"
+#include "base/SharedCapture.h"
 #include "base/SignalTable.h"
 
 class UserPrompts;
@@ -30,7 +31,8 @@ constexpr int kMaxInstruments = 16;
 // Threads: the user-interface thread writes settings, the acquisition thread reads them and
 // writes the state. Every scalar field is an atomic; `triggerA`, `triggerB` and the trigger
 // dialog selections are edited under `settingsMutex` while a command may run; the capture
-// is written under the buffer's own mutex. ProbeLink is reached from one thread at a time.
+// is published to its owner, `capture`. Every ProbeLink call goes through WithDevice, so
+// calls on the instrument never overlap.
 class HardwareSession {
   public:
     HardwareSession();
@@ -73,7 +75,7 @@ class HardwareSession {
     std::array<int32_t, 2> calibrationPoints{};
     std::atomic<uint64_t> liveLevels{0};
 
-    CaptureBuffer capture;
+    SharedCapture capture;
 
     // Guards triggerA, triggerB and the dialog selections against the acquisition thread.
     mutable std::mutex settingsMutex;
@@ -124,8 +126,8 @@ class HardwareSession {
     void RequestExit();
     bool ExitRequested() const { return exitRequested_.load() != 0; }
 
-    // Copy of the capture taken under its lock, for painting and exports on another thread.
-    CaptureBuffer SnapshotCapture() const;
+    // Copy of the capture taken in one step, for painting and exports on another thread.
+    CaptureBuffer SnapshotCapture() const { return capture.Snapshot(); }
 
     // True while the instrument may not hold every setting: after a search, a refused or
     // failed configuration step, or any sign that the instrument went away. The next
@@ -167,7 +169,13 @@ class HardwareSession {
     // location table is empty until then.
     std::atomic<int32_t> searchFoundNone_{0};
 
-    // One caller at a time into ProbeLink.
+    // Runs call() holding the instrument lock: one caller at a time into ProbeLink.
+    template <class F>
+    auto WithDevice(F&& call) const {
+        std::lock_guard lock(deviceMutex_);
+        return std::forward<F>(call)();
+    }
+
     mutable std::mutex deviceMutex_;
     // Makes the run's start and end and a stop request one step each, so that a stop
     // never lands after the run has ended.

@@ -19,7 +19,7 @@ constexpr int kAutoSetBusy = 50;        // more: go to a faster rate
 constexpr int kAutoSetMaxTries = 18;    // tries continue while the count is ≤ this
 constexpr int kAutoSetLevelPreset = 0;  // "CMOS (2.50V)"
 
-using Block = std::array<uint64_t, kCaptureWords>;
+using Block = CaptureWords;
 
 int SampleBit(const Block& words, int j, int signal) {
     if (j < 0 || j >= kCaptureWords || signal < 0 || signal >= kSignalCount) return 0;
@@ -144,15 +144,17 @@ HardwareSession::PollResult HardwareSession::PollUntilDone() {
         if (StopOrExit()) return PollResult::Stopped;
         uint64_t value = 0;
         int32_t done = 0;
-        int result;
-        {
-            std::lock_guard lock(deviceMutex_);
-            if (!LACheck(deviceIndex)) return PollResult::Lost;
+        bool lost = false;
+        const int result = WithDevice([&] {
+            if (!LACheck(deviceIndex)) {
+                lost = true;
+                return 0;
+            }
             status = STATUS_WAITING;
-            result = LAReadLogic(deviceIndex, &value, &done);
-        }
+            return LAReadLogic(deviceIndex, &value, &done);
+        });
         // 0: not opened, or a reply that is not a status: the instrument is in doubt.
-        if (result == 0) return PollResult::Lost;
+        if (lost || result == 0) return PollResult::Lost;
         if (result == 1) liveLevels = value;
         if (result == kReadLogicShortReply) return PollResult::Complete;
         Pause(kPollSleepMs);
@@ -165,25 +167,16 @@ HardwareSession::PollResult HardwareSession::PollUntilDone() {
 bool HardwareSession::ReadCaptureIntoBuffer(bool refineTrigger) {
     status = STATUS_COMPLETED;
     Block block{};
-    int ok;
-    {
-        std::lock_guard lock(deviceMutex_);
-        ok = LATrigLast(deviceIndex, block.data());
-    }
+    const int ok = WithDevice([&] { return LATrigLast(deviceIndex, block.data()); });
     if (!ok) return false;
     const int preset = presetTriggerSample;
     const auto [a, b] = TriggerUnits();
     const int comb = combination;
-    {
-        std::lock_guard lock(capture.mutex);
-        capture.words = block;
-        if (capture.compressed) {
-            capture.RecountSamples();
-        } else if (refineTrigger) {
-            capture.triggerSample = Refine(block, a, b, comb, preset);
-        }
-        if (!refineTrigger) capture.triggerSample = preset;
-    }
+    capture.Edit([&](CaptureBuffer& c) {
+        c.words = block;
+        if (!c.compressed && refineTrigger) c.triggerSample = Refine(block, a, b, comb, preset);
+        if (!refineTrigger) c.triggerSample = preset;
+    });
     NotifyDocument();
     capture.hasData = 1;
     return true;
@@ -191,11 +184,7 @@ bool HardwareSession::ReadCaptureIntoBuffer(bool refineTrigger) {
 
 bool HardwareSession::SendUnsentSettings() {
     if (!settingsUnsent_) return true;
-    bool answers;
-    {
-        std::lock_guard lock(deviceMutex_);
-        answers = LACheck(deviceIndex) != 0;
-    }
+    const bool answers = WithDevice([&] { return LACheck(deviceIndex) != 0; });
     if (answers) {
         // A search resets the library's register image, so every register is sent.
         SearchLocations();
@@ -214,10 +203,7 @@ void HardwareSession::CaptureFailed() {
 void HardwareSession::SearchLocations() {
     int32_t count = 0;
     uint32_t locations[kMaxInstruments] = {};
-    {
-        std::lock_guard lock(deviceMutex_);
-        SearchLA(&count, locations);
-    }
+    WithDevice([&] { SearchLA(&count, locations); });
     searchFoundNone_ = count <= 0 ? 1 : 0;
 }
 
@@ -234,12 +220,10 @@ int HardwareSession::CaptureForced() {
     if (demo) return DemoCapture();
     if (!SendUnsentSettings()) return 1;
     status = STATUS_START;
-    int armed;
-    {
-        std::lock_guard lock(deviceMutex_);
-        armed =
-            LATrigPre(deviceIndex, forceUnit, 0, 0, static_cast<uint32_t>(SamplesToNs(1)), preTriggerPercent);
-    }
+    const int armed = WithDevice([&] {
+        return LATrigPre(deviceIndex, forceUnit, 0, 0, static_cast<uint32_t>(SamplesToNs(1)),
+                         preTriggerPercent);
+    });
     if (!armed) {
         CaptureFailed();
         return 1;
@@ -262,17 +246,11 @@ int HardwareSession::CaptureTriggered() {
     if (!SendUnsentSettings()) return 0;
     if (runMode == RUN_MODE_SINGLE) capture.hasData = 0;
     status = STATUS_START;
-    int compressed;
-    {
-        std::lock_guard lock(capture.mutex);
-        compressed = capture.compressed;
-    }
-    int armed;
-    {
-        std::lock_guard lock(deviceMutex_);
-        armed = LATrigPre(deviceIndex, forceUnit, 1, compressed, static_cast<uint32_t>(SamplesToNs(1)),
-                          preTriggerPercent);
-    }
+    const int compressed = capture.Compressed();
+    const int armed = WithDevice([&] {
+        return LATrigPre(deviceIndex, forceUnit, 1, compressed, static_cast<uint32_t>(SamplesToNs(1)),
+                         preTriggerPercent);
+    });
     if (!armed) {
         CaptureFailed();
         return 0;
@@ -300,24 +278,23 @@ std::pair<TriggerSetting, TriggerSetting> HardwareSession::TriggerUnits() const 
 
 int HardwareSession::RefineTriggerSample(int sample) const {
     const auto [a, b] = TriggerUnits();
-    std::lock_guard lock(capture.mutex);
-    return Refine(capture.words, a, b, combination, sample);
+    const int comb = combination;
+    return capture.Read([&](const CaptureBuffer& c) { return Refine(c.words, a, b, comb, sample); });
 }
 
 int HardwareSession::CheckInstrument() {
     if (demo) return 1;
-    {
-        std::lock_guard lock(deviceMutex_);
-        if (LACheck(deviceIndex)) {
-            uint64_t value = 0;
-            int32_t done = 0;
-            const int result = LAReadLogic(deviceIndex, &value, &done);
-            if (result == 1) liveLevels = value;
-            // Gone again between the two opens: it may come back powered up.
-            if (result == 0) settingsUnsent_ = 1;
-            return 1;
-        }
-    }
+    const bool answered = WithDevice([&] {
+        if (!LACheck(deviceIndex)) return false;
+        uint64_t value = 0;
+        int32_t done = 0;
+        const int result = LAReadLogic(deviceIndex, &value, &done);
+        if (result == 1) liveLevels = value;
+        // Gone again between the two opens: it may come back powered up.
+        if (result == 0) settingsUnsent_ = 1;
+        return true;
+    });
+    if (answered) return 1;
     capture.hasData = 0;
     status = STATUS_SEARCHING;
     settingsUnsent_ = 1;
@@ -326,10 +303,7 @@ int HardwareSession::CheckInstrument() {
         // After a search that found nothing the location table is empty and no open can
         // succeed: the instrument is looked for again.
         if (searchFoundNone_) SearchLocations();
-        {
-            std::lock_guard lock(deviceMutex_);
-            if (LACheck(deviceIndex)) break;
-        }
+        if (WithDevice([&] { return LACheck(deviceIndex); })) break;
         // A stop does not end this wait, so it must not shorten its pause either.
         PauseUnlessExit(kPollSleepMs);
     }
@@ -340,14 +314,15 @@ int HardwareSession::CheckInstrument() {
 }
 
 int HardwareSession::MaxTransitions() const {
-    std::array<int, kSignalCount> counts{};
-    std::lock_guard lock(capture.mutex);
-    for (int i = 1; i < kCaptureWords; ++i) {
-        uint64_t changed = capture.words[i] ^ capture.words[i - 1];
-        for (int s = 0; s < kSignalCount && changed; ++s, changed >>= 1)
-            if (changed & 1u) ++counts[s];
-    }
-    return *std::max_element(counts.begin(), counts.end());
+    return capture.Read([](const CaptureBuffer& c) {
+        std::array<int, kSignalCount> counts{};
+        for (int i = 1; i < kCaptureWords; ++i) {
+            uint64_t changed = c.words[i] ^ c.words[i - 1];
+            for (int s = 0; s < kSignalCount && changed; ++s, changed >>= 1)
+                if (changed & 1u) ++counts[s];
+        }
+        return *std::max_element(counts.begin(), counts.end());
+    });
 }
 
 // One try of the automatic setup: −1 too quiet, 0 good, 1 too busy, 2 stopped.

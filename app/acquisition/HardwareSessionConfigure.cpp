@@ -1,6 +1,7 @@
 // The session's instrument side: search and selection, calibration, threshold correction
 // and the configuration steps that send the settings to ProbeLink.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "acquisition/HardwareSession.h"
@@ -50,10 +51,7 @@ bool PreTriggerFailed(uint64_t preTriggerRegister, int percent) {
 int HardwareSession::SearchInstrument() {
     int32_t count = 0;
     uint32_t locations[kMaxInstruments] = {};
-    {
-        std::lock_guard lock(deviceMutex_);
-        SearchLA(&count, locations);
-    }
+    WithDevice([&] { SearchLA(&count, locations); });
     count = std::clamp(count, 0, kMaxInstruments);
     searchFoundNone_ = count == 0 ? 1 : 0;
     settingsUnsent_ = 1;  // a fresh selection holds what it held before, not our settings
@@ -81,17 +79,17 @@ int HardwareSession::SearchInstrument() {
 }
 
 int HardwareSession::ReadCalibration() {
-    std::lock_guard lock(deviceMutex_);
     const int device = deviceIndex;
     uint16_t present = kCalibrationUnread;
-    LAReadEE(device, kWordPresent, &present);
+    std::array<uint16_t, 4> words{};
+    WithDevice([&] {
+        LAReadEE(device, kWordPresent, &present);
+        if (present != kCalibrationPresent) return;
+        for (int k = 0; k < 4; ++k) LAReadEE(device, kWordFirstValue + k, &words[k]);
+    });
     if (present == kCalibrationPresent) {
         calibrated = 1;
-        for (int k = 0; k < 4; ++k) {
-            uint16_t word = 0;
-            LAReadEE(device, kWordFirstValue + k, &word);
-            calibration[k] = static_cast<float>(word) * kMillivolt;
-        }
+        for (int k = 0; k < 4; ++k) calibration[k] = static_cast<float>(words[k]) * kMillivolt;
         return 1;
     }
     calibrated = 0;
@@ -101,19 +99,20 @@ int HardwareSession::ReadCalibration() {
 }
 
 int HardwareSession::WriteCalibration() {
-    std::lock_guard lock(deviceMutex_);
     const int device = deviceIndex;
-    LAEraseEE(device);
-    LAWriteEE(device, kWordPresent, kCalibrationPresent);
-    for (int k = 0; k < 4; ++k) {
-        // In double precision: 0.7 as a float lies just below 0.7 and gives 699.
-        const double millivolts = static_cast<double>(calibration[k]) * kMillivoltsPerVolt;
-        LAWriteEE(device, kWordFirstValue + k,
-                  static_cast<int32_t>(static_cast<int64_t>(millivolts) & kLow16Bits));
-    }
-    LAWriteEE(device, kWordReference,
-              static_cast<int32_t>(static_cast<double>(calibrationReference) * kReferenceScale));
-    for (int w : kWordsCleared) LAWriteEE(device, w, 0);
+    WithDevice([&] {
+        LAEraseEE(device);
+        LAWriteEE(device, kWordPresent, kCalibrationPresent);
+        for (int k = 0; k < 4; ++k) {
+            // In double precision: 0.7 as a float lies just below 0.7 and gives 699.
+            const double millivolts = static_cast<double>(calibration[k]) * kMillivoltsPerVolt;
+            LAWriteEE(device, kWordFirstValue + k,
+                      static_cast<int32_t>(static_cast<int64_t>(millivolts) & kLow16Bits));
+        }
+        LAWriteEE(device, kWordReference,
+                  static_cast<int32_t>(static_cast<double>(calibrationReference) * kReferenceScale));
+        for (int w : kWordsCleared) LAWriteEE(device, w, 0);
+    });
     return 1;
 }
 
@@ -137,8 +136,7 @@ float HardwareSession::RawThreshold(int level) const {
 }
 
 int HardwareSession::SendRawThresholds(float rawA, float rawB) {
-    std::lock_guard lock(deviceMutex_);
-    return LASetThresholdVolt(deviceIndex, rawA, rawB);
+    return WithDevice([&] { return LASetThresholdVolt(deviceIndex, rawA, rawB); });
 }
 
 int HardwareSession::EnterDemoAfterRefusal(int textId) {
@@ -157,32 +155,20 @@ int HardwareSession::Configure(int part) {
     const int percent = preTriggerPercent;
     switch (part) {
         case 0: {
-            int compressed = 0;
-            {
-                std::lock_guard lock(capture.mutex);
-                if (capture.compressed && rateIndex <= kLastUncompressibleRate)
-                    rateIndex = kFastestCompressedRate;
-                if (externalClock && capture.compressed) {
-                    capture.compressed = 0;
-                    capture.RecountSamples();
-                }
-                compressed = capture.compressed;
-            }
-            int ok;
-            {
-                std::lock_guard lock(deviceMutex_);
-                ok = externalClock ? LASetSampleRate(device, externalSource, 0, 1)
-                                   : LASetSampleRate(device, rateIndex, compressed, 0);
-            }
+            const int compressed = capture.Edit([&](CaptureBuffer& c) {
+                if (c.compressed && rateIndex <= kLastUncompressibleRate) rateIndex = kFastestCompressedRate;
+                if (externalClock && c.compressed) c.compressed = 0;
+                return c.compressed;
+            });
+            const int ok = WithDevice([&] {
+                return externalClock ? LASetSampleRate(device, externalSource, 0, 1)
+                                     : LASetSampleRate(device, rateIndex, compressed, 0);
+            });
             if (!ok) return EnterDemoAfterRefusal(TEXT_RATE_ERROR);
             break;
         }
         case 1: {
-            uint64_t reg;
-            {
-                std::lock_guard lock(deviceMutex_);
-                reg = LASetPreTrigger(device, percent);
-            }
+            const uint64_t reg = WithDevice([&] { return LASetPreTrigger(device, percent); });
             // A failed step says nothing of where the instrument now puts the trigger: the
             // last position it was told stays, and the next capture sends everything again.
             if (PreTriggerFailed(reg, percent))
@@ -194,27 +180,18 @@ int HardwareSession::Configure(int part) {
         case 2: {
             const float rawA = RawThreshold(0);
             const float rawB = RawThreshold(1);
-            int ok;
-            {
-                std::lock_guard lock(deviceMutex_);
-                ok = LASetThresholdVolt(device, rawA, rawB);
-            }
+            const int ok = WithDevice([&] { return LASetThresholdVolt(device, rawA, rawB); });
             if (!ok) return EnterDemoAfterRefusal(TEXT_LEVEL_ERROR);
             break;
         }
         case 3: {
-            uint64_t reg;
-            {
-                std::lock_guard lock(deviceMutex_);
-                reg = LASetPreTrigger(device, percent);
-            }
+            const uint64_t reg = WithDevice([&] { return LASetPreTrigger(device, percent); });
             if (PreTriggerFailed(reg, percent)) {
                 settingsUnsent_ = 1;
             } else {
                 // The instrument now holds this position, whatever the pre-trigger step did.
                 presetTriggerSample = TriggerSampleOf(reg);
-                std::lock_guard lock(capture.mutex);
-                capture.triggerSample = TriggerSampleOf(reg);
+                capture.Edit([&](CaptureBuffer& c) { c.triggerSample = TriggerSampleOf(reg); });
             }
             const int comb = combination;
             forceUnit = comb == 1 ? 1 : 0;
@@ -230,11 +207,7 @@ int HardwareSession::Configure(int part) {
                 a = triggerA;
                 b = triggerB;
             }
-            int ok;
-            {
-                std::lock_guard lock(deviceMutex_);
-                ok = LASetTrigger(device, comb, &a, &b, rateIndex);
-            }
+            const int ok = WithDevice([&] { return LASetTrigger(device, comb, &a, &b, rateIndex); });
             if (!ok) return EnterDemoAfterRefusal(TEXT_TRIGGER_ERROR);
             break;
         }

@@ -19,31 +19,12 @@ CaptureBuffer::CaptureBuffer() {
     RecountSamples();
 }
 
-CaptureBuffer::CaptureBuffer(const CaptureBuffer& other) {
-    CopyFrom(other);
-}
-
-CaptureBuffer& CaptureBuffer::operator=(const CaptureBuffer& other) {
-    if (this != &other) CopyFrom(other);
-    return *this;
-}
-
-void CaptureBuffer::CopyFrom(const CaptureBuffer& other) {
-    words = other.words;
-    compressed = other.compressed;
-    sampleCount = other.sampleCount;
-    triggerSample = other.triggerSample;
-    cursor = other.cursor;
-    hasData.store(other.hasData.load());
-    runStart = other.runStart;
-}
-
 void CaptureBuffer::Reset() {
     words.fill(0);
     compressed = 0;
     triggerSample = kResetTriggerSample;
     cursor = kResetCursor;
-    hasData.store(1);
+    hasData = 1;
     RecountSamples();
 }
 

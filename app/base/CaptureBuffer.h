@@ -2,14 +2,14 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 
 constexpr int kCaptureWords = 2048;
 constexpr int kCapturePairs = kCaptureWords / 2;
 constexpr int64_t kResetTriggerSample = 1024;
 constexpr int64_t kResetCursor = 1024;
+
+using CaptureWords = std::array<uint64_t, kCaptureWords>;
 
 // One run of equal samples: a plain word is a run of one sample.
 struct CaptureRun {
@@ -22,19 +22,17 @@ struct CaptureRun {
 // In a compressed memory the run length of pair p is (low 32 bits of word 2p + 1) + 1,
 // the same for the count, the positions and the sample numbers, so they always agree.
 //
-// Threads: the acquisition writes a finished capture under `mutex` and the painting copies
-// what it needs under it (copying a CaptureBuffer copies its data, not the mutex).
+// A plain value: the capture that two threads share lives in a SharedCapture, which hands
+// out copies of this.
 class CaptureBuffer {
   public:
     CaptureBuffer();
-    CaptureBuffer(const CaptureBuffer& other);
-    CaptureBuffer& operator=(const CaptureBuffer& other);
 
     // Zero words, not compressed, trigger and cursor at 1024, hasData 1.
     void Reset();
 
-    // Call after changing `words` or `compressed`: keeps `sampleCount` and the run table in
-    // line with the memory.
+    // Keeps `sampleCount` and the run table in line with `words` and `compressed`. The
+    // SharedCapture calls it after every change; a copy changed on its own calls it itself.
     void RecountSamples();
     int64_t SampleCount() const { return sampleCount; }
 
@@ -66,18 +64,14 @@ class CaptureBuffer {
     // switching off clamps the cursor.
     void SetCompressed(int on);
 
-    std::array<uint64_t, kCaptureWords> words{};
+    CaptureWords words{};
     int32_t compressed = 0;
     int64_t sampleCount = kCaptureWords;
     int64_t triggerSample = kResetTriggerSample;
     int64_t cursor = kResetCursor;
-    std::atomic<int32_t> hasData{1};
-
-    mutable std::mutex mutex;
+    int32_t hasData = 1;
 
   private:
-    void CopyFrom(const CaptureBuffer& other);
-
     // runStart[p] = first sample of pair p, runStart[1024] = total; valid when compressed.
     std::array<int64_t, kCapturePairs + 1> runStart{};
 };

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <mutex>
+#include <optional>
 
 #include "base/CaptureBuffer.h"
 #include "base/DisplaySettings.h"
+#include "base/SharedCapture.h"
 #include "base/SignalTable.h"
 #include "decode/MeasurementFormat.h"
 
@@ -41,7 +42,7 @@ MarkManager::MarkManager() {
     Reset();
 }
 
-void MarkManager::SetSources(const CaptureBuffer* captureBuffer, const SignalTable* signals) {
+void MarkManager::SetSources(const SharedCapture* captureBuffer, const SignalTable* signals) {
     capture = captureBuffer;
     signalTable = signals;
 }
@@ -101,8 +102,14 @@ void MarkManager::RemoveOrphanMeasurements() {
 }
 
 std::string MarkManager::MeasurementValue(const Measurement& m, double period) const {
-    const int64_t a = MarkPosition(m.fromMark);
-    const int64_t b = MarkPosition(m.toMark);
+    std::optional<CaptureBuffer> shot;
+    if (capture) shot = capture->Snapshot();
+    return ValueOn(shot ? &*shot : nullptr, m, period);
+}
+
+std::string MarkManager::ValueOn(const CaptureBuffer* shot, const Measurement& m, double period) const {
+    const int64_t a = PositionOn(shot, m.fromMark);
+    const int64_t b = PositionOn(shot, m.toMark);
     switch (m.kind) {
         case kMeasureInterval: {
             std::string text = FormatTime(period * static_cast<double>(b - a));
@@ -113,9 +120,9 @@ std::string MarkManager::MeasurementValue(const Measurement& m, double period) c
             if (a == b) return "0Hz";
             return FormatFrequency(TruncToInt32(1.0 / (static_cast<double>(b - a) * period)));
         case kMeasureTransitions:
-            return std::to_string(capture ? CountTransitions(*capture, a, b, m.signal) : 0);
+            return std::to_string(shot ? CountTransitions(*shot, a, b, m.signal) : 0);
         case kMeasureCycles:
-            return std::to_string(capture ? CountTransitions(*capture, a, b, m.signal) / 2 : 0);
+            return std::to_string(shot ? CountTransitions(*shot, a, b, m.signal) / 2 : 0);
         default:
             return std::string();
     }
@@ -126,21 +133,27 @@ void MarkManager::RebuildMeasurementTexts(double samplePeriod) {
     rebuilding = true;
     measurementTexts.clear();
     RemoveOrphanMeasurements();
-    std::unique_lock<std::mutex> lock;
-    if (capture) lock = std::unique_lock<std::mutex>(capture->mutex);
+    std::optional<CaptureBuffer> shot;
+    if (capture) shot = capture->Snapshot();
     for (const Measurement& m : measurements) {
         const int kind = std::clamp<int32_t>(m.kind, 0, kMeasurementKindCount - 1);
         std::string text = "  " + kindNames[kind] + "  ";
         if (m.kind == kMeasureTransitions || m.kind == kMeasureCycles)
             text += (signalTable ? signalTable->GetSignalName(m.signal) : DefaultSignalName(m.signal)) + "  ";
-        text += MarkName(m.fromMark) + " - " + MarkName(m.toMark) + " = " + MeasurementValue(m, samplePeriod);
+        text += MarkName(m.fromMark) + " - " + MarkName(m.toMark) + " = " +
+                ValueOn(shot ? &*shot : nullptr, m, samplePeriod);
         measurementTexts.push_back(std::move(text));
     }
     rebuilding = false;
 }
 
 int64_t MarkManager::MarkPosition(int32_t id) const {
-    if (id == kTriggerEndpoint) return capture ? capture->triggerSample : kResetTriggerSample;
+    if (id == kTriggerEndpoint) return capture ? capture->TriggerSample() : kResetTriggerSample;
+    return PositionOn(nullptr, id);
+}
+
+int64_t MarkManager::PositionOn(const CaptureBuffer* shot, int32_t id) const {
+    if (id == kTriggerEndpoint) return shot ? shot->triggerSample : kResetTriggerSample;
     const int i = FindMark(id);
     return i < 0 ? 0 : marks[i].position;
 }

@@ -10,6 +10,7 @@
 #include "decode/Measurement.h"
 
 class CaptureBuffer;
+class SharedCapture;
 class SignalTable;
 
 class MarkManager {
@@ -21,7 +22,7 @@ class MarkManager {
     MarkManager();
 
     // The capture and signal names the measurements read; set once by the view.
-    void SetSources(const CaptureBuffer* captureBuffer, const SignalTable* signals);
+    void SetSources(const SharedCapture* captureBuffer, const SignalTable* signals);
 
     // Empties both lists and sets the default content: marks M1 (1004, cyan) and M2 (1044,
     // yellow), measurements T–M1 Interval and M1–M2 Cycles of signal 0.
@@ -43,8 +44,8 @@ class MarkManager {
 
     // Removes measurements that name a missing mark, then writes one text per measurement,
     // e.g. "  Interval  T - M1 = 2.00us" or "  Cycles  ACLK  M1 - M2 = 5". samplePeriod is
-    // the capture's sample period in seconds. Reads the capture under its lock, so it must
-    // not be called while holding that lock. A re-entrant call does nothing.
+    // the capture's sample period in seconds. Every text reads one snapshot of the capture.
+    // A re-entrant call does nothing.
     void RebuildMeasurementTexts(double samplePeriod);
     // The value after "= " for one measurement.
     std::string MeasurementValue(const Measurement& m, double samplePeriod) const;
@@ -66,8 +67,11 @@ class MarkManager {
   private:
     bool EndpointExists(int32_t id) const;
     void RemoveOrphanMeasurements();
+    // As the public ones, on a snapshot of the capture (null: none).
+    std::string ValueOn(const CaptureBuffer* shot, const Measurement& m, double samplePeriod) const;
+    int64_t PositionOn(const CaptureBuffer* shot, int32_t id) const;
 
-    const CaptureBuffer* capture = nullptr;
+    const SharedCapture* capture = nullptr;
     const SignalTable* signalTable = nullptr;
     bool rebuilding = false;
 };

@@ -18,7 +18,7 @@ class DecodedRowDrawer;
 
 struct PaintContext {
     WaveformLayout& layout;
-    const CaptureBuffer& capture;  // a copy taken under the capture lock for this paint
+    const CaptureBuffer& capture;  // the snapshot taken for this paint
     const SignalTable& signalTable;
     const DisplayList& list;
     DisplaySettings& settings;

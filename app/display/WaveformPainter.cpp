@@ -1,8 +1,6 @@
 // One paint of the waveform window: background, ruler, name column, wave area, trigger, marks.
 #include "display/WaveformPainter.h"
 
-#include <mutex>
-
 #include "base/CaptureBuffer.h"
 #include "base/DisplayList.h"
 #include "base/DisplaySettings.h"
@@ -100,16 +98,6 @@ bool PaintWaveform(Canvas& canvas, WaveformLayout& layout, const PaintInputs& in
     DrawMarks(canvas, ctx, wave);
     canvas.PopClip();
     return true;
-}
-
-void TakeCaptureSnapshot(const CaptureBuffer& shared, CaptureBuffer& snapshot) {
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    snapshot = shared;
-}
-
-void StoreCursor(CaptureBuffer& shared, std::int64_t cursor) {
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    shared.cursor = cursor;
 }
 
 }  // namespace display

@@ -7,8 +7,6 @@
 #include "display/PaintContext.h"
 #include "display/WaveformLayout.h"
 
-class CaptureBuffer;
-
 namespace display {
 
 struct PaintInputs {
@@ -18,15 +16,10 @@ struct PaintInputs {
     bool mergeColumns = true;
 };
 
-// Paints the whole client rectangle of `layout`. Its sources' capture must be a copy taken
-// for this paint (TakeCaptureSnapshot) so that no paint sees half a capture. Returns false,
-// drawing nothing, when called while another paint is running.
+// Paints the whole client rectangle of `layout`. Its sources' capture must be a snapshot
+// taken for this paint (SharedCapture::Snapshot) so that no paint sees half a capture.
+// Returns false, drawing nothing, when called while another paint is running.
 bool PaintWaveform(Canvas& canvas, WaveformLayout& layout, const PaintInputs& inputs);
-
-// Copies the shared capture under its lock.
-void TakeCaptureSnapshot(const CaptureBuffer& shared, CaptureBuffer& snapshot);
-// Stores a cursor moved by the window back into the shared capture, under its lock.
-void StoreCursor(CaptureBuffer& shared, std::int64_t cursor);
 
 // Draws one row's band in the wave area (wave-area coordinates).
 void DrawRowWave(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& band);

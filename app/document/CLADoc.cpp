@@ -26,7 +26,6 @@ void CLADoc::ResetDocument() {
     savedPath.clear();
     display.ResetDisplay();
     hardware.Reset();
-    Capture().RecountSamples();
     signalTable.ResetDefaults();
     rows.Reset();
     marks.SetSources(&Capture(), &signalTable);
@@ -51,10 +50,11 @@ void CLADoc::SyncRowsWithBuses() {
 }
 
 void CLADoc::SetCompressed(int on) {
-    // Under the buffer's lock: the acquisition thread reads the flag and writes the buffer.
-    std::lock_guard lock(Capture().mutex);
-    Capture().SetCompressed(on);
-    if (Capture().compressed) hardware.preTriggerPercent = 0;
+    // In one step with the flag: the acquisition thread reads it and writes the capture.
+    Capture().Edit([&](CaptureBuffer& c) {
+        c.SetCompressed(on);
+        if (c.compressed) hardware.preTriggerPercent = 0;
+    });
 }
 
 std::string CLADoc::Text(int id) const {

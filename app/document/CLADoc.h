@@ -46,8 +46,8 @@ class CLADoc {
     virtual ~CLADoc() = default;
 
     // The capture memory, held by the hardware session.
-    CaptureBuffer& Capture() { return hardware.capture; }
-    const CaptureBuffer& Capture() const { return hardware.capture; }
+    SharedCapture& Capture() { return hardware.capture; }
+    const SharedCapture& Capture() const { return hardware.capture; }
 
     // Everything to its defaults but the export-on-trigger settings; untitled again.
     void ResetDocument();

@@ -26,7 +26,7 @@ std::string ExportFileFilter(const std::string& extension) {
 
 SampleTableSource CLADoc::ExportSource() const {
     const int rate = std::clamp<int>(hardware.rateIndex.load(), 0, kRateCount - 1);
-    return {&Capture(), &signalTable, &rows, hardware.rateNames[rate]};
+    return {Capture().Snapshot(), &signalTable, &rows, hardware.rateNames[rate]};
 }
 
 bool CLADoc::ExportSamples(const std::string& path) {

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "base/CaptureBuffer.h"
@@ -264,13 +263,8 @@ std::uint64_t SampleTableSize(const CaptureBuffer& capture, const SignalTable& s
 }
 
 std::uint64_t SampleTableSize(const SampleTableSource& source) {
-    if (!source.capture || !source.signals || !source.rows) return 0;
-    CaptureBuffer capture;
-    {
-        std::lock_guard<std::mutex> lock(source.capture->mutex);
-        capture = *source.capture;
-    }
-    return SampleTableSize(capture, *source.signals, *source.rows, source.rateName);
+    if (!source.signals || !source.rows) return 0;
+    return SampleTableSize(source.capture, *source.signals, *source.rows, source.rateName);
 }
 
 void WriteSampleTable(ExportSink& sink, const CaptureBuffer& capture, const SignalTable& signals,
@@ -296,20 +290,16 @@ void WriteSampleTable(ExportSink& sink, const CaptureBuffer& capture, const Sign
 
 bool ExportSamples(const std::string& path, const SampleTableSource& source, std::string& error,
                    ExportProgress* progress) {
-    if (!source.capture || !source.signals || !source.rows) {
+    if (!source.signals || !source.rows) {
         error = std::strerror(EINVAL);
         return false;
     }
-    CaptureBuffer capture;
-    {
-        std::lock_guard<std::mutex> lock(source.capture->mutex);
-        capture = *source.capture;
-    }
     ExportFile file(path);
     if (!file.Open(error)) return false;
-    const std::uint64_t size = SampleTableSize(capture, *source.signals, *source.rows, source.rateName);
+    const std::uint64_t size =
+        SampleTableSize(source.capture, *source.signals, *source.rows, source.rateName);
     if (!file.CheckRoom(size, error)) return false;
-    WriteSampleTable(file, capture, *source.signals, *source.rows, source.rateName, progress);
+    WriteSampleTable(file, source.capture, *source.signals, *source.rows, source.rateName, progress);
     if (progress && progress->Cancelled()) {
         error = std::strerror(ECANCELED);
         return false;

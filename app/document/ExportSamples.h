@@ -5,19 +5,20 @@
 #include <cstdint>
 #include <string>
 
+#include "base/CaptureBuffer.h"
 #include "base/ExportFile.h"
 #include "document/ExportProgress.h"
 
-class CaptureBuffer;
 class SignalTable;
 class DisplayList;
 namespace shell {
 class LanguageTable;
 }
 
-// What a sample table is made from; the rate name is the Sample Rate list's text.
+// What a sample table is made from: a copy of the capture, the signals, the rows and the
+// Sample Rate list's text.
 struct SampleTableSource {
-    const CaptureBuffer* capture = nullptr;
+    CaptureBuffer capture;
     const SignalTable* signals = nullptr;
     const DisplayList* rows = nullptr;
     std::string rateName;
@@ -27,7 +28,7 @@ struct SampleTableSource {
 // value columns are formatted once and repeated for its samples. The second field of the
 // settings line is the trigger sample. Names are written one byte per character: characters
 // up to U+00FF as that byte (Latin-1), others and control characters as '?'. A bus item
-// whose bus is gone contributes no columns. Reads the capture without its lock. The sink
+// whose bus is gone contributes no columns. The sink
 // gets whole 64 KiB blocks (the last one shorter); the table stops early when the sink
 // fails or the progress cancels.
 void WriteSampleTable(ExportSink& sink, const CaptureBuffer& capture, const SignalTable& signals,
@@ -37,11 +38,10 @@ void WriteSampleTable(ExportSink& sink, const CaptureBuffer& capture, const Sign
 // The exact number of bytes WriteSampleTable writes, found without writing them.
 std::uint64_t SampleTableSize(const CaptureBuffer& capture, const SignalTable& signals,
                               const DisplayList& rows, const std::string& rateName);
-// The same for a source; its capture is copied under its lock.
+// The same for a source.
 std::uint64_t SampleTableSize(const SampleTableSource& source);
 
-// Writes the table to path through a temporary file in its folder. The capture is copied
-// under its lock first, so call it without holding that lock. A table that the target's
+// Writes the table to path through a temporary file in its folder. A table that the target's
 // file system (or the file size limit) cannot hold is refused before anything is written,
 // with the size and the room in `error`. On failure or cancel returns false, leaves an
 // existing file at path as it was and sets `error` to the system's description.

@@ -145,16 +145,14 @@ void Report(CLADoc& doc, const std::string& text, std::string* message) {
 
 ProjectRecord RecordFromDocument(CLADoc& doc, ProjectChanges* ch) {
     ProjectRecord p;
-    CaptureBuffer& cap = doc.Capture();
     const HardwareSession& h = doc.hardware;
     const SignalTable& st = doc.signalTable;
-    {
-        std::lock_guard lock(cap.mutex);
+    doc.Capture().Edit([&](CaptureBuffer& cap) {
         p.words = cap.words;
         p.cursor =
             static_cast<int32_t>(std::clamp<int64_t>(cap.Cursor(), 0, std::numeric_limits<int32_t>::max()));
         p.compressed = static_cast<uint8_t>(Flag(cap.compressed != 0));
-    }
+    });
     p.waveBackColour = doc.display.waveBackColour;
     p.newRowColour = doc.display.newRowColour;
     p.showGrid = static_cast<uint8_t>(Flag(doc.display.showGrid != 0));
@@ -238,17 +236,16 @@ ProjectRecord RecordFromDocument(CLADoc& doc, ProjectChanges* ch) {
 }
 
 void ApplyRecordToDocument(CLADoc& doc, const ProjectRecord& p, ProjectChanges* ch) {
-    CaptureBuffer& cap = doc.Capture();
     HardwareSession& h = doc.hardware;
     SignalTable& st = doc.signalTable;
 
-    {
-        std::lock_guard<std::mutex> lock(cap.mutex);
+    const int64_t cursor =
+        ClampField<int64_t>(p.cursor, 0, std::numeric_limits<int32_t>::max(), "Cursor", ch);
+    doc.Capture().Edit([&](CaptureBuffer& cap) {
         cap.words = p.words;
         cap.compressed = Flag(p.compressed);
-        cap.RecountSamples();
-        cap.SetCursor(ClampField<int64_t>(p.cursor, 0, std::numeric_limits<int32_t>::max(), "Cursor", ch));
-    }
+        cap.SetCursor(cursor);
+    });
     doc.display.waveBackColour = p.waveBackColour;
     doc.display.newRowColour = p.newRowColour;
     doc.display.showGrid = Flag(p.showGrid);

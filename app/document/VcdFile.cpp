@@ -112,7 +112,7 @@ VcdTimescale ChooseVcdTimescale(double samplePeriod) {
 }
 
 void WriteVcd(ExportSink& sink, const VcdSource& source) {
-    const CaptureBuffer& capture = *source.capture;
+    const CaptureBuffer& capture = source.capture;
     const SignalTable& signals = *source.signals;
     const bool external = !(source.samplePeriod > 0.0);
     VcdTimescale scale = ChooseVcdTimescale(source.samplePeriod);
@@ -172,13 +172,7 @@ void WriteVcd(ExportSink& sink, const VcdSource& source) {
 bool ExportVcd(const std::string& path, const VcdSource& source, std::string& error) {
     ExportFile file(path);
     if (!file.Open(error)) return false;
-    {
-        // The capture is copied first, so a capture published meanwhile never mixes in.
-        const CaptureBuffer copy = *source.capture;
-        VcdSource s = source;
-        s.capture = &copy;
-        WriteVcd(file, s);
-    }
+    WriteVcd(file, source);
     return file.Commit(error);
 }
 

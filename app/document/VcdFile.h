@@ -17,7 +17,7 @@ class DisplayList;
 // What a dump is made from. A sample period of 0 or less means an external clock: samples
 // are counted, one time unit each.
 struct VcdSource {
-    const CaptureBuffer* capture = nullptr;
+    CaptureBuffer capture;  // a copy: a capture published meanwhile never mixes in
     const SignalTable* signals = nullptr;
     const DisplayList* rows = nullptr;
     double samplePeriod = 0.0;  // seconds

@@ -9,17 +9,16 @@ void LoadVcdCapture(CLADoc& doc, const VcdCapture& vcd, int rateIndex) {
     doc.NewDocumentDefaults();
     doc.hardware.rateIndex = std::clamp(rateIndex, 0, kRateCount - 1);
     doc.hardware.externalClock = 0;
-    CaptureBuffer& capture = doc.Capture();
-    std::lock_guard lock(capture.mutex);
-    capture.SetCompressed(0);
-    capture.words = vcd.words;
-    capture.RecountSamples();
-    capture.SetCursor(0);
+    doc.Capture().Edit([&](CaptureBuffer& capture) {
+        capture.SetCompressed(0);
+        capture.words = vcd.words;
+        capture.SetCursor(0);
+    });
     for (const auto& [signal, name] : vcd.names) doc.signalTable.SetSignalName(signal, name);
 }
 
 VcdSource VcdSourceOf(const CLADoc& doc, bool vectors) {
     const bool external = doc.hardware.externalClock.load() != 0;
-    return {&doc.Capture(), &doc.signalTable, &doc.rows, external ? 0.0 : doc.hardware.SamplePeriod(),
-            vectors};
+    return {doc.Capture().Snapshot(), &doc.signalTable, &doc.rows,
+            external ? 0.0 : doc.hardware.SamplePeriod(), vectors};
 }

@@ -115,8 +115,7 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
     fixture::DenseI2C(f, 0, 2);
     fixture::DenseSPI(f, 4, 6, 8);
     fixture::DenseRS232(f, 10, 3);  // 256000 baud at 800 KS/s: 3 samples per bit
-    doc.Capture().words = f.buffer.words;
-    doc.Capture().RecountSamples();
+    doc.Capture().Edit([&](CaptureBuffer& c) { c.words = f.buffer.words; });
     doc.decoders.spi.clockSignal = 4;
     doc.decoders.spi.csSignal = 6;
     doc.decoders.spi.dataSignal = {8, 12};
@@ -124,7 +123,7 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
     doc.decoders.rs232.signal = 10;
     doc.decoders.rs232.baudIndex = 15;
     for (int kind : {kDecoderI2C, kDecoderRS232, kDecoderSPI}) doc.SetDecoderEnabled(kind, 1);
-    s.shown = doc.Capture();
+    s.shown = doc.Capture().Snapshot();
     s.layout.ZoomAll(s.TimeBase());
 
     auto results = std::make_unique<DecodedResults>();

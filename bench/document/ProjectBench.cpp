@@ -12,7 +12,9 @@ namespace {
 
 void DefaultProject(CLADoc& doc) {
     doc.NewDocumentDefaults();
-    for (size_t i = 0; i < kCaptureWords; ++i) doc.Capture().words[i] = i * 0x9E3779B97F4A7C15ull;
+    doc.Capture().Edit([](CaptureBuffer& c) {
+        for (size_t i = 0; i < kCaptureWords; ++i) c.words[i] = i * 0x9E3779B97F4A7C15ull;
+    });
 }
 
 // 255 buses, rows, marks and measurements: the largest file the layout allows.

@@ -32,7 +32,7 @@ struct Scene {
         SignalTable::AddBus(signals.buses, mask, kLsbOnTop, kStyleDigital, kFormatHex);
         rows.Insert(kItemBus, signals.buses.back().id, -1, kDefaultRowHeight, 0, 0, 1);
     }
-    SampleTableSource Source() const { return {&capture, &signals, &rows, "800 KS/s"}; }
+    SampleTableSource Source() const { return {capture, &signals, &rows, "800 KS/s"}; }
     std::size_t TableBytes() const {
         ByteCounter c;
         WriteSampleTable(c, capture, signals, rows, "800 KS/s");

@@ -60,10 +60,11 @@ void BM_VcdOfCompressedCapture(benchmark::State& state) {
     SignalTable signals;
     DisplayList rows;
     rows.Reset();
+    const VcdSource source{c, &signals, &rows, 2e-9};
     std::size_t bytes = 0;
     for (auto _ : state) {
         CountingSink sink;
-        WriteVcd(sink, {&c, &signals, &rows, 2e-9});
+        WriteVcd(sink, source);
         bytes = sink.bytes;
     }
     state.counters["bytes"] = static_cast<double>(bytes);

@@ -16,7 +16,7 @@ void Check(const uint8_t* data, size_t size) {
     CLADoc doc;
     if (!ReadProjectBytes(doc, data, size)) return;
     // What was read is sound: the sample count matches the memory, lists fit a file.
-    const CaptureBuffer& cap = doc.Capture();
+    const CaptureBuffer cap = doc.Capture().Snapshot();
     if (!cap.compressed && cap.SampleCount() != kCaptureWords) std::abort();
     if (cap.SampleCount() < 1) std::abort();
     for (const DisplayItem& it : doc.rows.items)

@@ -22,7 +22,7 @@ TEST(HardwareSessionSettings, DefaultsAfterConstruction) {
     EXPECT_FLOAT_EQ(s.calibration[1], 0.7f);
     EXPECT_EQ(s.triggerA.edgeEnable, 1);
     EXPECT_EQ(s.triggerA.edgeSignal, 0);
-    EXPECT_EQ(s.capture.triggerSample, 1024);
+    EXPECT_EQ(s.capture.TriggerSample(), 1024);
     EXPECT_EQ(s.capture.hasData, 1);
     EXPECT_STREQ(HardwareSession::StatusText(STATUS_WAITING), "Waiting for trigger");
 }
@@ -31,11 +31,11 @@ TEST(HardwareSessionSettings, ResetKeepsCalibration) {
     HardwareSession s;
     s.calibration = {1.0f, 2.0f, 3.0f, 4.0f};
     s.rateIndex = 3;
-    s.capture.words[5] = 7;
+    s.capture.Edit([](CaptureBuffer& c) { c.words[5] = 7; });
     s.triggerB.edgeSignal = 9;
     s.Reset();
     EXPECT_EQ(s.rateIndex, 10);
-    EXPECT_EQ(s.capture.words[5], 0u);
+    EXPECT_EQ(s.capture.Snapshot().words[5], 0u);
     EXPECT_EQ(s.triggerB.edgeSignal, 0);
     EXPECT_FLOAT_EQ(s.calibration[2], 3.0f);
 }
@@ -78,12 +78,12 @@ TEST(HardwareSessionSettings, TimeConversionsTruncate) {
 TEST(HardwareSessionSettings, DemoCapturesShiftByOneSample) {
     HardwareSession s;
     s.MakeDemoCapture();
-    const auto first = s.capture.words;
+    const auto first = s.capture.Snapshot().words;
     EXPECT_EQ(first[0], (uint64_t{1} << 33) - 1);
     s.MakeDemoCapture();
-    EXPECT_EQ(s.capture.words[0], first[1]);
-    EXPECT_EQ(s.capture.words[2046], first[2047]);
-    EXPECT_EQ(s.capture.triggerSample, 1024);  // left as it was
+    EXPECT_EQ(s.capture.Snapshot().words[0], first[1]);
+    EXPECT_EQ(s.capture.Snapshot().words[2046], first[2047]);
+    EXPECT_EQ(s.capture.TriggerSample(), 1024);  // left as it was
 }
 
 }  // namespace

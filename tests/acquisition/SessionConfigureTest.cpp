@@ -42,7 +42,7 @@ struct SessionFixture : ::testing::Test {
 };
 
 TEST_F(SessionFixture, CompressedRateIsRaisedToFiftyMegasamples) {
-    session.capture.compressed = 1;
+    session.capture.Edit([](CaptureBuffer& c) { c.compressed = 1; });
     session.rateIndex = 2;
     EXPECT_EQ(session.Configure(0), 1);
     EXPECT_EQ(session.rateIndex, 4);
@@ -52,11 +52,11 @@ TEST_F(SessionFixture, CompressedRateIsRaisedToFiftyMegasamples) {
 }
 
 TEST_F(SessionFixture, ExternalClockFromBclkClearsCompression) {
-    session.capture.compressed = 1;
+    session.capture.Edit([](CaptureBuffer& c) { c.compressed = 1; });
     session.externalClock = 1;
     session.externalSource = 1;
     EXPECT_EQ(session.Configure(0), 1);
-    EXPECT_EQ(session.capture.compressed, 0);
+    EXPECT_EQ(session.capture.Compressed(), 0);
     EXPECT_EQ(session.capture.SampleCount(), 2048);
     EXPECT_EQ(LastWrite(*script, kSelector1Address), 20);
     EXPECT_EQ(LastWrite(*script, kSelector2Address), 20);
@@ -79,7 +79,7 @@ TEST_F(SessionFixture, TriggerStepMovesTriggerSampleAndForcesUnitB) {
     session.durationLimitMax[1] = 500;
     session.rateIndex = 6;  // 80 ns
     EXPECT_EQ(session.Configure(3), 1);
-    EXPECT_EQ(session.capture.triggerSample, 1024);
+    EXPECT_EQ(session.capture.TriggerSample(), 1024);
     EXPECT_EQ(session.forceUnit, 1);
     EXPECT_EQ(session.triggerB.durationMax, 6);
 }
@@ -271,7 +271,7 @@ TEST(RefineTriggerSample, FindsTheTriggeringEdge) {
         uint64_t w = 0;
         if (i >= 500 && i < 700) w |= 1;
         if (i >= 300) w |= 2;
-        s.capture.words[i] = w;
+        s.capture.Edit([&](CaptureBuffer& c) { c.words[i] = w; });
     }
     const RefineCase cases[] = {
         {"rising A", 0, 0, 0, 3, 0, 500},
@@ -295,15 +295,17 @@ TEST(RefineTriggerSample, FindsTheTriggeringEdge) {
 
 TEST(RefineTriggerSample, DisabledEdgeAndOuterPositionsAreSafe) {
     HardwareSession s;
-    s.capture.words.fill(1);
-    s.capture.words[0] = 0;  // the rise at 1 lies below the scanned pairs
+    s.capture.Edit([](CaptureBuffer& c) {
+        c.words.fill(1);
+        c.words[0] = 0;  // the rise at 1 lies below the scanned pairs
+    });
     s.triggerA.edgeType = 0;
     EXPECT_EQ(s.RefineTriggerSample(1024), 1024);
     // The trigger after the last sample (100 % pre-trigger) reads nothing beyond the memory.
     s.triggerA.edgeType = 1;
     EXPECT_EQ(s.RefineTriggerSample(2048), 2048);
     s.triggerA.edgeEnable = 0;
-    s.capture.words[1000] = 0;
+    s.capture.Edit([](CaptureBuffer& c) { c.words[1000] = 0; });
     s.triggerA.edgeType = 0;
     EXPECT_EQ(s.RefineTriggerSample(1024), 1024);
 }

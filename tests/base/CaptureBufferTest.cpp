@@ -38,7 +38,7 @@ TEST(CaptureBuffer, PlainIsIdentity) {
     EXPECT_EQ(b.SampleAtPosition(77), 77);
     EXPECT_EQ(b.triggerSample, 1024);
     EXPECT_EQ(b.cursor, 1024);
-    EXPECT_EQ(b.hasData.load(), 1);
+    EXPECT_EQ(b.hasData, 1);
 }
 
 TEST(CaptureBuffer, AllZeroCountsAre1024Samples) {

@@ -111,11 +111,13 @@ TEST_F(DecodeCommand, PrintsTheRowsTheWindowDraws) {
     doc.decoders.spi.csSignal = 2;
     doc.decoders.spi.dataSignal[0] = 6;
     const double period = doc.hardware.SamplePeriod();
-    EXPECT_EQ(RunCli(file + " --i2c 3,5").out,
-              AnnotationLines(doc.decoded.Row(doc.Capture(), doc.decoders, kDecoderI2C, 0, period)));
+    EXPECT_EQ(
+        RunCli(file + " --i2c 3,5").out,
+        AnnotationLines(doc.decoded.Row(doc.Capture().Snapshot(), doc.decoders, kDecoderI2C, 0, period)));
     const std::string spi = RunCli(file + " --spi 0,2,6").out;
     EXPECT_EQ(spi, "400 467 0x92\n467 530 0x49\n");
-    EXPECT_EQ(spi, AnnotationLines(doc.decoded.Row(doc.Capture(), doc.decoders, kDecoderSPI, 0, period)));
+    EXPECT_EQ(spi, AnnotationLines(
+                       doc.decoded.Row(doc.Capture().Snapshot(), doc.decoders, kDecoderSPI, 0, period)));
 }
 
 TEST_F(DecodeCommand, SpiOptions) {

@@ -28,8 +28,7 @@ class DecodedRows : public ::testing::Test {
         doc->rows.items[0].expanded = 0;  // keep the decoded rows inside the window
         fixture::CaptureFixture f;
         fixture::I2CWriter(f, 0, 2, 100, 40).Start().Byte(0x50 << 1).Byte(0x3C).Stop();
-        doc->Capture().words = f.buffer.words;
-        doc->Capture().RecountSamples();
+        doc->Capture().Edit([&](CaptureBuffer& c) { c.words = f.buffer.words; });
         doc->decoders.i2c.colour = kI2CColour;
         doc->decoders.spi.channelColour[0] = kMosiColour;
         doc->SetDecoderEnabled(kDecoderI2C, 1);
@@ -37,7 +36,7 @@ class DecodedRows : public ::testing::Test {
         // The row keeps the decoder's colour even when its display item says otherwise.
         for (auto& item : doc->rows.items)
             if (item.kind == kItemDecoder) item.colour = kItemColour;
-        shown = doc->Capture();
+        shown = doc->Capture().Snapshot();
         layout.SetSources(
             display::WaveformSources{&shown, &doc->signalTable, &doc->rows, &doc->display, &doc->marks});
         layout.SetClientRect(display::Rect{0, 0, 1400, 400});
@@ -118,7 +117,7 @@ TEST_F(DecodedRows, PaintsDecodeOncePerCaptureAndSettings) {
     EXPECT_EQ(doc->decoded.DecodeCount(), 3u);  // I2C, MOSI, MISO
     // The next paints, each from a snapshot of its own, draw the kept items.
     for (int paint = 0; paint < 3; ++paint) {
-        shown = doc->Capture();
+        shown = doc->Capture().Snapshot();
         RecordingCanvas again;
         Paint(again);
         EXPECT_EQ(again.Calls(), first.Calls());
@@ -137,8 +136,8 @@ TEST_F(DecodedRows, PaintsDecodeOncePerCaptureAndSettings) {
     Paint(reframed);
     EXPECT_EQ(doc->decoded.DecodeCount(), 5u);
 
-    doc->Capture().words[30] ^= 1u;
-    shown = doc->Capture();
+    doc->Capture().Edit([](CaptureBuffer& c) { c.words[30] ^= 1u; });
+    shown = doc->Capture().Snapshot();
     RecordingCanvas newCapture;
     Paint(newCapture);
     EXPECT_EQ(doc->decoded.DecodeCount(), 8u);

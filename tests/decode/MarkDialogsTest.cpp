@@ -28,8 +28,7 @@ void OnModal(std::function<void(D&)> act) {
 
 struct Marks : ::testing::Test, WithDialogApp {
     Marks() {
-        std::lock_guard lock(doc.Capture().mutex);
-        doc.Capture().triggerSample = 1000;
+        doc.Capture().Edit([](CaptureBuffer& c) { c.triggerSample = 1000; });
     }
     DialogMessages messages;
     CLADoc doc;

@@ -3,6 +3,7 @@
 
 #include "base/CaptureBuffer.h"
 #include "base/DisplaySettings.h"
+#include "base/SharedCapture.h"
 #include "base/SignalTable.h"
 #include "decode/MarkManager.h"
 
@@ -11,7 +12,7 @@ namespace {
 constexpr double kPeriod10ns = 10e-9;
 
 struct Fixture {
-    CaptureBuffer capture;
+    SharedCapture capture;
     SignalTable signals;
     MarkManager marks;
     Fixture() { marks.SetSources(&capture, &signals); }
@@ -43,7 +44,9 @@ TEST(MarkManager, DefaultContent) {
 TEST(MarkManager, TextsAfterReset) {
     Fixture f;
     // ACLK toggles every sample from M1 to M2: 39 transitions, 19 cycles.
-    for (int i = 0; i < kCaptureWords; ++i) f.capture.words[i] = i % 2;
+    f.capture.Edit([](CaptureBuffer& c) {
+        for (int i = 0; i < kCaptureWords; ++i) c.words[i] = i % 2;
+    });
     f.marks.AddMark(7, 0, "X");
     f.marks.Reset();
     f.marks.RebuildMeasurementTexts(kPeriod10ns);
@@ -54,8 +57,10 @@ TEST(MarkManager, TextsAfterReset) {
 
 TEST(MarkManager, MeasurementValues) {
     Fixture f;
-    for (int i = 0; i < kCaptureWords; ++i) f.capture.words[i] = (i % 2) << 2;  // A0 toggles
-    f.capture.triggerSample = 0;
+    f.capture.Edit([](CaptureBuffer& c) {
+        for (int i = 0; i < kCaptureWords; ++i) c.words[i] = (i % 2) << 2;  // A0 toggles
+        c.triggerSample = 0;
+    });
     f.marks.marks[0].position = 0;
     f.marks.marks[1].position = 10;
     f.marks.AddMark(1004, 0, "P");  // id 2
@@ -157,7 +162,7 @@ TEST(MarkManager, NewMarkName) {
 
 TEST(MarkManager, Lookups) {
     Fixture f;
-    f.capture.triggerSample = 77;
+    f.capture.Edit([](CaptureBuffer& c) { c.triggerSample = 77; });
     EXPECT_EQ(f.marks.MarkPosition(-1), 77);
     EXPECT_EQ(f.marks.MarkName(-1), "T");
     EXPECT_EQ(f.marks.MarkPosition(1), 1044);

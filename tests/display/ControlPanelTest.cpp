@@ -138,10 +138,7 @@ TEST_F(Program, StartStopsAndStartsAgain) {
 
 TEST_F(Program, ACompressedCaptureCapsTheRateListAndTheKnobAt200MS) {
     StartAndCapture();
-    {
-        std::lock_guard<std::mutex> lock(doc.Capture().mutex);
-        doc.Capture().compressed = 1;
-    }
+    doc.Capture().Edit([](CaptureBuffer& c) { c.compressed = 1; });
     panel->RateList()->setFocus();
     QTest::keyClick(panel->RateList(), Qt::Key_Home);
     EXPECT_EQ(doc.hardware.rateIndex, 2);
@@ -150,10 +147,7 @@ TEST_F(Program, ACompressedCaptureCapsTheRateListAndTheKnobAt200MS) {
     panel->RateKnob()->setFocus();
     for (int i = 0; i < 10; ++i) QTest::keyClick(panel->RateKnob(), Qt::Key_PageUp);
     EXPECT_EQ(doc.hardware.rateIndex, 2);
-    {
-        std::lock_guard<std::mutex> lock(doc.Capture().mutex);
-        doc.Capture().compressed = 0;
-    }
+    doc.Capture().Edit([](CaptureBuffer& c) { c.compressed = 0; });
     QTest::keyClick(panel->RateKnob(), Qt::Key_Right);
     EXPECT_EQ(doc.hardware.rateIndex, 1);
 }
@@ -319,11 +313,10 @@ TEST_F(ProjectAtStartUp, AProjectNamedAtStartUpIsShownAndTheAcquisitionWaitsForS
     {
         CLADoc saved;
         saved.NewDocumentDefaults();
-        {
-            std::lock_guard<std::mutex> lock(saved.Capture().mutex);
-            for (int i = 0; i < 2048; ++i) saved.Capture().words[i] = (i / 7) & 0x3;
-            saved.Capture().hasData = 1;
-        }
+        saved.Capture().Edit([](CaptureBuffer& c) {
+            for (int i = 0; i < 2048; ++i) c.words[i] = (i / 7) & 0x3;
+        });
+        saved.Capture().hasData = 1;
         ASSERT_TRUE(WriteProject(saved, path));
     }
     view->Start(path);
@@ -332,10 +325,7 @@ TEST_F(ProjectAtStartUp, AProjectNamedAtStartUpIsShownAndTheAcquisitionWaitsForS
     EXPECT_EQ(view->CapturesArrived(), 0);
     EXPECT_EQ(doc.hardware.idle, 1);
     EXPECT_EQ(panel->StartButton()->text(), "Start");
-    {
-        std::lock_guard<std::mutex> lock(doc.Capture().mutex);
-        EXPECT_EQ(doc.Capture().words[700], (700u / 7) & 0x3);
-    }
+    EXPECT_EQ(doc.Capture().Snapshot().words[700], (700u / 7) & 0x3);
     QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return view->CapturesArrived() > 0; }));
     EXPECT_FALSE(view->ShowsLoadedProject());

@@ -33,12 +33,11 @@ struct PanelFixture : ::testing::Test, WithApp {
         doc.NewDocumentDefaults();
         fixture::CaptureFixture f;
         fixture::I2CWriter(f, 0, 2, 100, 40).Start().Byte(0x50 << 1).Byte(0x3C).Stop();
-        doc.Capture().words = f.buffer.words;
-        doc.Capture().RecountSamples();
+        doc.Capture().Edit([&](CaptureBuffer& c) { c.words = f.buffer.words; });
         doc.SetDecoderEnabled(kDecoderI2C, 1);
-        panel.Model().SetTable(BuildDecodedTable(doc.Capture(), doc.decoders, doc.rows, doc.decoded,
-                                                 doc.hardware.SamplePeriod()),
-                               doc.decoders, doc.Capture().triggerSample, doc.hardware.SamplePeriod());
+        panel.Model().SetTable(BuildDecodedTable(doc.Capture().Snapshot(), doc.decoders, doc.rows,
+                                                 doc.decoded, doc.hardware.SamplePeriod()),
+                               doc.decoders, doc.Capture().TriggerSample(), doc.hardware.SamplePeriod());
         panel.resize(500, 300);
         panel.show();
     }
@@ -89,8 +88,9 @@ TEST_F(PanelFixture, AJumpCentresTheWindowAndOutlinesTheItem) {
 
 TEST_F(PanelFixture, HoverOverASignalRowReadsItsPulse) {
     // ACLK: a square wave of 10 samples high, 10 low.
-    for (int s = 0; s < kCaptureWords; ++s) doc.Capture().words[s] = (s / 10) & 1;
-    doc.Capture().RecountSamples();
+    doc.Capture().Edit([](CaptureBuffer& c) {
+        for (int s = 0; s < kCaptureWords; ++s) c.words[s] = (s / 10) & 1;
+    });
     WaveformWindow window;
     window.resize(1000, 500);
     window.SetDocument(&doc);

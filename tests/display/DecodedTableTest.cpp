@@ -14,12 +14,11 @@ class DecodedTable : public ::testing::Test {
         doc.NewDocumentDefaults();
         fixture::CaptureFixture f;
         fixture::I2CWriter(f, 0, 2, 100, 40).Start().Byte(0x50 << 1).Byte(0x3C).Stop();
-        doc.Capture().words = f.buffer.words;
-        doc.Capture().RecountSamples();
+        doc.Capture().Edit([&](CaptureBuffer& c) { c.words = f.buffer.words; });
         doc.SetDecoderEnabled(kDecoderI2C, 1);
     }
     std::vector<DecodedTableRow> Table() {
-        return BuildDecodedTable(doc.Capture(), doc.decoders, doc.rows, doc.decoded,
+        return BuildDecodedTable(doc.Capture().Snapshot(), doc.decoders, doc.rows, doc.decoded,
                                  doc.hardware.SamplePeriod());
     }
     CLADoc doc;

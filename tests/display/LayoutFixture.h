@@ -21,7 +21,7 @@ struct LayoutFixture {
     LayoutFixture() {
         signals.ClearBuses();
         list.Clear();
-        marks.SetSources(&capture, &signals);
+        marks.SetSources(nullptr, &signals);  // the painting reads `capture` from its sources
         marks.marks.clear();
         layout.SetSources(display::WaveformSources{&capture, &signals, &list, &settings, &marks});
         layout.SetClientRect(display::Rect{0, 0, 1100, 600});

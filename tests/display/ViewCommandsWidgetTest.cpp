@@ -73,8 +73,10 @@ struct ViewFixture : ::testing::Test, WithApp {
         doc.hardware.externalClock = 1;
         doc.display.timeBaseMode = kTimeBaseSamples;
         doc.display.zoomSample = 5;
-        doc.Capture().cursor = 1024;
-        for (int i = 0; i < kCaptureWords; ++i) doc.Capture().words[i] = (i & 8) ? Bit(2) : Bit(4);
+        doc.Capture().Edit([](CaptureBuffer& c) {
+            c.cursor = 1024;
+            for (int i = 0; i < kCaptureWords; ++i) c.words[i] = (i & 8) ? Bit(2) : Bit(4);
+        });
         view = new CLAView(doc, prompts, &top);
         top.resize(1100, 640);
         view->setGeometry(0, 0, 1100, 640);
@@ -320,15 +322,17 @@ TEST_F(ViewFixture, RowMenuOfADeletedBusChangesNothing) {
 
 TEST_F(ViewFixture, CompressionOffAndOnKeepsTheScrollRangeAtTheSampleCount) {
     doc.hardware.externalClock = 0;
-    for (int p = 0; p < kCapturePairs; ++p) doc.Capture().words[2 * p + 1] = 2;  // 3 samples per pair
+    doc.Capture().Edit([](CaptureBuffer& c) {
+        for (int p = 0; p < kCapturePairs; ++p) c.words[2 * p + 1] = 2;  // 3 samples per pair
+    });
     view->ToggleCompress();
-    EXPECT_EQ(doc.Capture().compressed, 1);
+    EXPECT_EQ(doc.Capture().Compressed(), 1);
     EXPECT_EQ(doc.Capture().SampleCount(), 3 * kCapturePairs);
     EXPECT_TRUE(HorizontalBar()->isHidden());
     EXPECT_EQ(HorizontalBar()->maximum(), 3 * kCapturePairs - 1);
     EXPECT_GE(doc.hardware.rateIndex.load(), 2);
     view->ToggleCompress();
-    EXPECT_EQ(doc.Capture().compressed, 0);
+    EXPECT_EQ(doc.Capture().Compressed(), 0);
     EXPECT_FALSE(HorizontalBar()->isHidden());
     EXPECT_EQ(HorizontalBar()->maximum(), kCaptureWords - 1);
     view->ToggleCompress();
@@ -337,11 +341,11 @@ TEST_F(ViewFixture, CompressionOffAndOnKeepsTheScrollRangeAtTheSampleCount) {
     // With the external clock or in demo mode the command does nothing.
     doc.hardware.externalClock = 1;
     view->ToggleCompress();
-    EXPECT_EQ(doc.Capture().compressed, 1);
+    EXPECT_EQ(doc.Capture().Compressed(), 1);
     doc.hardware.externalClock = 0;
     doc.hardware.demo = 1;
     view->ToggleCompress();
-    EXPECT_EQ(doc.Capture().compressed, 1);
+    EXPECT_EQ(doc.Capture().Compressed(), 1);
 }
 
 }  // namespace

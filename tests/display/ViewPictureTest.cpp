@@ -74,8 +74,9 @@ struct PictureFixture : ::testing::Test, WithApp {
 
     PictureFixture() {
         doc.NewDocumentDefaults();
-        for (int i = 0; i < kCaptureWords; ++i)
-            doc.Capture().words[i] = static_cast<uint64_t>(i) * 0x9E3779B1u;
+        doc.Capture().Edit([](CaptureBuffer& c) {
+            for (int i = 0; i < kCaptureWords; ++i) c.words[i] = static_cast<uint64_t>(i) * 0x9E3779B1u;
+        });
         doc.prompts = &prompts;
         view.resize(900, 520);
         view.Waveform()->SetDocument(&doc);

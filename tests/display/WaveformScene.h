@@ -52,24 +52,24 @@ inline void FillCompressed(CaptureBuffer& c, bool longRuns) {
 }
 
 inline void FillCapture(CLADoc& doc, CaptureKind kind) {
-    CaptureBuffer& c = doc.Capture();
-    switch (kind) {
-        case CaptureKind::Demo:
-            FillDemo(c);
-            break;
-        case CaptureKind::Busy:
-            FillBusy(c);
-            break;
-        case CaptureKind::CompressedLongRuns:
-            FillCompressed(c, true);
-            break;
-        case CaptureKind::CompressedShortRuns:
-            FillCompressed(c, false);
-            break;
-    }
-    c.RecountSamples();
-    c.triggerSample = c.compressed ? 0 : 1024;  // a compressed capture has no pre-trigger
-    c.hasData = 1;
+    doc.Capture().Edit([kind](CaptureBuffer& c) {
+        switch (kind) {
+            case CaptureKind::Demo:
+                FillDemo(c);
+                break;
+            case CaptureKind::Busy:
+                FillBusy(c);
+                break;
+            case CaptureKind::CompressedLongRuns:
+                FillCompressed(c, true);
+                break;
+            case CaptureKind::CompressedShortRuns:
+                FillCompressed(c, false);
+                break;
+        }
+        c.triggerSample = c.compressed ? 0 : 1024;  // a compressed capture has no pre-trigger
+    });
+    doc.Capture().hasData = 1;
 }
 
 // A document, its capture copy and a layout of the given client size, laid out as the
@@ -83,7 +83,7 @@ struct Scene {
         doc->NewDocumentDefaults();
         if (extraBuses) AddBenchmarkBuses(*doc);
         FillCapture(*doc, kind);
-        shown = doc->Capture();
+        shown = doc->Capture().Snapshot();
         display::WaveformSources s{&shown, &doc->signalTable, &doc->rows, &doc->display, &doc->marks};
         layout.SetSources(s);
         layout.SetClientRect(display::Rect{0, 0, width, height});

@@ -70,7 +70,7 @@ struct WindowFixture : ::testing::Test, WithApp {
         for (auto& item : doc.rows.items) item.height = 40;
         doc.hardware.externalClock = 1;
         doc.display.zoomSample = 5;
-        doc.Capture().cursor = 1024;
+        doc.Capture().SetCursor(1024);
         window.resize(1100, 600);
         window.SetDocument(&doc);
         window.Render();
@@ -173,7 +173,9 @@ TEST_F(WindowFixture, WheelDoesNothingWhileEveryRowFits) {
 }
 
 TEST_F(WindowFixture, PaintedPictureShowsTracesOnlyWithData) {
-    for (int i = 0; i < kCaptureWords; ++i) doc.Capture().words[i] = (i & 16) ? Bit(2) : 0;
+    doc.Capture().Edit([](CaptureBuffer& c) {
+        for (int i = 0; i < kCaptureWords; ++i) c.words[i] = (i & 16) ? Bit(2) : 0;
+    });
     const QImage with = window.Render();
     doc.Capture().hasData = 0;
     const QImage without = window.Render();

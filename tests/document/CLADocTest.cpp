@@ -35,7 +35,7 @@ TEST(CLADoc, CompressionClearsPreTrigger) {
     CLADoc doc;
     doc.SetCompressed(1);
     EXPECT_EQ(doc.hardware.preTriggerPercent.load(), 0);
-    EXPECT_EQ(doc.Capture().triggerSample, 0);
+    EXPECT_EQ(doc.Capture().TriggerSample(), 0);
     EXPECT_EQ(doc.Capture().SampleCount(), 1024);
 }
 

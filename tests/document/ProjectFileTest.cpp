@@ -105,7 +105,7 @@ TEST(ProjectFile, RoundTripOfEveryRecordKind) {
     std::string message;
     ASSERT_TRUE(ReadProject(back, dir.File("p.kvx"), &message)) << message;
     EXPECT_EQ(Bytes(back), before);
-    EXPECT_EQ(back.Capture().words, doc.Capture().words);
+    EXPECT_EQ(back.Capture().Snapshot().words, doc.Capture().Snapshot().words);
     ASSERT_EQ(back.signalTable.buses.size(), 3u);
     EXPECT_EQ(back.signalTable.buses[1].format, kFormatDecimal);
     EXPECT_EQ(back.signalTable.buses[1].order, kMsbOnTop);
@@ -205,7 +205,7 @@ TEST(ProjectFile, CompressedSampleCountSurvivesAndPlainGives2048) {
     TempFolder dir;
     CLADoc doc;
     doc.NewDocumentDefaults();
-    doc.Capture().words[1] = 5000;
+    doc.Capture().Edit([](CaptureBuffer& c) { c.words[1] = 5000; });
     doc.SetCompressed(1);
     const int64_t count = doc.Capture().SampleCount();
     EXPECT_EQ(count, 1024 + 5000);
@@ -213,7 +213,7 @@ TEST(ProjectFile, CompressedSampleCountSurvivesAndPlainGives2048) {
     CLADoc back;
     ASSERT_TRUE(ReadProject(back, dir.File("c.kvx")));
     EXPECT_EQ(back.Capture().SampleCount(), count);
-    EXPECT_EQ(back.Capture().compressed, 1);
+    EXPECT_EQ(back.Capture().Compressed(), 1);
     EXPECT_EQ(back.hardware.preTriggerPercent.load(), 0);  // no pre-trigger, kept as saved
 
     CLADoc plain;
@@ -293,7 +293,7 @@ TEST(ProjectFile, OutOfRangeValuesAreClamped) {
     EXPECT_EQ(h.triggerType, 6);
     EXPECT_EQ(h.combination.load(), 3);
     EXPECT_EQ(h.preTriggerPercent.load(), 100);
-    EXPECT_EQ(back.Capture().cursor, 0);
+    EXPECT_EQ(back.Capture().Snapshot().cursor, 0);
     EXPECT_EQ(back.signalTable.buses[0].format, 2);
     EXPECT_EQ(back.signalTable.buses[0].order, 1);
     EXPECT_EQ(back.signalTable.buses[0].style, 1);

@@ -42,7 +42,7 @@ struct ExportFixture {
         WriteSampleTable(sink, capture, signals, rows, rate);
         return sink.text;
     }
-    SampleTableSource Source() const { return {&capture, &signals, &rows, "800 KS/s"}; }
+    SampleTableSource Source() const { return {capture, &signals, &rows, "800 KS/s"}; }
 };
 
 inline std::vector<std::string> Lines(const std::string& text) {

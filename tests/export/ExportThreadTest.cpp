@@ -17,10 +17,7 @@ TEST(ExportThread, SeriesChangesWhileCapturesExport) {
     constexpr int kCaptures = 40;
     std::thread acquisition([&doc] {
         for (int i = 0; i < kCaptures; ++i) {
-            {
-                std::lock_guard lock(doc.Capture().mutex);
-                doc.Capture().words[0] = static_cast<uint64_t>(i);
-            }
+            doc.Capture().Edit([i](CaptureBuffer& c) { c.words[0] = static_cast<uint64_t>(i); });
             doc.ExportAfterCapture();
         }
     });

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, VcdTimescaleTest,
 
 std::string Dump(const ExportFixture& f, double period) {
     StringSink sink;
-    WriteVcd(sink, {&f.capture, &f.signals, &f.rows, period});
+    WriteVcd(sink, {f.capture, &f.signals, &f.rows, period});
     return sink.text;
 }
 
@@ -186,12 +186,12 @@ TEST(VcdExport, WritesThroughATemporaryFile) {
     ExportFixture f;
     const std::string path = folder.File("out.vcd");
     std::string error;
-    ASSERT_TRUE(ExportVcd(path, {&f.capture, &f.signals, &f.rows, 2e-9}, error)) << error;
+    ASSERT_TRUE(ExportVcd(path, {f.capture, &f.signals, &f.rows, 2e-9}, error)) << error;
     std::ifstream in(path);
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first, "$version Korvix $end");
-    EXPECT_FALSE(ExportVcd(folder.File("missing/out.vcd"), {&f.capture, &f.signals, &f.rows, 2e-9}, error));
+    EXPECT_FALSE(ExportVcd(folder.File("missing/out.vcd"), {f.capture, &f.signals, &f.rows, 2e-9}, error));
 }
 
 }  // namespace

@@ -87,18 +87,19 @@ TEST_F(ToolsFixture, GermanReTextsTheAdditions) {
 TEST_F(ToolsFixture, VcdExportThenImportGivesTheSameSamples) {
     TempFolder folder;
     doc.NewDocumentDefaults();
-    for (int w = 0; w < kCaptureWords; ++w)
-        doc.Capture().words[w] = (static_cast<uint64_t>(w) * 2654435761u) & 0x3FFFFFFFFull;
-    doc.Capture().RecountSamples();
+    doc.Capture().Edit([](CaptureBuffer& c) {
+        for (int w = 0; w < kCaptureWords; ++w)
+            c.words[w] = (static_cast<uint64_t>(w) * 2654435761u) & 0x3FFFFFFFFull;
+    });
     frame->View()->Waveform()->SetDocument(&doc);
     frame->View()->Waveform()->Render();  // the capture drawn is the one exported
     const std::string path = folder.File("c.vcd");
     prompts.files.push_back(path);
     ASSERT_TRUE(tools->ExportVcd());
-    const auto before = doc.Capture().words;
-    for (auto& w : doc.Capture().words) w = 0;
+    const auto before = doc.Capture().Snapshot().words;
+    doc.Capture().Edit([](CaptureBuffer& c) { c.words.fill(0); });
     ASSERT_TRUE(tools->ImportVcdFile(path, doc.hardware.rateIndex.load()));
-    EXPECT_EQ(doc.Capture().words, before);
+    EXPECT_EQ(doc.Capture().Snapshot().words, before);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -106,9 +107,9 @@ TEST_F(ToolsFixture, AnUnreadableDumpLeavesTheDocumentAndSaysWhy) {
     TempFolder folder;
     const std::string path = folder.File("bad.vcd");
     std::ofstream(path) << "$var wire 1 ! a";
-    doc.Capture().words[5] = 77;
+    doc.Capture().Edit([](CaptureBuffer& c) { c.words[5] = 77; });
     EXPECT_FALSE(tools->ImportVcdFile(path, 10));
-    EXPECT_EQ(doc.Capture().words[5], 77u);
+    EXPECT_EQ(doc.Capture().Snapshot().words[5], 77u);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_NE(prompts.messages[0].find("has no $end"), std::string::npos);
     EXPECT_FALSE(tools->ImportVcdFile(folder.File("missing.vcd"), 10));
@@ -120,8 +121,7 @@ TEST_F(ToolsFixture, ThePanelListsTheDecodedCaptureAndExportsItsRows) {
     doc.NewDocumentDefaults();
     fixture::CaptureFixture f;
     fixture::I2CWriter(f, 0, 2, 100, 40).Start().Byte(0x50 << 1).Byte(0x3C).Stop();
-    doc.Capture().words = f.buffer.words;
-    doc.Capture().RecountSamples();
+    doc.Capture().Edit([&](CaptureBuffer& c) { c.words = f.buffer.words; });
     doc.SetDecoderEnabled(kDecoderI2C, 1);
     frame->View()->Waveform()->SetDocument(&doc);
     frame->View()->Waveform()->Render();

@@ -34,7 +34,7 @@ TEST_P(CliSignal, InterruptedExportLeavesNoTemporaryFile) {
     TempFolder folder;
     CLADoc doc;
     doc.NewDocumentDefaults();
-    doc.Capture().words[1] = kFirstRun;
+    doc.Capture().Edit([](CaptureBuffer& c) { c.words[1] = kFirstRun; });
     doc.SetCompressed(1);
     ASSERT_TRUE(WriteProject(doc, folder.File("big.kvx")));
     struct statvfs fs {};

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "acquisition/AcquisitionCodes.h"
 #include "display/DecoderRowDrawer.h"
@@ -242,14 +243,8 @@ void CLAView::RecalcLayout() {
 }
 
 void CLAView::SyncHorizontalBar() {
-    const CaptureBuffer& capture = doc_.Capture();
-    std::int64_t count;
-    int compressed;
-    {
-        std::lock_guard<std::mutex> lock(capture.mutex);
-        count = capture.SampleCount();
-        compressed = capture.compressed;
-    }
+    const auto [count, compressed] = doc_.Capture().Read(
+        [](const CaptureBuffer& c) { return std::pair<std::int64_t, int>(c.SampleCount(), c.compressed); });
     // The range follows the sample count also while the bar is hidden (compressed).
     hbar_->setVisible(!compressed);
     syncingBars_ = true;
@@ -299,12 +294,7 @@ void CLAView::ScrollToFirstSample() {
 }
 
 void CLAView::ScrollToTrigger() {
-    std::int64_t trigger;
-    {
-        std::lock_guard<std::mutex> lock(doc_.Capture().mutex);
-        trigger = doc_.Capture().triggerSample;
-    }
-    window_->SetCursor(trigger);
+    window_->SetCursor(doc_.Capture().TriggerSample());
     SyncHorizontalBar();
 }
 
@@ -322,7 +312,6 @@ void CLAView::ApplyLanguage() {
 }
 
 std::int64_t CLAView::CaptureSampleCount() const {
-    std::lock_guard<std::mutex> lock(doc_.Capture().mutex);
     return doc_.Capture().SampleCount();
 }
 

@@ -4,7 +4,6 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <mutex>
 
 #include "acquisition/AcquisitionCodes.h"
 #include "display/MarkAccess.h"
@@ -102,11 +101,7 @@ bool CLAView::CompressAllowed() const {
 
 void CLAView::ToggleCompress() {
     if (flow_.demo.load() || doc_.hardware.demo.load() || !CompressAllowed()) return;
-    int compressed;
-    {
-        std::lock_guard<std::mutex> lock(doc_.Capture().mutex);
-        compressed = doc_.Capture().compressed;
-    }
+    const int compressed = doc_.Capture().Compressed();
     doc_.SetCompressed(compressed ? 0 : 1);
     doc_.hardware.rateIndex =
         display::AllowedRateIndex(doc_.hardware.rateIndex.load(), !compressed, kRateCount);

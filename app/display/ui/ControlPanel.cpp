@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <mutex>
 
 #include "acquisition/AcquisitionCodes.h"
 #include "acquisition/CommandFlow.h"
@@ -166,11 +165,7 @@ bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ControlPanel::SetRateIndex(int index) {
-    int compressed;
-    {
-        std::lock_guard<std::mutex> lock(doc_.Capture().mutex);
-        compressed = doc_.Capture().compressed;
-    }
+    const int compressed = doc_.Capture().Compressed();
     index = display::ClampRateIndex(index, compressed != 0);
     rate_->setCurrentIndex(index);
     doc_.hardware.rateIndex = index;

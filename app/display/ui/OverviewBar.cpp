@@ -2,7 +2,6 @@
 #include "display/ui/OverviewBar.h"
 
 #include <QPainter>
-#include <mutex>
 
 #include "display/PanelRules.h"
 #include "document/CLADoc.h"
@@ -25,11 +24,7 @@ void OverviewBar::paintEvent(QPaintEvent*) {
     if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
     frame_.fill(Qt::black);
     if (doc_ && cursor_) {
-        std::int64_t count;
-        {
-            std::lock_guard<std::mutex> lock(doc_->Capture().mutex);
-            count = doc_->Capture().SampleCount();
-        }
+        const std::int64_t count = doc_->Capture().SampleCount();
         if (auto span = display::OverviewSpan(0, width(), cursor_(), doc_->visibleSpan, count)) {
             QPainter p(&frame_);
             p.fillRect(QRect(QPoint(span->first, 0), QPoint(span->second - 1, height() - 1)),

@@ -51,7 +51,7 @@ WaveformWindow::~WaveformWindow() = default;
 
 void WaveformWindow::SetDocument(CLADoc* doc) {
     doc_ = doc;
-    if (doc_) display::TakeCaptureSnapshot(doc_->Capture(), shown_);
+    if (doc_) shown_ = doc_->Capture().Snapshot();
     BindSources();
 }
 
@@ -73,22 +73,21 @@ std::int64_t WaveformWindow::SampleCount() const {
 
 std::int64_t WaveformWindow::Cursor() {
     if (!doc_) return 0;
-    std::lock_guard<std::mutex> lock(doc_->Capture().mutex);
     return doc_->Capture().Cursor();
 }
 
 void WaveformWindow::SetCursor(std::int64_t sample) {
     if (!doc_) return;
-    display::StoreCursor(doc_->Capture(), sample);
+    doc_->Capture().SetCursor(sample);
     shown_.cursor = sample;
     update();
 }
 
 void WaveformWindow::ZoomAll() {
     if (!doc_) return;
-    display::TakeCaptureSnapshot(doc_->Capture(), shown_);
+    shown_ = doc_->Capture().Snapshot();
     layout_.ZoomAll(TimeBase());
-    display::StoreCursor(doc_->Capture(), shown_.cursor);
+    doc_->Capture().SetCursor(shown_.cursor);
     update();
 }
 
@@ -108,7 +107,7 @@ void WaveformWindow::PaintInto(QImage& image, bool fastSpans) {
 
 void WaveformWindow::DrawOn(display::Canvas& canvas) {
     if (!doc_) return;
-    display::TakeCaptureSnapshot(doc_->Capture(), shown_);
+    shown_ = doc_->Capture().Snapshot();
     const std::int64_t cursorBefore = shown_.cursor;
     BindSources();
     display::PaintInputs inputs;
@@ -117,7 +116,7 @@ void WaveformWindow::DrawOn(display::Canvas& canvas) {
     inputs.decoded = decoded_;
     display::PaintWaveform(canvas, layout_, inputs);
     // Cursor() clamps the cursor of the copy: keep the document in step.
-    if (shown_.cursor != cursorBefore) display::StoreCursor(doc_->Capture(), shown_.cursor);
+    if (shown_.cursor != cursorBefore) doc_->Capture().SetCursor(shown_.cursor);
     const std::int64_t span = layout_.VisibleSpan();
     doc_->visibleSpan = static_cast<std::int32_t>(std::clamp<std::int64_t>(span, 0, INT32_MAX));
     if (shown_.hasData) ++paintedCaptures_;

@@ -138,7 +138,7 @@ bool AnalysisTools::ExportVcd() {
                                                    "vcd", language_.GetText(shell::kTextVcdFilter));
     if (!path) return false;
     const double period = doc_.hardware.externalClock.load() ? 0.0 : doc_.hardware.SamplePeriod();
-    const VcdSource source{&view->Waveform()->ShownCapture(), &doc_.signalTable, &doc_.rows, period};
+    const VcdSource source{view->Waveform()->ShownCapture(), &doc_.signalTable, &doc_.rows, period};
     std::string error;
     if (::ExportVcd(*path, source, error)) return true;
     doc_.ShowMessage(SaveFailedMessage(language_, error));
