@@ -1,5 +1,10 @@
 /* ProbeLink: the C exports of the instrument's device library and the trigger record shared
- * with the program. Compiles as C and as C++. */
+ * with the program. Compiles as C and as C++.
+ *
+ * Threads: calls must not overlap. The library keeps one location table and one register
+ * image for the whole process and takes no lock around them or around an instrument's
+ * transfers, so the caller serialises every export (in Korvix the hardware session runs
+ * each call under its instrument lock). Only the backend choice is guarded inside. */
 #ifndef PROBELINK_PROBELINK_H
 #define PROBELINK_PROBELINK_H
 

@@ -23,7 +23,10 @@ enum class UsbStatus : std::uint32_t {
 using UsbHandle = std::uintptr_t;
 
 // One backend: real instruments (libftdi1), the instrument emulator, or a scripted test fake.
-// All calls come from one thread at a time; the library serialises them.
+// Calls on one instrument must not overlap, and none of a backend's calls overlap another:
+// they come from one thread at a time because the library's caller serialises its exports
+// (the library itself takes no lock around them). A backend shared further (the emulator's
+// test API) guards itself.
 class UsbBackend {
   public:
     virtual ~UsbBackend() = default;
