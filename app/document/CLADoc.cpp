@@ -31,7 +31,17 @@ void CLADoc::ResetDocument() {
     marks.SetSources(&Capture(), &signalTable);
     marks.Reset();
     decoders.ResetDefaults();
+    history.Clear();
     untitled = 1;
+}
+
+CaptureBuffer CLADoc::ShownCapture() const {
+    CaptureBuffer shown = Capture().Snapshot();
+    CaptureBuffer older;
+    if (!history.CopyOlderShown(older)) return shown;
+    older.cursor = shown.cursor;
+    older.hasData = 1;
+    return older;
 }
 
 void CLADoc::NewDocumentDefaults() {

@@ -13,6 +13,7 @@
 #include "decode/DecodedResults.h"
 #include "decode/DecoderSet.h"
 #include "decode/MarkManager.h"
+#include "document/CaptureHistory.h"
 #include "document/DocumentPrompts.h"
 #include "document/ExportOnTrigger.h"
 #include "trigger/TriggerModel.h"
@@ -48,6 +49,9 @@ class CLADoc {
     // The capture memory, held by the hardware session.
     SharedCapture& Capture() { return hardware.capture; }
     const SharedCapture& Capture() const { return hardware.capture; }
+    // The capture the user looks at: an older one of the history while one is chosen, else
+    // the newest; either way with the window's cursor. Save and the exports write it.
+    CaptureBuffer ShownCapture() const;
 
     // Everything to its defaults but the export-on-trigger settings; untitled again.
     void ResetDocument();
@@ -120,6 +124,9 @@ class CLADoc {
     // The decoded rows of the capture, kept until the capture or a decoder's settings
     // change; the waveform window and the command line read them (user-interface thread).
     DecodedResults decoded;
+    // The last captures, for stepping back while the acquisition goes on; cleared by New
+    // and Load.
+    CaptureHistory history;
     int32_t visibleSpan = 1;
     ExportOnTriggerSettings exportOnTrigger;
 

@@ -54,6 +54,13 @@ bool CaptureHistory::CopyShown(CaptureBuffer& out) const {
     return true;
 }
 
+bool CaptureHistory::CopyOlderShown(CaptureBuffer& out) const {
+    std::lock_guard lock(mutex_);
+    if (shown_ < 0 || shown_ + 1 == static_cast<int>(ring_.size())) return false;
+    out = ring_[static_cast<std::size_t>(shown_)];
+    return true;
+}
+
 std::string CaptureHistory::IndicatorText() const {
     std::lock_guard lock(mutex_);
     if (ring_.empty()) return {};

@@ -26,6 +26,8 @@ class CaptureHistory {
     bool Next();
     // A copy of the capture shown; false when the history is empty.
     bool CopyShown(CaptureBuffer& out) const;
+    // The same, but only while a capture older than the newest is shown.
+    bool CopyOlderShown(CaptureBuffer& out) const;
     // "capture 3 of 16"; empty when no capture is kept.
     std::string IndicatorText() const;
 

@@ -26,7 +26,7 @@ std::string ExportFileFilter(const std::string& extension) {
 
 SampleTableSource CLADoc::ExportSource() const {
     const int rate = std::clamp<int>(hardware.rateIndex.load(), 0, kRateCount - 1);
-    return {Capture().Snapshot(), &signalTable, &rows, hardware.rateNames[rate]};
+    return {ShownCapture(), &signalTable, &rows, hardware.rateNames[rate]};
 }
 
 bool CLADoc::ExportSamples(const std::string& path) {
@@ -72,6 +72,7 @@ bool CLADoc::ExportAfterCapture() {
         items = rows;
     }
     SampleTableSource source = ExportSource();
+    source.capture = Capture().Snapshot();  // the capture just taken, whichever one is shown
     source.signals = &signals;
     source.rows = &items;
     std::string error;

@@ -153,6 +153,10 @@ ProjectRecord RecordFromDocument(CLADoc& doc, ProjectChanges* ch) {
             static_cast<int32_t>(std::clamp<int64_t>(cap.Cursor(), 0, std::numeric_limits<int32_t>::max()));
         p.compressed = static_cast<uint8_t>(Flag(cap.compressed != 0));
     });
+    if (CaptureBuffer older; doc.history.CopyOlderShown(older)) {
+        p.words = older.words;  // an older capture of the history is the one shown
+        p.compressed = static_cast<uint8_t>(Flag(older.compressed != 0));
+    }
     p.waveBackColour = doc.display.waveBackColour;
     p.newRowColour = doc.display.newRowColour;
     p.showGrid = static_cast<uint8_t>(Flag(doc.display.showGrid != 0));

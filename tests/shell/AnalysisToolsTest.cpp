@@ -16,6 +16,7 @@
 #include "display/ui/DecodedDataPanel.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
+#include "document/ProjectFile.h"
 #include "document/RecordingPrompts.h"
 #include "language/LanguageTable.h"
 #include "shell/ui/AnalysisTools.h"
@@ -136,6 +137,44 @@ TEST_F(ToolsFixture, ThePanelListsTheDecodedCaptureAndExportsItsRows) {
     std::getline(in, first);
     EXPECT_EQ(header, "time,decoder,channel,first,end,text,role\r");
     EXPECT_NE(first.find(",S,"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+CaptureBuffer Numbered(uint64_t n) {
+    CaptureBuffer c;
+    c.words.fill(n);
+    c.RecountSamples();
+    return c;
+}
+
+TEST_F(ToolsFixture, StepsBackThroughTheHistoryAndSavesTheCaptureShown) {
+    doc.Capture().Publish(Numbered(3));
+    for (uint64_t n = 1; n <= 3; ++n) doc.history.Add(Numbered(n));
+    WaveformWindow* window = frame->View()->Waveform();
+    window->SetDocument(&doc);
+    EXPECT_FALSE(tools->StepHistory(false));  // the newest is shown
+    tools->RefreshHistoryPane();
+    EXPECT_EQ(tools->HistoryPane()->text(), "");
+    ASSERT_TRUE(tools->StepHistory(true));
+    ASSERT_TRUE(tools->PreviousCaptureAction()->isEnabled());
+    tools->PreviousCaptureAction()->trigger();
+    EXPECT_EQ(tools->HistoryPane()->text(), "capture 1 of 3");
+    EXPECT_EQ(tools->PreviousCaptureAction()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
+    window->Render();
+    EXPECT_EQ(window->ShownCapture().words[0], 1u);
+    // Save and the exports write the capture shown; the live one stays as it is.
+    EXPECT_EQ(RecordFromDocument(doc).words[0], 1u);
+    EXPECT_EQ(doc.ExportSource().capture.words[0], 1u);
+    EXPECT_EQ(doc.Capture().Snapshot().words[0], 3u);
+    tools->NextCaptureAction()->trigger();
+    tools->NextCaptureAction()->trigger();
+    EXPECT_EQ(tools->HistoryPane()->text(), "");
+    EXPECT_EQ(RecordFromDocument(doc).words[0], 3u);
+    doc.NewDocumentDefaults();
+    EXPECT_EQ(doc.history.Count(), 0);
 }
 
 }  // namespace

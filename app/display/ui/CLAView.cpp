@@ -130,6 +130,7 @@ void CLAView::Start(const std::string& projectPath) {
     thread_.Start(&flow_);
     doc_.hardware.SetPrompts(&relay_);
     doc_.hardware.SetDocumentHook([this] {
+        doc_.history.Add(doc_.Capture().Snapshot());
         doc_.ExportAfterCapture();
         ++captures_;
         loadedProject_ = false;

@@ -51,7 +51,7 @@ WaveformWindow::~WaveformWindow() = default;
 
 void WaveformWindow::SetDocument(CLADoc* doc) {
     doc_ = doc;
-    if (doc_) shown_ = doc_->Capture().Snapshot();
+    if (doc_) shown_ = doc_->ShownCapture();
     BindSources();
 }
 
@@ -85,7 +85,7 @@ void WaveformWindow::SetCursor(std::int64_t sample) {
 
 void WaveformWindow::ZoomAll() {
     if (!doc_) return;
-    shown_ = doc_->Capture().Snapshot();
+    shown_ = doc_->ShownCapture();
     layout_.ZoomAll(TimeBase());
     doc_->Capture().SetCursor(shown_.cursor);
     update();
@@ -107,7 +107,7 @@ void WaveformWindow::PaintInto(QImage& image, bool fastSpans) {
 
 void WaveformWindow::DrawOn(display::Canvas& canvas) {
     if (!doc_) return;
-    shown_ = doc_->Capture().Snapshot();
+    shown_ = doc_->ShownCapture();
     const std::int64_t cursorBefore = shown_.cursor;
     BindSources();
     display::PaintInputs inputs;

@@ -72,6 +72,16 @@ AnalysisTools::AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTabl
         InsertAfter(file, exportVcd_, importVcd_);
         InsertAfter(file, importVcd_, exportDecoded_);
     }
+    previousCapture_ = new QAction(this);
+    nextCapture_ = new QAction(this);
+    previousCapture_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    nextCapture_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    if (QMenu* analyzer = MenuOf(frame, frame.Action(shell::MenuCommand::kAutoSet))) {
+        InsertAfter(analyzer, frame.Action(shell::MenuCommand::kAutoSet), previousCapture_);
+        InsertAfter(analyzer, previousCapture_, nextCapture_);
+    }
+    connect(previousCapture_, &QAction::triggered, this, [this] { StepHistory(true); });
+    connect(nextCapture_, &QAction::triggered, this, [this] { StepHistory(false); });
     QAction* toggle = dock_->toggleViewAction();
     if (QMenu* view = MenuOf(frame, frame.Action(shell::MenuCommand::kShowMeasurement)))
         InsertAfter(view, frame.Action(shell::MenuCommand::kShowMeasurement), toggle);
@@ -82,6 +92,8 @@ AnalysisTools::AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTabl
     pointerPane_ = new QLabel(&frame);
     pointerPane_->setMinimumWidth(pointerPane_->fontMetrics().horizontalAdvance(QString(44, 'M')) / 2);
     frame.statusBar()->insertPermanentWidget(1, pointerPane_);  // after the message pane
+    historyPane_ = new QLabel(&frame);
+    frame.statusBar()->insertPermanentWidget(2, historyPane_);
 
     if (CLAView* view = frame.View()) {
         WaveformWindow* window = view->Waveform();
@@ -91,6 +103,7 @@ AnalysisTools::AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTabl
     connect(panel_, &DecodedDataPanel::ExportCsvRequested, this, [this] { ExportDecodedCsv(); });
     connect(&frame, &CMainFrame::LanguageApplied, this, &AnalysisTools::ApplyLanguage);
     connect(&refresh_, &QTimer::timeout, this, [this] {
+        RefreshHistoryPane();
         if (dock_->isVisible()) RefreshPanel();
     });
     connect(toggle, &QAction::toggled, this, [this](bool on) {
@@ -112,6 +125,8 @@ void AnalysisTools::ApplyLanguage() {
     exportVcd_->setText(Text(shell::kTextExportVcd));
     importVcd_->setText(Text(shell::kTextImportVcd));
     exportDecoded_->setText(Text(shell::kTextExportDecodedCsv));
+    previousCapture_->setText(Text(shell::kTextPreviousCapture));
+    nextCapture_->setText(Text(shell::kTextNextCapture));
     dock_->setWindowTitle(Text(shell::kTextDecodedData));
     dock_->toggleViewAction()->setText(Text(shell::kTextDecodedData));
     panel_->SetTexts(
@@ -220,4 +235,22 @@ bool AnalysisTools::ExportDecodedCsv() {
     }
     doc_.ShowMessage(SaveFailedMessage(language_, error));
     return false;
+}
+
+bool AnalysisTools::StepHistory(bool back) {
+    const bool moved = back ? doc_.history.Previous() : doc_.history.Next();
+    if (moved) {
+        if (CLAView* view = frame_.View()) view->Waveform()->update();
+        RefreshHistoryPane();
+    }
+    return moved;
+}
+
+void AnalysisTools::RefreshHistoryPane() {
+    const int count = doc_.history.Count();
+    if (count == 0 || doc_.history.ShowingNewest()) {
+        historyPane_->clear();
+        return;
+    }
+    historyPane_->setText(Text(shell::kTextCaptureOf).arg(doc_.history.ShownNumber()).arg(count));
 }

@@ -31,6 +31,15 @@ class AnalysisTools : public QObject {
     QAction* ExportVcdAction() const { return exportVcd_; }
     QAction* ImportVcdAction() const { return importVcd_; }
     QAction* ExportDecodedAction() const { return exportDecoded_; }
+    QAction* PreviousCaptureAction() const { return previousCapture_; }
+    QAction* NextCaptureAction() const { return nextCapture_; }
+    QLabel* HistoryPane() const { return historyPane_; }
+
+    // Analyzer > Previous Capture / Next Capture: the window shows that capture of the
+    // history; false at either end.
+    bool StepHistory(bool back);
+    // The status pane's "capture 3 of 16", empty while the newest is shown.
+    void RefreshHistoryPane();
 
     // The table follows the capture drawn and the decoded rows (every 500 ms while shown).
     void RefreshPanel();
@@ -59,5 +68,8 @@ class AnalysisTools : public QObject {
     QAction* exportVcd_ = nullptr;
     QAction* importVcd_ = nullptr;
     QAction* exportDecoded_ = nullptr;
+    QAction* previousCapture_ = nullptr;
+    QAction* nextCapture_ = nullptr;
+    QLabel* historyPane_ = nullptr;
     QTimer refresh_;
 };
