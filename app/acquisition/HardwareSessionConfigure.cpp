@@ -149,12 +149,12 @@ int HardwareSession::EnterDemoAfterRefusal(int textId) {
 
 int HardwareSession::Configure(int part) {
     if (demo) return 0;
-    if (part < 0 || part > 3) return 0;
+    if (part < CMD_SET_RATE || part > CMD_SET_TRIGGER) return 0;
     status = STATUS_CONFIGURE;
     const int device = deviceIndex;
     const int percent = preTriggerPercent;
     switch (part) {
-        case 0: {
+        case CMD_SET_RATE: {
             const int compressed = capture.Edit([&](CaptureBuffer& c) {
                 if (c.compressed && rateIndex <= kLastUncompressibleRate) rateIndex = kFastestCompressedRate;
                 if (externalClock && c.compressed) c.compressed = 0;
@@ -167,7 +167,7 @@ int HardwareSession::Configure(int part) {
             if (!ok) return EnterDemoAfterRefusal(TEXT_RATE_ERROR);
             break;
         }
-        case 1: {
+        case CMD_SET_PRETRIGGER: {
             const uint64_t reg = WithDevice([&] { return LASetPreTrigger(device, percent); });
             // A failed step says nothing of where the instrument now puts the trigger: the
             // last position it was told stays, and the next capture sends everything again.
@@ -177,14 +177,14 @@ int HardwareSession::Configure(int part) {
                 presetTriggerSample = TriggerSampleOf(reg);
             break;
         }
-        case 2: {
+        case CMD_SET_LEVELS: {
             const float rawA = RawThreshold(0);
             const float rawB = RawThreshold(1);
             const int ok = WithDevice([&] { return LASetThresholdVolt(device, rawA, rawB); });
             if (!ok) return EnterDemoAfterRefusal(TEXT_LEVEL_ERROR);
             break;
         }
-        case 3: {
+        case CMD_SET_TRIGGER: {
             const uint64_t reg = WithDevice([&] { return LASetPreTrigger(device, percent); });
             if (PreTriggerFailed(reg, percent)) {
                 settingsUnsent_ = 1;
@@ -220,7 +220,7 @@ int HardwareSession::Configure(int part) {
 
 int HardwareSession::ConfigureAll() {
     settingsUnsent_ = 0;  // every step that fails sets it again
-    for (int part = 0; part <= 3; ++part) {
+    for (int part = CMD_SET_RATE; part <= CMD_SET_TRIGGER; ++part) {
         if (!Configure(part)) {
             settingsUnsent_ = 1;
             return 0;

@@ -44,7 +44,7 @@ struct SessionFixture : ::testing::Test {
 TEST_F(SessionFixture, CompressedRateIsRaisedToFiftyMegasamples) {
     session.capture.Edit([](CaptureBuffer& c) { c.compressed = 1; });
     session.rateIndex = 2;
-    EXPECT_EQ(session.Configure(0), 1);
+    EXPECT_EQ(session.Configure(CMD_SET_RATE), 1);
     EXPECT_EQ(session.rateIndex, 4);
     EXPECT_EQ(LastWrite(*script, kSelector1Address), 4);
     EXPECT_EQ(LastWrite(*script, kSelector2Address), 4);
@@ -55,7 +55,7 @@ TEST_F(SessionFixture, ExternalClockFromBclkClearsCompression) {
     session.capture.Edit([](CaptureBuffer& c) { c.compressed = 1; });
     session.externalClock = 1;
     session.externalSource = 1;
-    EXPECT_EQ(session.Configure(0), 1);
+    EXPECT_EQ(session.Configure(CMD_SET_RATE), 1);
     EXPECT_EQ(session.capture.Compressed(), 0);
     EXPECT_EQ(session.capture.SampleCount(), 2048);
     EXPECT_EQ(LastWrite(*script, kSelector1Address), 20);
@@ -67,7 +67,7 @@ TEST_F(SessionFixture, PreTriggerSetsPresetTriggerSample) {
     const std::pair<int, int> cases[] = {{25, 512}, {50, 1024}, {1, 22}, {100, 2048}};
     for (auto [percent, sample] : cases) {
         session.preTriggerPercent = percent;
-        EXPECT_EQ(session.Configure(1), 1);
+        EXPECT_EQ(session.Configure(CMD_SET_PRETRIGGER), 1);
         EXPECT_EQ(session.presetTriggerSample, sample) << percent;
     }
 }
@@ -78,7 +78,7 @@ TEST_F(SessionFixture, TriggerStepMovesTriggerSampleAndForcesUnitB) {
     session.durationUnit[1] = 1;  // ns
     session.durationLimitMax[1] = 500;
     session.rateIndex = 6;  // 80 ns
-    EXPECT_EQ(session.Configure(3), 1);
+    EXPECT_EQ(session.Configure(CMD_SET_TRIGGER), 1);
     EXPECT_EQ(session.capture.TriggerSample(), 1024);
     EXPECT_EQ(session.forceUnit, 1);
     EXPECT_EQ(session.triggerB.durationMax, 6);
@@ -89,12 +89,12 @@ TEST_F(SessionFixture, ThresholdsUseTheCalibration) {
     session.calibration = {1.7f, 0.7f, 1.7f, 0.7f};
     session.SetLevel(0, 0, 0.0f);
     EXPECT_NEAR(session.RawThreshold(0), 0.2f, 1e-5);
-    EXPECT_EQ(session.Configure(2), 1);
+    EXPECT_EQ(session.Configure(CMD_SET_LEVELS), 1);
     EXPECT_EQ(LastWrite(*script, kThresholdAAddress), 119);
     EXPECT_EQ(LastWrite(*script, kThresholdBAddress), 108);
     // The fixture's instrument is uncalibrated (erased EEPROM): 2.5 V sends 0.8, code 113.
     session.ReadCalibration();
-    EXPECT_EQ(session.Configure(2), 1);
+    EXPECT_EQ(session.Configure(CMD_SET_LEVELS), 1);
     EXPECT_EQ(LastWrite(*script, kThresholdAAddress), 113);
 }
 
@@ -111,16 +111,16 @@ TEST_F(SessionFixture, RefusedSettingShowsItsTextAndEntersDemoMode) {
 }
 
 TEST_F(SessionFixture, RefusedThresholdShowsItsText) {
-    EXPECT_EQ(session.Configure(0), 1);
+    EXPECT_EQ(session.Configure(CMD_SET_RATE), 1);
     script->responder = nullptr;
-    EXPECT_EQ(session.Configure(2), 0);
+    EXPECT_EQ(session.Configure(CMD_SET_LEVELS), 0);
     EXPECT_EQ(prompts.Messages(), std::vector<std::string>{"Set Trigger Voltage Error!"});
 }
 
 TEST_F(SessionFixture, MessagesComeFromTheTextSource) {
     session.SetTextSource([](int id) { return "text " + std::to_string(id); });
     script->responder = nullptr;
-    session.Configure(3);
+    session.Configure(CMD_SET_TRIGGER);
     EXPECT_EQ(prompts.Messages(), std::vector<std::string>{"text 10507"});
 }
 
