@@ -33,3 +33,11 @@ constexpr int TEXT_DEMO_MODE = 10504;      // "Run in demo mode!"
 constexpr int TEXT_RATE_ERROR = 10505;     // "Set Sample Rate Error!"
 constexpr int TEXT_LEVEL_ERROR = 10506;    // "Set Trigger Voltage Error!"
 constexpr int TEXT_TRIGGER_ERROR = 10507;  // "Set Trigger Error!"
+
+// The verdicts of one try of the automatic setup.
+constexpr int kAutoSetTooQuiet = -1;  // too few transitions: a slower rate
+constexpr int kAutoSetGood = 0;
+constexpr int kAutoSetTooBusy = 1;  // too many: a faster rate
+constexpr int kAutoSetStopped = 2;  // a stop or the program's exit ended the try
+
+constexpr int kExternalSourceCount = 2;  // an external clock is ACLK (0) or BCLK (1)

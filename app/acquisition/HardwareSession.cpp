@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr const char* kRateNames[kRateCount] = {
-    "500 MS/s", "250 MS/s", "200 MS/s", "100 MS/s", "50 MS/s",  "25 MS/s", "12 MS/s", "6 MS/s",  "3 MS/s",
-    "1.5 MS/s", "800 KS/s", "400 KS/s", "200 KS/s", "100 KS/s", "50 KS/s", "25 KS/s", "12 KS/s", "6 KS/s"};
-
 constexpr float kFirstPeriods[3] = {2e-9f, 4e-9f, 5e-9f};
 constexpr float kLevelPresets[kLevelPresetCount] = {2.50f, 2.60f, 1.65f, 1.75f, 0.98f,
                                                     1.17f, 1.70f, 1.65f, 2.00f, -1.00f};

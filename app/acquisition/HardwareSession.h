@@ -15,18 +15,21 @@
 #include "ProbeLink.h"
 #include "acquisition/AcquisitionCodes.h"
 #include "base/CaptureBuffer.h"
+#include "base/SampleRates.h"
 #include "base/SharedCapture.h"
 #include "base/SignalTable.h"
 
 class UserPrompts;
 
-constexpr int kRateCount = 18;
+static_assert(kRateCount == PROBELINK_RATE_COUNT);
 constexpr int kLevelCount = 2;         // level 0 = A, 1 = B
 constexpr int kLevelPresetCount = 10;  // presets 0 … 9 of the level lists
 constexpr int kLevelUserIndex = 10;    // levelIndex for a typed voltage
 constexpr float kLevelMinVolts = -6.0f;
 constexpr float kLevelMaxVolts = 6.0f;
-constexpr int kMaxInstruments = 16;
+constexpr int kMaxInstruments = PROBELINK_MAX_INSTRUMENTS;
+// The signal table keeps its own count (the base layer includes nothing): the two agree.
+static_assert(kSignalCount == PROBELINK_SIGNAL_COUNT);
 
 // Threads: the user-interface thread writes settings, the acquisition thread reads them and
 // writes the state. Every scalar field is an atomic; `triggerA`, `triggerB` and the trigger
@@ -158,6 +161,7 @@ class HardwareSession {
     void SearchLocations();
     int EnterDemoAfterRefusal(int textId);
     int MaxTransitions() const;
+    // kAutoSetTooQuiet, kAutoSetGood, kAutoSetTooBusy or kAutoSetStopped.
     int TryAutoSetRate(int m);
 
     UserPrompts* prompts_ = nullptr;

@@ -170,7 +170,10 @@ bool HardwareSession::ReadCaptureIntoBuffer(bool refineTrigger) {
     const int ok = WithDevice([&] { return LATrigLast(deviceIndex, block.data()); });
     if (!ok) return false;
     const int preset = presetTriggerSample;
-    const auto [a, b] = TriggerUnits();
+    // Named copies: a lambda may not capture the names of a structured binding.
+    const auto units = TriggerUnits();
+    const TriggerSetting& a = units.first;
+    const TriggerSetting& b = units.second;
     const int comb = combination;
     capture.Edit([&](CaptureBuffer& c) {
         c.words = block;
@@ -277,7 +280,10 @@ std::pair<TriggerSetting, TriggerSetting> HardwareSession::TriggerUnits() const 
 }
 
 int HardwareSession::RefineTriggerSample(int sample) const {
-    const auto [a, b] = TriggerUnits();
+    // Named copies: a lambda may not capture the names of a structured binding.
+    const auto units = TriggerUnits();
+    const TriggerSetting& a = units.first;
+    const TriggerSetting& b = units.second;
     const int comb = combination;
     return capture.Read([&](const CaptureBuffer& c) { return Refine(c.words, a, b, comb, sample); });
 }
@@ -325,16 +331,16 @@ int HardwareSession::MaxTransitions() const {
     });
 }
 
-// One try of the automatic setup: −1 too quiet, 0 good, 1 too busy, 2 stopped.
+// One try of the automatic setup at rate m.
 int HardwareSession::TryAutoSetRate(int m) {
     rateIndex = m;
     Configure(CMD_SET_RATE);
     CaptureTriggered();
-    if (StopOrExit()) return 2;
+    if (StopOrExit()) return kAutoSetStopped;
     const int x = MaxTransitions();
-    if (x < kAutoSetQuiet) return -1;
-    if (x > kAutoSetBusy) return 1;
-    return 0;
+    if (x < kAutoSetQuiet) return kAutoSetTooQuiet;
+    if (x > kAutoSetBusy) return kAutoSetTooBusy;
+    return kAutoSetGood;
 }
 
 // A stop request (or the program's exit) ends the automatic setup where it stands: the
@@ -353,19 +359,19 @@ void HardwareSession::AutoSet() {
     do {
         const int m = lo + (hi - lo) / 2;
         const int verdict = TryAutoSetRate(m);
-        if (verdict == 2) {
+        if (verdict == kAutoSetStopped) {
             // The capture that was waiting has ended: say so, as a stopped run does.
             if (!demo) status = STATUS_CONNECT;
             finished = true;
             break;
         }
-        if (verdict == 0) {
+        if (verdict == kAutoSetGood) {
             rateIndex = m;
             Configure(CMD_SET_RATE);
             finished = true;
             break;
         }
-        if (verdict > 0)
+        if (verdict == kAutoSetTooBusy)
             hi = m;
         else
             lo = m;

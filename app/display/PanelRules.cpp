@@ -8,9 +8,7 @@
 
 namespace display {
 
-const std::array<const char*, kPanelRateCount> kRateTexts = {
-    "500 MS/s", "250 MS/s", "200 MS/s", "100 MS/s", "50 MS/s",  "25 MS/s", "12 MS/s", "6 MS/s",  "3 MS/s",
-    "1.5 MS/s", "800 KS/s", "400 KS/s", "200 KS/s", "100 KS/s", "50 KS/s", "25 KS/s", "12 KS/s", "6 KS/s"};
+const std::array<const char*, kPanelRateCount> kRateTexts = kRateNames;
 
 const std::array<const char*, kPanelLevelPresetCount> kLevelPresetTexts = {
     "CMOS (2.50V)",     "TTL (2.60V)",      "LVCOMS (1.65V)",   "LVTTL (1.75V)",  "1.5V I/O (0.98V)",

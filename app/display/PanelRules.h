@@ -8,9 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "base/SampleRates.h"
+
 namespace display {
 
-inline constexpr int kPanelRateCount = 18;
+inline constexpr int kPanelRateCount = kRateCount;
 inline constexpr int kPanelLevelPresetCount = 10;
 // Fastest rate a compressed capture allows ("200 MS/s").
 inline constexpr int kCompressedFastestRate = 2;

@@ -68,7 +68,8 @@ void NoteCutName(ProjectChanges* changes, const char* what, const std::string& n
 template <class List>
 size_t LimitCount(const List& list, const char* what, ProjectChanges* changes) {
     if (list.size() <= kProjectMaxRecords) return list.size();
-    Note(changes, "Only the first 255 of " + std::to_string(list.size()) + " " + what + " are saved.");
+    Note(changes, "Only the first " + std::to_string(kProjectMaxRecords) + " of " +
+                      std::to_string(list.size()) + " " + what + " are saved.");
     return kProjectMaxRecords;
 }
 
@@ -182,7 +183,7 @@ ProjectRecord RecordFromDocument(CLADoc& doc, ProjectChanges* ch) {
             continue;
         }
         if (p.items.size() == kProjectMaxRecords) {
-            Note(ch, "Only the first 255 bus rows are saved.");
+            Note(ch, "Only the first " + std::to_string(kProjectMaxRecords) + " bus rows are saved.");
             break;
         }
         p.items.push_back({kItemBus, pos < 0 ? kNoBusPosition : static_cast<uint8_t>(pos),
@@ -223,7 +224,7 @@ ProjectRecord RecordFromDocument(CLADoc& doc, ProjectChanges* ch) {
             continue;
         }
         if (p.measurements.size() == kProjectMaxRecords) {
-            Note(ch, "Only the first 255 measurements are saved.");
+            Note(ch, "Only the first " + std::to_string(kProjectMaxRecords) + " measurements are saved.");
             break;
         }
         r.kind = ms[i].kind;
@@ -283,7 +284,8 @@ void ApplyRecordToDocument(CLADoc& doc, const ProjectRecord& p, ProjectChanges* 
     }
 
     h.externalClock = Flag(p.externalClock);
-    h.externalSource = ClampField<int32_t>(p.externalSource, 0, 1, "External clock source", ch);
+    h.externalSource =
+        ClampField<int32_t>(p.externalSource, 0, kExternalSourceCount - 1, "External clock source", ch);
     h.rateIndex = ClampField<int32_t>(p.rateIndex, 0, kRateCount - 1, "Sample rate index", ch);
     for (int l = 0; l < 2; ++l) {
         const int index = ClampField<int>(p.levelIndex[l], 0, kLevelUserIndex, "Level index", ch);
@@ -310,7 +312,7 @@ void ApplyRecordToDocument(CLADoc& doc, const ProjectRecord& p, ProjectChanges* 
         }
         doc.marks.AddMeasurement(
             doc.marks.MarkIdAt(m.fromMark), doc.marks.MarkIdAt(m.toMark),
-            ClampField<int32_t>(m.kind, 0, 3, "Measurement kind", ch),
+            ClampField<int32_t>(m.kind, 0, kMeasurementKindCount - 1, "Measurement kind", ch),
             ClampField<int32_t>(m.signal, 0, kSignalCount - 1, "Measurement signal", ch));
     }
 

@@ -10,6 +10,7 @@
 
 #include "base/CaptureBuffer.h"
 #include "base/ExportFile.h"
+#include "base/SignalTable.h"
 
 class SignalTable;
 class DisplayList;
@@ -48,7 +49,7 @@ struct VcdCapture {
 };
 
 constexpr std::size_t kVcdMaxBytes = std::size_t{256} << 20;
-constexpr int kVcdMaxWires = 34;
+constexpr int kVcdMaxWires = kSignalCount;
 
 // Reads the one-bit wires of a dump, in the order declared: a wire named like a signal
 // ("A3", "aclk") takes that signal, the others take the free signals in list order

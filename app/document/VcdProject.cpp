@@ -19,6 +19,6 @@ void LoadVcdCapture(CLADoc& doc, const VcdCapture& vcd, int rateIndex) {
 
 VcdSource VcdSourceOf(const CLADoc& doc, bool vectors) {
     const bool external = doc.hardware.externalClock.load() != 0;
-    return {doc.ShownCapture(), &doc.signalTable, &doc.rows,
-            external ? 0.0 : doc.hardware.SamplePeriod(), vectors};
+    return {doc.ShownCapture(), &doc.signalTable, &doc.rows, external ? 0.0 : doc.hardware.SamplePeriod(),
+            vectors};
 }

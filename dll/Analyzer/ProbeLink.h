@@ -20,6 +20,12 @@
 extern "C" {
 #endif
 
+/* The counts the library and its callers share: instruments SearchLA lists at most, sample
+ * rate indexes of LASetSampleRate, and signals of a sample word. */
+#define PROBELINK_MAX_INSTRUMENTS 16
+#define PROBELINK_RATE_COUNT 18
+#define PROBELINK_SIGNAL_COUNT 34
+
 /* One trigger unit (A or B). Passed by pointer to LASetTrigger; the program and the library
  * share this declaration, so the field order and widths are fixed. Bus values (dataMin,
  * dataMax, relativeValue) are compact: bit k belongs to the k-th lowest signal of the mask. */

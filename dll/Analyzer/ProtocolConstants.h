@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "ProbeLink.h"
+
 namespace probelink {
 
 // ---- Transport frame of every export
-constexpr int kMaxInstruments = 16;
+constexpr int kMaxInstruments = PROBELINK_MAX_INSTRUMENTS;
 constexpr int kMaxListCalls = 1001;
 constexpr std::uint32_t kZeroLocation = 0;
 constexpr std::uint32_t kZeroLocationReplacement = 0xFFFF;
@@ -47,7 +49,7 @@ constexpr int kRegControl = 15;
 constexpr int kUnitRegisterStride = 8;
 
 // Signals and the 34-bit value fields that hold them.
-constexpr int kSignalCount = 34;
+constexpr int kSignalCount = PROBELINK_SIGNAL_COUNT;
 constexpr std::uint64_t kSignalFieldMask = (std::uint64_t{1} << kSignalCount) - 1;
 
 // A bit field inside one register.

@@ -7,7 +7,7 @@ namespace probelink {
 
 namespace {
 
-constexpr int kRateCount = 18;
+constexpr int kRateCount = PROBELINK_RATE_COUNT;
 // Duration factors by rate index: 0..5, 6..9, 10..15, 16..17.
 constexpr float kFactorFast = 1.0f;
 constexpr float kFactorMid = 1.042f;
