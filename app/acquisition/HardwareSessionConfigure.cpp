@@ -6,6 +6,7 @@
 
 #include "acquisition/HardwareSession.h"
 #include "base/UserPrompts.h"
+#include "trigger/TriggerModel.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ int HardwareSession::Configure(int part) {
                 capture.Edit([&](CaptureBuffer& c) { c.triggerSample = TriggerSampleOf(reg); });
             }
             const int comb = combination;
-            forceUnit = comb == 1 ? 1 : 0;
+            forceUnit = comb == kOnlyB ? 1 : 0;  // a forced capture triggers the unit in use
             TriggerSetting a, b;
             {
                 std::lock_guard lock(settingsMutex);
