@@ -21,15 +21,20 @@ scripts/lint.sh
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVIX_WERROR=ON \
     -DKORVIX_SANITIZE=address,undefined -DKORVIX_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
+# The sanitizer runtime takes over dlopen, which then searches the runtime's paths rather
+# than korvix-cli's own: the device library is named by LD_LIBRARY_PATH here, so the check
+# that capture reports a missing library runs in the normal build only.
+LD_LIBRARY_PATH="$root/build-asan/dll/Analyzer${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^CliDeviceLibrary$'
 
 echo "== ThreadSanitizer build (threaded tests)"
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVIX_WERROR=ON \
     -DKORVIX_SANITIZE=thread -DKORVIX_GUI=OFF -DKORVIX_BENCH=OFF
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --test-dir build-tsan --output-on-failure -j "$jobs"
+LD_LIBRARY_PATH="$root/build-tsan/dll/Analyzer${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E '^CliDeviceLibrary$'
 
 if command -v clang++ >/dev/null; then
     echo "== fuzzers (bounded)"

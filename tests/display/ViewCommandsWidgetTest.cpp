@@ -84,7 +84,11 @@ struct ViewFixture : ::testing::Test, WithApp {
         view->RecalcLayout();
         view->Waveform()->Render();
     }
-    ~ViewFixture() override { view->Shutdown(); }
+    // The view goes before the document it shows.
+    ~ViewFixture() override {
+        view->Shutdown();
+        delete view;
+    }
 
     WaveformWindow& Window() { return *view->Waveform(); }
     int Xc() {
