@@ -15,7 +15,8 @@ TEST(ProgramPaths, BesideTheProgramWhenItsLanguageFolderIsThere) {
     TempFolder t;
     fs::create_directories(t.path / "build" / "app" / "Language");
     fs::create_directories(t.path / "build" / "share" / "korvix");
-    const auto p = shell::ResolveProgramPaths((t.path / "build" / "app").string(), "/home/u/.config");
+    const auto p =
+        shell::ResolveProgramPaths((t.path / "build" / "app").string(), (t.path / "config").string());
     EXPECT_EQ(p.languageFolder, (t.path / "build/app/Language").string());
     EXPECT_EQ(p.languageChoice, (t.path / "build/app/lan.set").string());
     EXPECT_EQ(p.startupSwitches, (t.path / "build/app/cel.ini").string());
@@ -26,11 +27,12 @@ TEST(ProgramPaths, InstalledTheSharedFilesAndTheUsersOwnChoice) {
     TempFolder t;
     fs::create_directories(t.path / "usr" / "bin");
     fs::create_directories(t.path / "usr" / "share" / "korvix" / "Language");
-    const auto p = shell::ResolveProgramPaths((t.path / "usr" / "bin").string(), "/home/u/.config");
+    const auto p =
+        shell::ResolveProgramPaths((t.path / "usr" / "bin").string(), (t.path / "config").string());
     EXPECT_EQ(p.languageFolder, (t.path / "usr/share/korvix/Language").string());
     EXPECT_EQ(p.guide, (t.path / "usr/share/korvix/Korvix User Guide.html").string());
-    EXPECT_EQ(p.languageChoice, "/home/u/.config/korvix/lan.set");
-    EXPECT_EQ(p.startupSwitches, "/home/u/.config/korvix/cel.ini");
+    EXPECT_EQ(p.languageChoice, (t.path / "config/korvix/lan.set").string());
+    EXPECT_EQ(p.startupSwitches, (t.path / "config/korvix/cel.ini").string());
     // Without a configuration folder it stays beside the program.
     EXPECT_EQ(shell::ResolveProgramPaths((t.path / "usr" / "bin").string(), "").languageChoice,
               (t.path / "usr/bin/lan.set").string());
