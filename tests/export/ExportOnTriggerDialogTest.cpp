@@ -46,8 +46,8 @@ TEST_P(ExportRadio, RewritesTheExtensionOfTheNameField) {
 
 INSTANTIATE_TEST_SUITE_P(Names, ExportRadio,
                          ::testing::Values(RadioCase{nullptr, true, "/data/run.one/Korvix.TXT"},
-                                           RadioCase{"/tmp/a.b.csv", true, "/tmp/a.b.TXT"},
-                                           RadioCase{"/tmp/a.txt", false, "/tmp/a.CSV"},
+                                           RadioCase{"captures/a.b.csv", true, "captures/a.b.TXT"},
+                                           RadioCase{"captures/a.txt", false, "captures/a.CSV"},
                                            RadioCase{"/data/run.one/capture", true,
                                                      "/data/run.one/capture"}));
 
