@@ -22,7 +22,7 @@ namespace {
 
 using namespace probelink;
 
-struct InstrumentList : ::testing::Test, WithDialogApp {
+struct InstrumentList : ::testing::Test, WithTestApp {
     shell::LanguageTable language;
     CInstrumentListDlg dialog{language, {0x1, 0xAB}};
 };
@@ -60,7 +60,7 @@ TEST_F(InstrumentList, EscapeIsCancel) {
 
 struct Calibration : ::testing::Test {
     Calibration() {
-        DialogApp();
+        TestApp();
         std::string error;
         auto backend = emulator::EmulatorBackend::Create("", &error);
         emu = backend.get();

@@ -1,34 +1,20 @@
-// What the dialog tests share: one QApplication, the dialogs' messages recorded instead of
-// shown, and mouse clicks sent straight to a widget.
+// What the dialog tests share: the test application, the dialogs' messages recorded instead
+// of shown, and mouse clicks sent straight to a widget.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QString>
 #include <QStringList>
 
+#include "common/QtTestApp.h"
 #include "language/ui/DialogText.h"
-
-inline QApplication& DialogApp() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own statics may already be gone at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// A fixture base that makes the application before any member widget.
-struct WithDialogApp {
-    WithDialogApp() { DialogApp(); }
-};
 
 // Records every dialog message for one test.
 struct DialogMessages {
     DialogMessages() {
-        DialogApp();
+        TestApp();
         ui::SetDialogMessageSink([this](const QString& text) { texts << text; });
     }
     ~DialogMessages() { ui::SetDialogMessageSink(nullptr); }

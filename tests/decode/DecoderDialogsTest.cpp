@@ -30,7 +30,7 @@ constexpr uint64_t Bit(int s) {
 
 // One-signal buses SCL (A0), SDA (A1), CLK (A2), CS (A3), MOSI (A4), MISO (A5), TX (B0) after
 // the default bus.
-struct Decoders : ::testing::Test, WithDialogApp {
+struct Decoders : ::testing::Test, WithTestApp {
     Decoders() {
         const std::pair<const char*, int> buses[] = {{"SCL", 2},   {"SDA", 4},   {"CLK", 6}, {"CS", 8},
                                                      {"MOSI", 10}, {"MISO", 12}, {"TX", 3}};
@@ -288,7 +288,7 @@ struct ColourCase {
     uint32_t after;
 };
 
-class ColourButton : public ::testing::TestWithParam<ColourCase>, public WithDialogApp {};
+class ColourButton : public ::testing::TestWithParam<ColourCase>, public WithTestApp {};
 
 TEST_P(ColourButton, KeepsItsColourUnlessOneIsChosen) {
     uint32_t offered = 0;

@@ -26,7 +26,7 @@ void OnModal(std::function<void(D&)> act) {
     });
 }
 
-struct Marks : ::testing::Test, WithDialogApp {
+struct Marks : ::testing::Test, WithTestApp {
     Marks() {
         doc.Capture().Edit([](CaptureBuffer& c) { c.triggerSample = 1000; });
     }

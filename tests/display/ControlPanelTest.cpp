@@ -3,7 +3,6 @@
 // project named at start-up, and the whole window's regions.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -21,6 +20,7 @@
 #include "CaptureControl.h"
 #include "EmulatorBackend.h"
 #include "acquisition/AcquisitionCodes.h"
+#include "common/QtTestApp.h"
 #include "common/TempFolder.h"
 #include "display/ui/AutoSetProgress.h"
 #include "display/ui/CLAView.h"
@@ -32,14 +32,6 @@
 #include "shell/ui/CMainFrame.h"
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
     QElapsedTimer t;
@@ -54,7 +46,7 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
 // The program's main window on the instant emulator, started as the program starts it.
 struct Program : ::testing::Test {
     void SetUp() override {
-        App();
+        TestApp();
         std::string error;
         auto backend = emulator::EmulatorBackend::Create(options, &error);
         ASSERT_TRUE(backend) << error;

@@ -2,13 +2,13 @@
 // stepping through hits with Enter and F3, and hovering over a signal row.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
+#include "common/QtTestApp.h"
 #include "decode/CaptureFixture.h"
 #include "display/ui/DecodedDataPanel.h"
 #include "display/ui/WaveformWindow.h"
@@ -16,19 +16,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct WithApp {
-    WithApp() { App(); }
-};
-
-struct PanelFixture : ::testing::Test, WithApp {
+struct PanelFixture : ::testing::Test, WithTestApp {
     PanelFixture() {
         doc.NewDocumentDefaults();
         fixture::CaptureFixture f;

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/QtTestApp.h"
 #include "display/ui/CLAView.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
@@ -22,14 +23,6 @@ namespace {
 
 constexpr uint64_t Bit(int s) {
     return uint64_t{1} << s;
-}
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
 }
 
 // The entry with this text in the menu or one of its submenus.
@@ -52,11 +45,7 @@ QStringList Texts(QMenu& menu) {
 // mode) with the cursor 1024 at the ruler's centre xc: bus 0 of A0 and A1 (rows 40 … 80,
 // expanded: sub-rows to 126), a one-signal bus of B0, and marks M1 (1004, xc − 40) and M2
 // (1044, xc + 40).
-struct WithApp {
-    WithApp() { App(); }
-};
-
-struct ViewFixture : ::testing::Test, WithApp {
+struct ViewFixture : ::testing::Test, WithTestApp {
     QWidget top;
     CLADoc doc;
     QtPrompts prompts{nullptr, true};
@@ -361,7 +350,7 @@ namespace {
 // The entries beside the menu resource take no position: the language texts of the File
 // menu stay on their own entries.
 TEST(MainFrameFileMenu, ExtraEntriesKeepTheLanguageTextsInPlace) {
-    App();
+    TestApp();
     CLADoc doc;
     CMainFrame frame(doc, true);
     frame.SetLanguage(-1);

@@ -3,57 +3,23 @@
 // picture at the window's proportions.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
-#include <deque>
-#include <optional>
 
+#include "common/QtTestApp.h"
 #include "common/TempFolder.h"
 #include "display/ui/CLAView.h"
 #include "display/ui/ViewPicture.h"
 #include "display/ui/ViewPrinter.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
+#include "document/RecordingPrompts.h"
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct WithApp {
-    WithApp() { App(); }
-};
-
-class FilePrompts : public DocumentPrompts {
-  public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    int ChooseInstrument(const std::vector<std::uint32_t>&) override { return -1; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::kNo; }
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string& extension,
-                                              const std::string& filter) override {
-        asked.push_back(extension + "|" + filter);
-        if (files.empty()) return std::nullopt;
-        auto f = files.front();
-        files.pop_front();
-        return f;
-    }
-    std::deque<std::string> files;
-    std::vector<std::string> messages, asked;
-};
 
 // Pixels that differ between two images of one size.
 double DifferingShare(const QImage& a, const QImage& b) {
@@ -66,9 +32,9 @@ double DifferingShare(const QImage& a, const QImage& b) {
 }
 
 // A demo capture in a 900 × 500 window that is never shown (as if covered).
-struct PictureFixture : ::testing::Test, WithApp {
+struct PictureFixture : ::testing::Test, WithTestApp {
     CLADoc doc;
-    FilePrompts prompts;
+    RecordingPrompts prompts;
     CLAView view{doc, prompts};
     TempFolder folder;
 
@@ -92,8 +58,8 @@ TEST_F(PictureFixture, PngAndBmpHoldTheWindowsOwnImage) {
     prompts.files = {folder.File("view.png"), folder.File("view.bmp")};
     ASSERT_TRUE(view.ExportPictureNow(PictureKind::kPng));
     ASSERT_TRUE(view.ExportPictureNow(PictureKind::kBmp));
-    EXPECT_EQ(prompts.asked[0], "PNG|Data File(*.PNG)|*.PNG|All Files(*.*)|*.*||");
-    EXPECT_EQ(prompts.asked[1], "BMP|Data File(*.BMP)|*.BMP|All Files(*.*)|*.*||");
+    EXPECT_EQ(prompts.fileTypes[0], "PNG|Data File(*.PNG)|*.PNG|All Files(*.*)|*.*||");
+    EXPECT_EQ(prompts.fileTypes[1], "BMP|Data File(*.BMP)|*.BMP|All Files(*.*)|*.*||");
     for (const char* name : {"view.png", "view.bmp"}) {
         const QImage written(QString::fromStdString(folder.File(name)));
         ASSERT_EQ(written.size(), shown.size()) << name;
@@ -142,7 +108,7 @@ TEST_F(PictureFixture, PdfHoldsThePictureAsVectors) {
 }
 
 TEST(PrintedPage, HeaderBandThenThePictureAtThePageWidth) {
-    App();
+    TestApp();
     QImage picture(400, 100, QImage::Format_RGB32);
     picture.fill(QColor(0, 200, 0));
     QImage page(1000, 1400, QImage::Format_RGB32);

@@ -2,7 +2,6 @@
 // panning, mark dragging and the wheel; and the main frame's status pane.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 
 #include "acquisition/AcquisitionCodes.h"
+#include "common/QtTestApp.h"
 #include "display/ui/CLAView.h"
 #include "display/ui/WaveformWindow.h"
 #include "document/CLADoc.h"
@@ -23,15 +23,6 @@ namespace {
 
 constexpr uint64_t Bit(int s) {
     return uint64_t{1} << s;
-}
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own statics may already be gone at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
 }
 
 void Send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
@@ -53,11 +44,7 @@ void Release(QWidget& w, QPoint p) {
 
 // Two collapsed buses of 40 pixels (rows 40 … 80 and 80 … 120) at 2 pixels per sample with
 // the cursor 1024 at x 600; marks M1 (1004) at x 560 and M2 (1044) at x 640.
-struct WithApp {
-    WithApp() { App(); }
-};
-
-struct WindowFixture : ::testing::Test, WithApp {
+struct WindowFixture : ::testing::Test, WithTestApp {
     CLADoc doc;
     WaveformWindow window;
 
@@ -189,7 +176,7 @@ TEST_F(WindowFixture, PaintedPictureShowsTracesOnlyWithData) {
 }
 
 TEST(MainFrame, StatusPaneShowsDemoOrTheStateWithCyclingDots) {
-    App();
+    TestApp();
     CLADoc doc;
     CMainFrame frame(doc, true);
     EXPECT_EQ(frame.windowTitle(), "Korvix (4.0.2.1)");
@@ -220,7 +207,7 @@ TEST(MainFrame, StatusPaneShowsDemoOrTheStateWithCyclingDots) {
 namespace {
 
 TEST(MainFrame, StartsOnTheEmulatorDrawsCapturesAndShutsDown) {
-    App();
+    TestApp();
     setenv("PROBELINK_BACKEND", "emulator", 1);
     CLADoc doc;
     {
@@ -245,7 +232,7 @@ TEST(MainFrame, StartsOnTheEmulatorDrawsCapturesAndShutsDown) {
 namespace {
 
 TEST(CLAViewLayout, ScrollBarsFollowTheRowsAndTheNameColumn) {
-    App();
+    TestApp();
     CLADoc doc;
     QtPrompts prompts(nullptr, true);
     CLAView view(doc, prompts);

@@ -22,7 +22,7 @@ constexpr uint64_t Bit(int s) {
 
 // Two buses, "Data" of A0 and A1 and "Clk" of ACLK; the grid is 780 wide, so the cell width is
 // 20: ACLK 100–120, A0 140–160, B0 460–480; row k spans 34 + 17k … 51 + 17k.
-struct BusSetup : ::testing::Test, WithDialogApp {
+struct BusSetup : ::testing::Test, WithTestApp {
     BusSetup() {
         doc.signalTable.ClearBuses();
         SignalTable::AddNamedBus(doc.signalTable.buses, Bit(2) | Bit(4), kLsbOnTop, kStyleDigital, kFormatHex,

@@ -19,23 +19,25 @@ class RecordingPrompts : public DocumentPrompts {
         questions.push_back(text);
         return answer;
     }
-    std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string&,
-                                              const std::string&) override {
-        titles.push_back(title);
-        return Next();
+    std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& extension,
+                                              const std::string& filter) override {
+        return Next(title, extension, filter);
     }
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string&,
-                                              const std::string&) override {
-        titles.push_back(title);
-        return Next();
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& extension,
+                                              const std::string& filter) override {
+        return Next(title, extension, filter);
     }
 
     Answer answer = Answer::kNo;
     std::deque<std::optional<std::string>> files;  // answers of the file dialogs
     std::vector<std::string> messages, questions, titles;
+    std::vector<std::string> fileTypes;  // "extension|filter" of each file dialog
 
   private:
-    std::optional<std::string> Next() {
+    std::optional<std::string> Next(const std::string& title, const std::string& extension,
+                                    const std::string& filter) {
+        titles.push_back(title);
+        fileTypes.push_back(extension + "|" + filter);
         if (files.empty()) return std::nullopt;
         auto f = files.front();
         files.pop_front();

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct SignalNames : ::testing::Test, WithDialogApp {
+struct SignalNames : ::testing::Test, WithTestApp {
     void Pick(CSignalNamesDlg& d, int row) { d.List()->setCurrentItem(d.List()->topLevelItem(row)); }
     CLADoc doc;
 };

@@ -4,27 +4,9 @@
 #include "ExportFixture.h"
 #include "document/BitmapFile.h"
 #include "document/CLADoc.h"
+#include "document/RecordingPrompts.h"
 
 namespace {
-
-class RecordingPrompts : public DocumentPrompts {
-  public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    int ChooseInstrument(const std::vector<std::uint32_t>&) override { return -1; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::kNo; }
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& extension,
-                                              const std::string& filter) override {
-        asked.push_back(title + "|" + extension + "|" + filter);
-        return answer;
-    }
-    std::vector<std::string> messages;
-    std::vector<std::string> asked;
-    std::optional<std::string> answer;
-};
 
 TEST(ExportCommands, FreshDemoDocumentTable) {
     CLADoc doc;
@@ -42,17 +24,18 @@ TEST(ExportCommands, AsksForTheFileAndReportsFailure) {
     RecordingPrompts prompts;
     doc.prompts = &prompts;
     EXPECT_FALSE(doc.ExportCommand(kExportKindTxt));  // cancelled
-    ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(prompts.asked[0], "Save File|TXT|Data File(*.TXT)|*.TXT|All Files(*.*)|*.*||");
+    ASSERT_EQ(prompts.titles.size(), 1u);
+    EXPECT_EQ(prompts.titles[0] + "|" + prompts.fileTypes[0],
+              "Save File|TXT|Data File(*.TXT)|*.TXT|All Files(*.*)|*.*||");
     EXPECT_TRUE(prompts.messages.empty());
 
     TempFolder folder;
-    prompts.answer = folder.File("missing/x.csv");
+    prompts.files = {folder.File("missing/x.csv")};
     EXPECT_FALSE(doc.ExportCommand(kExportKindCsv));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0], "Couldn't save file: No such file or directory");
 
-    prompts.answer = folder.File("x.bmp");
+    prompts.files = {folder.File("x.bmp")};
     const BitmapImage picture{2, 1, {0xFFFFFF, 0}};
     EXPECT_TRUE(doc.ExportCommand(kExportKindBmp, &picture, 24));
     EXPECT_EQ(std::filesystem::file_size(folder.File("x.bmp")), 54u + 8u);

@@ -19,7 +19,7 @@ void ClickRadio(QRadioButton* r) {
     QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
 }
 
-struct ExportSetup : ::testing::Test, WithDialogApp {
+struct ExportSetup : ::testing::Test, WithTestApp {
     ExportSetup() {
         doc.exportOnTrigger.fileName = "/data/run.one/Korvix.CSV";
         doc.exportOnTrigger.exportedCount = 3;

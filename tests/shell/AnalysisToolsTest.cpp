@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <fstream>
 
+#include "common/QtTestApp.h"
 #include "common/TempFolder.h"
 #include "decode/CaptureFixture.h"
 #include "display/ui/CLAView.h"
@@ -27,19 +27,7 @@ using shell::MenuCommand;
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct WithApp {
-    WithApp() { App(); }
-};
-
-struct ToolsFixture : ::testing::Test, WithApp {
+struct ToolsFixture : ::testing::Test, WithTestApp {
     ToolsFixture() {
         language.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
         language.ScanLanguageFiles();

@@ -34,7 +34,7 @@ void OnModal(std::function<void(D&)> act, bool* seen) {
     });
 }
 
-struct Commands : ::testing::Test, WithDialogApp {
+struct Commands : ::testing::Test, WithTestApp {
     CLADoc doc;
     CMainFrame frame{doc, true};
     bool seen = false;

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "acquisition/AcquisitionCodes.h"
+#include "common/QtTestApp.h"
 #include "common/TempFolder.h"
 #include "display/ui/CLAView.h"
 #include "document/CLADoc.h"
@@ -26,14 +27,6 @@
 using shell::MenuCommand;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 QMenu* TopMenu(CMainFrame& frame, int p) {
     return frame.menuBar()->actions().at(p)->menu();
@@ -50,7 +43,7 @@ void WriteLanguage(const TempFolder& folder, const std::string& file, const std:
 }
 
 TEST(MainFrameMenus, BuiltInTextsOrderAndNoEnableCompress) {
-    App();
+    TestApp();
     CLADoc doc;
     CMainFrame frame(doc, true);
     QStringList tops;
@@ -76,7 +69,7 @@ TEST(MainFrameMenus, BuiltInTextsOrderAndNoEnableCompress) {
 }
 
 TEST(MainFrameMenus, ShortcutsIconsAndDisabledEntries) {
-    App();
+    TestApp();
     CLADoc doc;
     CMainFrame frame(doc, true);
     EXPECT_EQ(frame.Action(MenuCommand::kNewProject)->shortcut(), QKeySequence("Ctrl+N"));
@@ -111,7 +104,7 @@ TEST(MainFrameMenus, ShortcutsIconsAndDisabledEntries) {
 }
 
 TEST(MainFrameMenus, LanguageItemsReTextTheMenusAndAreChecked) {
-    App();
+    TestApp();
     TempFolder folder;
     WriteLanguage(folder, "a.lug", "[App]\r\n8888=Alpha\r\n800=AFile\r\n80000=ANew\r\n");
     WriteLanguage(folder, "b.lug",
@@ -143,7 +136,7 @@ TEST(MainFrameMenus, LanguageItemsReTextTheMenusAndAreChecked) {
 }
 
 TEST(MainFrameStatus, DemoWithoutDotsAndTheStateWithCyclingDots) {
-    App();
+    TestApp();
     CLADoc doc;
     CMainFrame frame(doc, true);
     doc.hardware.demo = 1;
@@ -170,7 +163,7 @@ TEST(MainFrameStatus, DemoWithoutDotsAndTheStateWithCyclingDots) {
 }
 
 TEST(MainFrameStatus, PanesAreASixthOfTheWidthAndPromptsShowInPaneZero) {
-    App();
+    TestApp();
     CLADoc doc;
     CMainFrame frame(doc, true);
     frame.resize(1200, 700);
@@ -185,7 +178,7 @@ TEST(MainFrameStatus, PanesAreASixthOfTheWidthAndPromptsShowInPaneZero) {
 }
 
 TEST(MainFrameMeasurementBar, ShowMeasurementTogglesTheBarAndTheSetting) {
-    App();
+    TestApp();
     CLADoc doc;
     CMainFrame frame(doc, true);
     EXPECT_EQ(frame.MeasurementBar()->windowTitle(), "Meausre");
@@ -202,7 +195,7 @@ TEST(MainFrameMeasurementBar, ShowMeasurementTogglesTheBarAndTheSetting) {
 }
 
 TEST(MainFrameMeasurementBar, TheListKeepsTheSelectionWhileTheTextsStayTheSame) {
-    App();
+    TestApp();
     CLADoc doc;
     CMainFrame frame(doc, true);
     doc.marks.measurements.assign(1, Measurement{});
@@ -219,7 +212,7 @@ TEST(MainFrameMeasurementBar, TheListKeepsTheSelectionWhileTheTextsStayTheSame) 
 }
 
 TEST(MainFrameExit, ExitClosesWithoutAQuestionAndWritesLanSet) {
-    App();
+    TestApp();
     TempFolder folder;
     WriteLanguage(folder, "x.lug", "[App]\r\n8888=Xeno\r\n800=XFile\r\n");
     shell::LanguageTable language;
@@ -239,7 +232,7 @@ TEST(MainFrameExit, ExitClosesWithoutAQuestionAndWritesLanSet) {
 }
 
 TEST(MainFrameMessages, BoxesAreModalToTheWindowAndCentredOnIt) {
-    App();
+    TestApp();
     CLADoc doc;
     CMainFrame frame(doc, false);
     frame.setGeometry(100, 80, 1000, 700);

@@ -2,25 +2,16 @@
 // the export.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
+#include "common/QtTestApp.h"
 #include "shell/ui/QtExportProgress.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own statics may already be gone at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 TEST(QtExportProgress, BarFollowsTheBytesAndCancelStops) {
-    App();
+    TestApp();
     QtExportProgress progress(nullptr, 4000);
     EXPECT_TRUE(progress.Report(1000, 4000));
     EXPECT_EQ(progress.Dialog().value(), 250);

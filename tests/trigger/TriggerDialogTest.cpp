@@ -26,7 +26,7 @@ namespace {
 constexpr uint64_t kCounterMask = 0x155550000ull;  // A8 … A15 (indices 18, 20, … 32)
 
 // The default bus Bus0 (id 0) and the counter bus "Cnt" of A8–A15 (id 1).
-struct Trigger : ::testing::Test, WithDialogApp {
+struct Trigger : ::testing::Test, WithTestApp {
     Trigger() {
         SignalTable::AddNamedBus(doc.signalTable.buses, kCounterMask, kLsbOnTop, kStyleDigital, kFormatHex,
                                  "Cnt");
