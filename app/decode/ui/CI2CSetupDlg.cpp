@@ -4,9 +4,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <mutex>
+#include <QVBoxLayout>
 
-#include "decode/ui/DialogButtons.h"
 #include "decode/ui/SignalChoice.h"
 #include "display/ui/CColorButton.h"
 #include "document/CLADoc.h"
@@ -20,17 +19,14 @@ constexpr int kFormatId = 1908;
 }  // namespace
 
 CI2CSetupDlg::CI2CSetupDlg(CLADoc& doc, QWidget* parent)
-    : QDialog(parent),
-      doc_(doc),
+    : CDecoderSetupDlg(doc, parent),
       name_(new QLineEdit(this)),
       scl_(new QComboBox(this)),
       sda_(new QComboBox(this)),
       colour_(new CColorButton(this)),
-      format_(new QComboBox(this)),
-      ok_(new QPushButton(this)),
-      cancel_(new QPushButton(this)) {
+      format_(new QComboBox(this)) {
+    MakeButtons(kTitleId);
     const shell::LanguageTable& language = doc.Language();
-    ui::ApplyDialogTexts(language, *this, kTitleId, ok_, cancel_);
     const CI2CDecoder& d = doc_.decoders.i2c;
     const SignalTable& table = doc_.signalTable;
     name_->setText(QString::fromStdString(d.name));
@@ -47,17 +43,14 @@ CI2CSetupDlg::CI2CSetupDlg(CLADoc& doc, QWidget* parent)
     form->addRow(ui::ControlText(language, kFormatId, "Format"), format_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(ui::OkCancelRow(this, ok_, cancel_));
-    connect(ok_, &QPushButton::clicked, this, &CI2CSetupDlg::Confirm);
+    AddButtonRow(layout);
 }
 
-void CI2CSetupDlg::Confirm() {
-    std::lock_guard lock(doc_.editMutex);
+void CI2CSetupDlg::Commit() {
     CI2CDecoder& d = doc_.decoders.i2c;
     d.name = name_->text().toStdString();
     d.sclSignal = ui::ChosenSignal(scl_, doc_.signalTable);
     d.sdaSignal = ui::ChosenSignal(sda_, doc_.signalTable);
     d.colour = colour_->color;
     d.format = format_->currentIndex();
-    accept();
 }

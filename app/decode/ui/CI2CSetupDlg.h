@@ -1,15 +1,14 @@
 // The I2C decoder's setup dialog.
 #pragma once
 
-#include <QDialog>
+#include "decode/ui/CDecoderSetupDlg.h"
 
 class CColorButton;
 class CLADoc;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
-class CI2CSetupDlg : public QDialog {
+class CI2CSetupDlg : public CDecoderSetupDlg {
     Q_OBJECT
 
   public:
@@ -20,18 +19,13 @@ class CI2CSetupDlg : public QDialog {
     QComboBox* SdaList() const { return sda_; }
     CColorButton* ColorButton() const { return colour_; }
     QComboBox* FormatList() const { return format_; }
-    QPushButton* OkButton() const { return ok_; }
-    QPushButton* CancelButton() const { return cancel_; }
 
   private:
-    void Confirm();
+    void Commit() override;
 
-    CLADoc& doc_;
     QLineEdit* name_;
     QComboBox* scl_;
     QComboBox* sda_;
     CColorButton* colour_;
     QComboBox* format_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
 };

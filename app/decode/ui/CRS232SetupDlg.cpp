@@ -3,12 +3,12 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <algorithm>
-#include <mutex>
 
-#include "decode/ui/DialogButtons.h"
 #include "decode/ui/SignalChoice.h"
 #include "display/ui/CColorButton.h"
 #include "document/CLADoc.h"
@@ -35,8 +35,7 @@ void FillNumbers(QComboBox* list, const Table& values, int index) {
 }  // namespace
 
 CRS232SetupDlg::CRS232SetupDlg(CLADoc& doc, QWidget* parent)
-    : QDialog(parent),
-      doc_(doc),
+    : CDecoderSetupDlg(doc, parent),
       name_(new QLineEdit(this)),
       signal_(new QComboBox(this)),
       baud_(new QComboBox(this)),
@@ -46,11 +45,9 @@ CRS232SetupDlg::CRS232SetupDlg(CLADoc& doc, QWidget* parent)
       parity_(new QComboBox(this)),
       stopBits_(new QComboBox(this)),
       format_(new QComboBox(this)),
-      colour_(new CColorButton(this)),
-      ok_(new QPushButton(this)),
-      cancel_(new QPushButton(this)) {
+      colour_(new CColorButton(this)) {
+    MakeButtons(kTitleId);
     const shell::LanguageTable& language = doc.Language();
-    ui::ApplyDialogTexts(language, *this, kTitleId, ok_, cancel_);
     const CRS232Decoder& d = doc_.decoders.rs232;
     name_->setText(QString::fromStdString(d.name));
     ui::FillSignalList(signal_, doc_.signalTable, d.signal);
@@ -80,12 +77,10 @@ CRS232SetupDlg::CRS232SetupDlg(CLADoc& doc, QWidget* parent)
     form->addRow(ui::ControlText(language, kColorId, "Color"), colour_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(ui::OkCancelRow(this, ok_, cancel_));
-    connect(ok_, &QPushButton::clicked, this, &CRS232SetupDlg::Confirm);
+    AddButtonRow(layout);
 }
 
-void CRS232SetupDlg::Confirm() {
-    std::lock_guard lock(doc_.editMutex);
+void CRS232SetupDlg::Commit() {
     CRS232Decoder& d = doc_.decoders.rs232;
     d.name = name_->text().toStdString();
     d.signal = ui::ChosenSignal(signal_, doc_.signalTable);
@@ -96,5 +91,4 @@ void CRS232SetupDlg::Confirm() {
     d.stopBitsIndex = stopBits_->currentIndex();
     d.format = format_->currentIndex();
     d.colour = colour_->color;
-    accept();
 }

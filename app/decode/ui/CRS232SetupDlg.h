@@ -1,16 +1,15 @@
 // The RS232 decoder's setup dialog.
 #pragma once
 
-#include <QDialog>
+#include "decode/ui/CDecoderSetupDlg.h"
 
 class CColorButton;
 class CLADoc;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
-class CRS232SetupDlg : public QDialog {
+class CRS232SetupDlg : public CDecoderSetupDlg {
     Q_OBJECT
 
   public:
@@ -26,13 +25,10 @@ class CRS232SetupDlg : public QDialog {
     QComboBox* StopBitsList() const { return stopBits_; }
     QComboBox* FormatList() const { return format_; }
     CColorButton* ColorButton() const { return colour_; }
-    QPushButton* OkButton() const { return ok_; }
-    QPushButton* CancelButton() const { return cancel_; }
 
   private:
-    void Confirm();
+    void Commit() override;
 
-    CLADoc& doc_;
     QLineEdit* name_;
     QComboBox* signal_;
     QComboBox* baud_;
@@ -43,6 +39,4 @@ class CRS232SetupDlg : public QDialog {
     QComboBox* stopBits_;
     QComboBox* format_;
     CColorButton* colour_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
 };

@@ -5,11 +5,11 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <algorithm>
-#include <mutex>
 
-#include "decode/ui/DialogButtons.h"
 #include "decode/ui/SignalChoice.h"
 #include "display/ui/CColorButton.h"
 #include "document/CLADoc.h"
@@ -34,19 +34,16 @@ const char* const kModeTexts[kSpiModes] = {"CPOL=0 CPHA=0", "CPOL=0 CPHA=1", "CP
 }  // namespace
 
 CSPISetupDlg::CSPISetupDlg(CLADoc& doc, QWidget* parent)
-    : QDialog(parent),
-      doc_(doc),
+    : CDecoderSetupDlg(doc, parent),
       clock_(new QComboBox(this)),
       cs_(new QComboBox(this)),
       lsbFirst_(new QComboBox(this)),
       frameLength_(new QComboBox(this)),
       mode_(new QComboBox(this)),
       format_(new QComboBox(this)),
-      csActiveLow_(new QCheckBox(this)),
-      ok_(new QPushButton(this)),
-      cancel_(new QPushButton(this)) {
+      csActiveLow_(new QCheckBox(this)) {
+    MakeButtons(kTitleId);
     const shell::LanguageTable& language = doc.Language();
-    ui::ApplyDialogTexts(language, *this, kTitleId, ok_, cancel_);
     const CSPIDecoder& d = doc_.decoders.spi;
     const SignalTable& table = doc_.signalTable;
 
@@ -99,8 +96,7 @@ CSPISetupDlg::CSPISetupDlg(CLADoc& doc, QWidget* parent)
     layout->addWidget(busFrame);
     layout->addLayout(channelsRow);
     layout->addLayout(bottom);
-    layout->addLayout(ui::OkCancelRow(this, ok_, cancel_));
-    connect(ok_, &QPushButton::clicked, this, &CSPISetupDlg::Confirm);
+    AddButtonRow(layout);
     ApplyEnables();
 }
 
@@ -113,8 +109,7 @@ void CSPISetupDlg::ApplyEnables() {
     }
 }
 
-void CSPISetupDlg::Confirm() {
-    std::lock_guard lock(doc_.editMutex);
+void CSPISetupDlg::Commit() {
     CSPIDecoder& d = doc_.decoders.spi;
     const SignalTable& table = doc_.signalTable;
     d.clockSignal = ui::ChosenSignal(clock_, table);
@@ -131,5 +126,4 @@ void CSPISetupDlg::Confirm() {
     }
     d.format = format_->currentIndex();
     d.csActiveLow = csActiveLow_->isChecked() ? 1 : 0;
-    accept();
 }

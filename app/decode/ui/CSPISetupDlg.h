@@ -2,19 +2,18 @@
 // channels with their own signal, name and colour.
 #pragma once
 
-#include <QDialog>
 #include <array>
 
 #include "decode/CSPIDecoder.h"
+#include "decode/ui/CDecoderSetupDlg.h"
 
 class CColorButton;
 class CLADoc;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
-class CSPISetupDlg : public QDialog {
+class CSPISetupDlg : public CDecoderSetupDlg {
     Q_OBJECT
 
   public:
@@ -35,14 +34,11 @@ class CSPISetupDlg : public QDialog {
     const Channel& ChannelControls(int channel) const { return channels_[channel]; }
     QComboBox* FormatList() const { return format_; }
     QCheckBox* CsActiveLow() const { return csActiveLow_; }
-    QPushButton* OkButton() const { return ok_; }
-    QPushButton* CancelButton() const { return cancel_; }
 
   private:
     void ApplyEnables();
-    void Confirm();
+    void Commit() override;
 
-    CLADoc& doc_;
     QComboBox* clock_;
     QComboBox* cs_;
     QComboBox* lsbFirst_;
@@ -51,6 +47,4 @@ class CSPISetupDlg : public QDialog {
     std::array<Channel, kSpiChannels> channels_;
     QComboBox* format_;
     QCheckBox* csActiveLow_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
 };
