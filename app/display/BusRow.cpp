@@ -114,7 +114,8 @@ void DrawBusWaveCell(Canvas& canvas, const PaintContext& ctx, const DisplayRow& 
     const BusEntry* bus = BusOf(ctx, row);
     if (!bus) return;
     canvas.SetPen(row.colour);
-    ValueRunBuffer runs;
+    // Kept between rows and paints: a fresh buffer is 64 KB cleared for every row.
+    static thread_local ValueRunBuffer runs;
     int count = 0;
     BuildValueRuns(ctx.capture, bus->mask, bus->order, 0, true, runs, count);
     if (bus->style == kStyleDigital) {

@@ -59,7 +59,8 @@ void DrawSignalTrace(Canvas& canvas, const PaintContext& ctx, const DisplayRow& 
     const int yHigh = TruncPixel(band.top + kHighFraction * h);
     const int yLow = TruncPixel(band.top + kLowFraction * h);
 
-    ValueRunBuffer runs;
+    // Kept between rows and paints: a fresh buffer is 64 KB cleared for every row.
+    static thread_local ValueRunBuffer runs;
     int count = 0;
     BuildValueRuns(ctx.capture, 0, 0, row.subject, false, runs, count);
 

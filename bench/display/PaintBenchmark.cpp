@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -36,6 +37,22 @@ QGuiApplication& App() {
     return *app;
 }
 
+// The frame starts on a page, the screen half a page into one. A frame of 1920 × 1080 is a
+// whole number of pages, so two images made one after the other would lie 16 bytes apart
+// modulo a page; there the C library's large copy runs many times slower on some
+// processors (4.5 ms instead of 0.45 ms per frame, seen on an AMD EPYC), and that accident
+// of the heap, not the drawing, would decide both the paints and the floor.
+constexpr std::size_t kPage = 4096;
+enum class Place : std::size_t { Frame = 0, Screen = kPage / 2 };
+
+QImage Image(Place place) {
+    const std::size_t offset = static_cast<std::size_t>(place);
+    const std::size_t bytes = std::size_t{kWidth} * kHeight * 4;
+    auto* block =
+        static_cast<uchar*>(std::aligned_alloc(kPage, (bytes + offset + kPage - 1) / kPage * kPage));
+    return QImage(block + offset, kWidth, kHeight, kWidth * 4, QImage::Format_RGB32, std::free, block);
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
@@ -51,8 +68,8 @@ void FillAndCopy(QImage& frame, QImage& screen) {
 // The floor measured right after a paint, so that both meet the same machine load; the
 // ratio of a case is the median of these per-pair ratios.
 struct FloorPairs {
-    QImage frame{kWidth, kHeight, QImage::Format_RGB32};
-    QImage screen{kWidth, kHeight, QImage::Format_RGB32};
+    QImage frame = Image(Place::Frame);
+    QImage screen = Image(Place::Screen);
     std::vector<double> floors;
     std::vector<double> ratios;
 
@@ -81,7 +98,7 @@ void PaintWindow(benchmark::State& state, scene::CaptureKind kind, Zoom zoom, bo
     } else if (zoom == Zoom::Widest) {
         s.doc->display.zoomTime = 29;  // 50 s per division
     }
-    QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
+    QImage frame = Image(Place::Frame), screen = Image(Place::Screen);
     std::vector<double> times;
     FloorPairs floor;
     for (auto _ : state) {
@@ -130,7 +147,7 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
     display::DecoderRowDrawer drawer(doc.decoders, *results);
     display::PaintInputs inputs = s.Inputs();
     inputs.decoded = &drawer;
-    QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
+    QImage frame = Image(Place::Frame), screen = Image(Place::Screen);
     {
         display::QPainterCanvas canvas(frame, true);
         display::PaintWaveform(canvas, s.layout, inputs);  // the capture's first paint decodes
@@ -174,7 +191,7 @@ void BM_PaintDecodedRowsDecodingEachPaint(benchmark::State& s) {
 
 void BM_Floor(benchmark::State& state) {
     App();
-    QImage frame(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
+    QImage frame = Image(Place::Frame), screen = Image(Place::Screen);
     std::vector<double> times;
     for (auto _ : state) {
         const double a = Now();

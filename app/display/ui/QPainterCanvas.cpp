@@ -112,8 +112,11 @@ void QPainterCanvas::VSpan(int x, int y0, int y1, std::uint32_t pixel) {
     if (y0 > y1) std::swap(y0, y1);
     y0 = std::max(y0, clip_.top);
     y1 = std::min(y1, clip_.bottom - 1);
-    std::uint32_t* p = bits_ + static_cast<std::ptrdiff_t>(y0) * stride_ + x;
-    for (int y = y0; y <= y1; ++y, p += stride_) *p = pixel;
+    // The stride in a local: a pixel store could otherwise change the member, as far as the
+    // compiler knows, and every step would load it again.
+    const std::ptrdiff_t stride = stride_;
+    std::uint32_t* p = bits_ + static_cast<std::ptrdiff_t>(y0) * stride + x;
+    for (int y = y0; y <= y1; ++y, p += stride) *p = pixel;
 }
 
 void QPainterCanvas::DottedH(int xStart, int xEnd, int y, int step) {
