@@ -46,6 +46,32 @@ void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
     }
 }
 
+// The image's pixels and the clip, copied for one drawing call: a pixel store could change
+// the canvas's own members as far as the compiler knows, so through the canvas every step
+// of a span would load them again.
+struct Pixels {
+    std::uint32_t* bits;
+    std::ptrdiff_t stride;  // pixels per line
+    Rect clip;
+
+    void HSpan(int x0, int x1, int y, std::uint32_t pixel) const {  // x0 … x1 inclusive
+        if (y < clip.top || y >= clip.bottom) return;
+        if (x0 > x1) std::swap(x0, x1);
+        x0 = std::max(x0, clip.left);
+        x1 = std::min(x1, clip.right - 1);
+        if (x0 > x1) return;
+        FillPixels(bits + y * stride + x0, static_cast<std::size_t>(x1 - x0 + 1), pixel);
+    }
+    void VSpan(int x, int y0, int y1, std::uint32_t pixel) const {  // y0 … y1 inclusive
+        if (x < clip.left || x >= clip.right) return;
+        if (y0 > y1) std::swap(y0, y1);
+        y0 = std::max(y0, clip.top);
+        y1 = std::min(y1, clip.bottom - 1);
+        std::uint32_t* p = bits + y0 * stride + x;
+        for (int y = y0; y <= y1; ++y, p += stride) *p = pixel;
+    }
+};
+
 }  // namespace
 
 QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans) : fast_(fastSpans) {
@@ -98,25 +124,11 @@ void QPainterCanvas::SyncPainterClip() {
 }
 
 void QPainterCanvas::HSpan(int x0, int x1, int y, std::uint32_t pixel) {
-    if (y < clip_.top || y >= clip_.bottom) return;
-    if (x0 > x1) std::swap(x0, x1);
-    x0 = std::max(x0, clip_.left);
-    x1 = std::min(x1, clip_.right - 1);
-    if (x0 > x1) return;
-    FillPixels(bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0, static_cast<std::size_t>(x1 - x0 + 1),
-               pixel);
+    Pixels{bits_, stride_, clip_}.HSpan(x0, x1, y, pixel);
 }
 
 void QPainterCanvas::VSpan(int x, int y0, int y1, std::uint32_t pixel) {
-    if (x < clip_.left || x >= clip_.right) return;
-    if (y0 > y1) std::swap(y0, y1);
-    y0 = std::max(y0, clip_.top);
-    y1 = std::min(y1, clip_.bottom - 1);
-    // The stride in a local: a pixel store could otherwise change the member, as far as the
-    // compiler knows, and every step would load it again.
-    const std::ptrdiff_t stride = stride_;
-    std::uint32_t* p = bits_ + static_cast<std::ptrdiff_t>(y0) * stride + x;
-    for (int y = y0; y <= y1; ++y, p += stride) *p = pixel;
+    Pixels{bits_, stride_, clip_}.VSpan(x, y0, y1, pixel);
 }
 
 void QPainterCanvas::DottedH(int xStart, int xEnd, int y, int step) {
@@ -193,29 +205,33 @@ void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
         // pixel column) writes only the pixels that one did not cover.
         static thread_local std::vector<QLine> slanted;
         slanted.clear();
+        const Pixels pixels{bits_, stride_, clip_};
+        const int ox = ox_, oy = oy_;
+        const std::uint32_t pen = penPixel_;
         bool lastWasEdge = false;
         int edgeX = 0, edgeLo = 0, edgeHi = 0;
         for (std::size_t i = 1; i < count; ++i) {
-            const int x1 = points[i - 1].x + ox_, y1 = points[i - 1].y + oy_;
-            const int x2 = points[i].x + ox_, y2 = points[i].y + oy_;
+            const int x1 = points[i - 1].x + ox, y1 = points[i - 1].y + oy;
+            const int x2 = points[i].x + ox, y2 = points[i].y + oy;
             if (x1 == x2 && y1 == y2) continue;  // draws nothing, and keeps the edge before it
             const bool edge = x1 == x2;
             if (edge) {
                 const int yEnd = y2 - Sign(y2 - y1);
                 const int lo = std::min(y1, yEnd), hi = std::max(y1, yEnd);
                 if (lastWasEdge && edgeX == x1) {
-                    if (lo < edgeLo) VSpan(x1, lo, std::min(hi, edgeLo - 1), penPixel_);
-                    if (hi > edgeHi) VSpan(x1, std::max(lo, edgeHi + 1), hi, penPixel_);
+                    if (lo < edgeLo) pixels.VSpan(x1, lo, std::min(hi, edgeLo - 1), pen);
+                    if (hi > edgeHi) pixels.VSpan(x1, std::max(lo, edgeHi + 1), hi, pen);
                 } else {
-                    VSpan(x1, lo, hi, penPixel_);
+                    pixels.VSpan(x1, lo, hi, pen);
                 }
                 edgeX = x1;
                 edgeLo = lo;
                 edgeHi = hi;
             } else if (y1 == y2 && x1 != x2) {
-                HSpan(x1, x2 - Sign(x2 - x1), y1, penPixel_);
-            } else if (x1 != x2 && !(std::max(x1, x2) < clip_.left || std::min(x1, x2) >= clip_.right ||
-                                     std::max(y1, y2) < clip_.top || std::min(y1, y2) >= clip_.bottom)) {
+                pixels.HSpan(x1, x2 - Sign(x2 - x1), y1, pen);
+            } else if (x1 != x2 &&
+                       !(std::max(x1, x2) < pixels.clip.left || std::min(x1, x2) >= pixels.clip.right ||
+                         std::max(y1, y2) < pixels.clip.top || std::min(y1, y2) >= pixels.clip.bottom)) {
                 slanted.emplace_back(x1, y1, x2, y2);
             }
             lastWasEdge = edge;
