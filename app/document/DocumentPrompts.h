@@ -9,6 +9,11 @@
 #include "base/UserPrompts.h"
 #include "document/ExportProgress.h"
 
+// Texts of the export prompts, among the program's additions to the language table
+// (shell/ExtraTexts.h lists the rest); "%1" stands for the size, as "3000000000 bytes (3.0 GB)".
+constexpr int kTextLargeExport = 30020;  // "The table will take %1. Export it?"
+constexpr int kTextExporting = 30021;    // "Exporting %1"
+
 class DocumentPrompts : public UserPrompts {
   public:
     enum class Answer { kYes, kNo, kCancel };

@@ -34,9 +34,10 @@ bool CLADoc::ExportSamples(const std::string& path) {
     std::unique_ptr<ExportProgress> progress;
     if (prompts) {
         const std::uint64_t size = SampleTableSize(source);
-        if (size > kAskBeforeExportBytes &&
-            !prompts->ConfirmLargeExport("The table will take " + ByteCountText(size) + ". Export it?"))
-            return false;
+        std::string question = Text(kTextLargeExport);
+        if (const auto at = question.find("%1"); at != std::string::npos)
+            question.replace(at, 2, ByteCountText(size));
+        if (size > kAskBeforeExportBytes && !prompts->ConfirmLargeExport(question)) return false;
         progress = prompts->ShowExportProgress(size);
     }
     std::string error;

@@ -23,5 +23,6 @@ constexpr int kTextVcdFilter = 30016;
 constexpr int kTextCsvFilter = 30017;
 constexpr int kTextRoleAddress = 30018;
 constexpr int kTextRoleData = 30019;
+// 30020 and 30021, the export prompts, are the document's (document/DocumentPrompts.h).
 
 }  // namespace shell

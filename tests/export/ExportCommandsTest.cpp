@@ -4,9 +4,61 @@
 #include "ExportFixture.h"
 #include "document/BitmapFile.h"
 #include "document/CLADoc.h"
+#include "document/ExportSamples.h"
 #include "document/RecordingPrompts.h"
+#include "language/LanguageTable.h"
 
 namespace {
+
+// Declines every large export and keeps the question.
+class DecliningPrompts : public RecordingPrompts {
+  public:
+    bool ConfirmLargeExport(const std::string& text) override {
+        questions.push_back(text);
+        return false;
+    }
+};
+
+int GermanIndex(const shell::LanguageTable& table) {
+    for (int i = 0; i < table.FileCount(); ++i)
+        if (table.LanguageName(i).find("Deutsch") != std::string::npos) return i;
+    return -1;
+}
+
+TEST(ExportCommands, LargeTableIsAskedForInTheDocumentsLanguageAndADeclineWritesNothing) {
+    CLADoc doc;
+    doc.NewDocumentDefaults();
+    doc.Capture().Edit([](CaptureBuffer& c) {
+        c.compressed = 1;
+        for (int p = 0; p < kCapturePairs; ++p) c.words[2 * p + 1] = p == 0 ? 20'000'000 : 0;
+    });
+    const std::uint64_t size = SampleTableSize(doc.ExportSource());
+    ASSERT_GT(size, 1'000'000'000u);
+    DecliningPrompts prompts;
+    doc.prompts = &prompts;
+    shell::LanguageTable german;
+    german.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
+    german.ScanLanguageFiles();
+    ASSERT_GE(GermanIndex(german), 0);
+    german.LoadLanguage(GermanIndex(german));
+
+    TempFolder folder;
+    const struct {
+        const shell::LanguageTable* language;
+        std::string question;
+    } cases[] = {
+        {nullptr, "The table will take " + ByteCountText(size) + ". Export it?"},
+        {&german, "Die Tabelle wird " + ByteCountText(size) + " groß. Exportieren?"},
+    };
+    for (const auto& c : cases) {
+        doc.language = c.language;
+        prompts.questions.clear();
+        EXPECT_FALSE(doc.ExportSamples(folder.File("big.csv")));
+        EXPECT_EQ(prompts.questions, std::vector<std::string>{c.question});
+        EXPECT_TRUE(prompts.messages.empty());  // declined: no message
+        EXPECT_TRUE(folder.Names().empty());
+    }
+}
 
 TEST(ExportCommands, FreshDemoDocumentTable) {
     CLADoc doc;

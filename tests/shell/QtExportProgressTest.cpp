@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include "common/QtTestApp.h"
+#include "language/LanguageTable.h"
 #include "shell/ui/QtExportProgress.h"
+#include "shell/ui/QtPrompts.h"
 
 namespace {
 
@@ -24,6 +26,28 @@ TEST(QtExportProgress, BarFollowsTheBytesAndCancelStops) {
     EXPECT_FALSE(progress.Report(2000, 4000));
     EXPECT_TRUE(progress.Cancelled());
     EXPECT_FALSE(progress.Report(3000, 4000));  // stays cancelled
+}
+
+TEST(QtExportProgress, PromptsSayItInTheLanguageChosen) {
+    TestApp();
+    shell::LanguageTable german;
+    german.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
+    german.ScanLanguageFiles();
+    int index = -1;
+    for (int i = 0; i < german.FileCount(); ++i)
+        if (german.LanguageName(i).find("Deutsch") != std::string::npos) index = i;
+    ASSERT_GE(index, 0);
+    german.LoadLanguage(index);
+    QtPrompts prompts(nullptr, false);
+    prompts.SetLanguage(&german);
+    auto progress = prompts.ShowExportProgress(4000);
+    auto* dialog = dynamic_cast<QtExportProgress*>(progress.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Dialog().labelText(), "Exportiere 4000 bytes (4.0 kB)");
+    dialog->Dialog().show();
+    QPushButton* cancel = dialog->Dialog().findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Abbrechen");
 }
 
 }  // namespace

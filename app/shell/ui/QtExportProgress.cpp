@@ -13,8 +13,10 @@ constexpr int kShowAfterMs = 500;  // short exports finish before the dialog app
 
 }  // namespace
 
-QtExportProgress::QtExportProgress(QWidget* parent, std::uint64_t totalBytes)
-    : dialog_(QString::fromStdString("Exporting " + ByteCountText(totalBytes)), "Cancel", 0, kSteps, parent) {
+QtExportProgress::QtExportProgress(QWidget* parent, std::uint64_t totalBytes, const QString& label,
+                                   const QString& cancel)
+    : dialog_(QString(label).replace("%1", QString::fromStdString(ByteCountText(totalBytes))), cancel, 0,
+              kSteps, parent) {
     dialog_.setWindowTitle("Korvix");
     dialog_.setWindowModality(Qt::WindowModal);
     dialog_.setMinimumDuration(kShowAfterMs);

@@ -10,7 +10,9 @@ class QWidget;
 
 class QtExportProgress : public ExportProgress {
   public:
-    QtExportProgress(QWidget* parent, std::uint64_t totalBytes);
+    // `label` with "%1" for the size, as the language table's text 30021 has it.
+    QtExportProgress(QWidget* parent, std::uint64_t totalBytes, const QString& label = "Exporting %1",
+                     const QString& cancel = "Cancel");
 
     QProgressDialog& Dialog() { return dialog_; }
 

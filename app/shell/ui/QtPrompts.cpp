@@ -10,6 +10,7 @@
 
 #include "acquisition/ui/CInstrumentListDlg.h"
 #include "language/LanguageTable.h"
+#include "language/ui/DialogText.h"
 #include "shell/ui/QtExportProgress.h"
 
 namespace {
@@ -109,5 +110,8 @@ bool QtPrompts::ConfirmLargeExport(const std::string& text) {
 
 std::unique_ptr<ExportProgress> QtPrompts::ShowExportProgress(std::uint64_t totalBytes) {
     if (unattended_) return nullptr;
-    return std::make_unique<QtExportProgress>(parent_, totalBytes);
+    static const shell::LanguageTable builtIn;
+    const shell::LanguageTable& table = language_ ? *language_ : builtIn;
+    return std::make_unique<QtExportProgress>(parent_, totalBytes, ui::TableText(table, kTextExporting),
+                                              ui::TableText(table, ui::kTextCancel));
 }
