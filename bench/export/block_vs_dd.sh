@@ -1,7 +1,8 @@
 #!/bin/bash
 # korvix-cli export of a large compressed capture beside dd writing as many bytes in 64 KiB
 # blocks (with conv=fsync, as the export syncs its file before the rename) into the same
-# folder, alternating, so that both meet the same disk and page cache.
+# folder, alternating, so that both meet the same disk and page cache. dd writes zeros and,
+# since a virtual disk may store zero blocks more cheaply than others, also lines of text.
 #
 #   bench/export/block_vs_dd.sh KORVIX_CLI FOLDER [GIGABYTES [ROUNDS [OTHER_KORVIX_CLI]]]
 #
@@ -9,7 +10,7 @@
 # hold the file; FOLDER needs that much free space (one file at a time). With
 # OTHER_KORVIX_CLI a second build's export (followed by `sync FILE`) runs in each round too
 # (before/after figures).
-# Prints each round and the median of the per-round ratios export / dd.
+# Prints each round and the medians of the per-round ratios export / dd.
 set -euo pipefail
 cli=$1
 folder=$2
@@ -37,6 +38,7 @@ PY
 seconds() { local start=$EPOCHREALTIME; "$@" >/dev/null 2>&1; echo "$start $EPOCHREALTIME" | awk '{printf "%.2f", $2 - $1}'; }
 
 ratios=()
+text_ratios=()
 other_ratios=()
 for ((r = 1; r <= rounds; r++)); do
     export_s=$(seconds "$cli" export "$work/big.kvx" "$work/table.csv")
@@ -45,9 +47,13 @@ for ((r = 1; r <= rounds; r++)); do
     blocks=$(((bytes + 65535) / 65536))
     dd_s=$(seconds dd if=/dev/zero of="$work/dd.bin" bs=64K count=$blocks conv=fsync)
     rm -f "$work/dd.bin"; sync
-    line="round $r: $bytes bytes, export ${export_s} s, dd ${dd_s} s"
+    text_s=$(seconds sh -c 'yes "1234567,0x3FFFFFFFF,1,0,1,1,0,1,0,0,1,1,0,1,0,1,1,0,0,1,0,1,1,0,1,0,0,1,1,0,1,0,1,1,0,1" |
+        dd of="$0" bs=64K iflag=fullblock count="$1" conv=fsync' "$work/dd.bin" "$blocks")
+    rm -f "$work/dd.bin"; sync
+    line="round $r: $bytes bytes, export ${export_s} s, dd ${dd_s} s, dd of text ${text_s} s"
     ratios+=("$(awk -v a="$export_s" -v b="$dd_s" 'BEGIN {printf "%.3f", a / b}')")
-    line+=", ratio ${ratios[-1]}"
+    text_ratios+=("$(awk -v a="$export_s" -v b="$text_s" 'BEGIN {printf "%.3f", a / b}')")
+    line+=", ratios ${ratios[-1]} and ${text_ratios[-1]}"
     if [[ -n $other ]]; then
         # Synced as well, for builds whose export does not sync its file itself.
         other_s=$(seconds sh -c '"$0" export "$1" "$2" && sync "$2"' "$other" "$work/big.kvx" "$work/table.csv")
@@ -58,5 +64,5 @@ for ((r = 1; r <= rounds; r++)); do
     echo "$line"
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-echo "median ratio export / dd: $(median "${ratios[@]}")"
+echo "median ratio export / dd: $(median "${ratios[@]}"), export / dd of text: $(median "${text_ratios[@]}")"
 if [[ -n $other ]]; then echo "median ratio other export / dd: $(median "${other_ratios[@]}")"; fi
