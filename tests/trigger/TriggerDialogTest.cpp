@@ -2,6 +2,7 @@
 // trigger records on Ok, the pre-trigger slider, the Advanced page's check boxes.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -219,6 +220,37 @@ TEST_F(Trigger, AStoredEdgeTypeNoneShowsAsRisingEdge) {
     doc.hardware.triggerA.edgeType = kEdgeNone;
     CTriggerSetupDlg d(doc);
     EXPECT_EQ(d.BusPage(kTriggerDataAndEdge)->EdgeList()->currentText(), "Rising edge");
+}
+
+// Every condition switched on in the open dialog widens it: the longest value of each edit
+// and every type's name still show whole.
+TEST_F(Trigger, TheAdvancedPageShowsTheLongestValuesAndTypeNamesWhole) {
+    CTriggerSetupDlg d(doc);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.Tree()->setCurrentItem(d.TypeItem(kTriggerAdvance));
+    for (int unit : {kTriggerUnitA, kTriggerUnitB}) {
+        CTrigCondition* block = d.AdvancePage()->Block(unit);
+        for (QCheckBox* check : {block->DataCheck(), block->DurationCheck(), block->RelativeCheck()}) {
+            check->click();
+            QApplication::processEvents();
+        }
+    }
+    for (int unit : {kTriggerUnitA, kTriggerUnitB}) {
+        const QList<QLineEdit*> edits = d.AdvancePage()->Block(unit)->findChildren<QLineEdit*>();
+        ASSERT_EQ(edits.size(), 5);  // value Max and Min, duration Max and Min, relative value
+        for (QLineEdit* edit : edits) {
+            // Values open as "0h", durations as "0".
+            edit->setText(edit->text().endsWith('h') ? "3FFFFFFFFh" : "-2147483648");
+            edit->end(false);
+            edit->repaint();  // the edit scrolls its text as it paints
+            // Scrolled text would put a later character at the left edge.
+            EXPECT_EQ(edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 3, edit->height() / 2)), 0)
+                << edit->text().toStdString();
+        }
+    }
+    const QAbstractItemView* tree = d.Tree();
+    EXPECT_GE(tree->viewport()->width(), tree->sizeHintForColumn(0));
 }
 
 TEST_F(Trigger, CancelChangesNothing) {

@@ -7,8 +7,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
+#include <limits>
 
+#include "base/SignalTable.h"
 #include "language/ui/DialogText.h"
 #include "trigger/ui/TriggerLists.h"
 
@@ -35,6 +39,27 @@ QString Q(const std::string& s) {
 uint64_t Parse(const QLineEdit* edit) {
     return ParseValueText(edit->text().toStdString());
 }
+
+// Wide enough to show `widest` whole, measured as the edit measures its own size hint
+// (2 pixels of margin each side of the text inside the frame).
+void FitWidth(QLineEdit* edit, const std::string& widest) {
+    constexpr int kTextMargin = 2;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QMargins margins = edit->textMargins();
+    const QFontMetrics metrics = edit->fontMetrics();
+    const QSize text(
+        metrics.horizontalAdvance(Q(widest)) + 2 * kTextMargin + margins.left() + margins.right() + 1,
+        metrics.height());
+    edit->setMinimumWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
+}
+void FitValue(QLineEdit* edit) {
+    FitWidth(edit, ui::ValueText(kSignalBitsMask));
+}
+void FitDuration(QLineEdit* edit) {
+    FitWidth(edit, ui::DurationText(std::numeric_limits<int32_t>::min()));
+}
 }  // namespace
 
 CTrigCondition::CTrigCondition(int unit, const shell::LanguageTable& language, const SignalTable& table,
@@ -58,6 +83,8 @@ CTrigCondition::CTrigCondition(int unit, const shell::LanguageTable& language, c
     dataCompare_ = new QComboBox(dataBox_);
     dataMax_ = new QLineEdit(dataBox_);
     dataMin_ = new QLineEdit(dataBox_);
+    FitValue(dataMax_);
+    FitValue(dataMin_);
     ui::FillTextList(dataCompare_, language, kTextCompare, kCompareModeCount, 0);
     l->addWidget(new QLabel(Text(language, unit, 2), dataBox_));
     l->addWidget(dataBus_);
@@ -72,6 +99,8 @@ CTrigCondition::CTrigCondition(int unit, const shell::LanguageTable& language, c
     durationUnit_ = new QComboBox(durationBox_);
     durationMax_ = new QLineEdit(durationBox_);
     durationMin_ = new QLineEdit(durationBox_);
+    FitDuration(durationMax_);
+    FitDuration(durationMin_);
     ui::FillTextList(durationCompare_, language, kTextCompare, kCompareModeCount, 0);
     durationUnit_->addItems({"samples", "ns"});
     l->addWidget(new QLabel(Text(language, unit, 4), durationBox_));
@@ -96,6 +125,7 @@ CTrigCondition::CTrigCondition(int unit, const shell::LanguageTable& language, c
     relativePosition_ = new QComboBox(relativeBox_);
     relativeBus_ = new QComboBox(relativeBox_);
     relativeValue_ = new QLineEdit(relativeBox_);
+    FitValue(relativeValue_);
     ui::FillTextList(relativePosition_, language, kTextRelative, kRelativePositionCount, 0);
     l->addWidget(new QLabel(Text(language, unit, 9), relativeBox_));
     l->addWidget(relativePosition_);

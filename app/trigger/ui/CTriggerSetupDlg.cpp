@@ -1,6 +1,7 @@
 // The trigger setup dialog.
 #include "trigger/ui/CTriggerSetupDlg.h"
 
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +22,7 @@ namespace {
 constexpr int kTitleId = 307;
 constexpr int kTickMs = 50;
 constexpr int kTypeRole = Qt::UserRole;
+constexpr int kTreeMinWidth = 180;
 
 // The session's trigger state as the pages load it.
 TriggerPageValues<TriggerSetting> LoadValues(const HardwareSession& s, int& type) {
@@ -80,7 +82,9 @@ CTriggerSetupDlg::CTriggerSetupDlg(CLADoc& doc, QWidget* parent)
     }
     typeItems_[kTriggerAdvance] = groupItems_[2];
     tree_->expandAll();
-    tree_->setMinimumWidth(180);
+    // Every type's text whole, also when a wide page takes the room.
+    const QAbstractItemView* view = tree_;
+    tree_->setMinimumWidth(std::max(kTreeMinWidth, view->sizeHintForColumn(0) + 2 * tree_->frameWidth()));
 
     const SignalTable& table = doc_.signalTable;
     for (int t = 0; t < 3; ++t) {
