@@ -4,9 +4,12 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 #include <fstream>
 
 #include "common/QtTestApp.h"
@@ -90,6 +93,34 @@ TEST_F(ToolsFixture, VcdExportThenImportGivesTheSameSamples) {
     ASSERT_TRUE(tools->ImportVcdFile(path, doc.hardware.rateIndex.load()));
     EXPECT_EQ(doc.Capture().Snapshot().words, before);
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The sample-rate question of the import speaks the chosen language, its buttons too;
+// cancelling it imports nothing.
+TEST_F(ToolsFixture, TheImportsRateQuestionHasTheLanguagesCaptions) {
+    int german = -1;
+    for (int i = 0; i < language.FileCount(); ++i)
+        if (language.LanguageName(i).find("Deutsch") != std::string::npos) german = i;
+    ASSERT_GE(german, 0);
+    frame->SetLanguage(german);
+    prompts.files.push_back(std::string("dump.vcd"));
+    QString title, label;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        title = dialog->windowTitle();
+        label = dialog->labelText();
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>()) buttons << button->text();
+        dialog->reject();
+    });
+    doc.Capture().Edit([](CaptureBuffer& c) { c.words[5] = 77; });
+    EXPECT_FALSE(tools->ImportVcd());
+    EXPECT_EQ(title, "Abtastrate der VCD-Datei");
+    EXPECT_EQ(label, "Abgetastet mit:");
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"Abbrechen", "OK"}));
+    EXPECT_EQ(doc.Capture().Snapshot().words[5], 77u);
 }
 
 TEST_F(ToolsFixture, AnUnreadableDumpLeavesTheDocumentAndSaysWhy) {

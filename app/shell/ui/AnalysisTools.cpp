@@ -19,6 +19,7 @@
 #include "document/ProjectFile.h"
 #include "document/VcdProject.h"
 #include "language/LanguageTable.h"
+#include "language/ui/DialogText.h"
 #include "shell/ExtraTexts.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/MenuBarTexts.h"
@@ -163,12 +164,17 @@ bool AnalysisTools::ExportVcd() {
 std::optional<int> AnalysisTools::ChooseRate() {
     QStringList names;
     for (const std::string& n : doc_.hardware.rateNames) names << QString::fromStdString(n);
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(&frame_, Text(shell::kTextVcdRateTitle), Text(shell::kTextVcdRateLabel), names,
-                              doc_.hardware.rateIndex.load(), false, &ok);
-    if (!ok) return std::nullopt;
-    return static_cast<int>(names.indexOf(chosen));
+    QInputDialog dialog(&frame_);
+    dialog.setWindowTitle(Text(shell::kTextVcdRateTitle));
+    dialog.setLabelText(Text(shell::kTextVcdRateLabel));
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(names.value(doc_.hardware.rateIndex.load()));
+    // The program's own Ok and Cancel captions, as in its other dialogs.
+    dialog.setOkButtonText(Text(ui::kTextOk));
+    dialog.setCancelButtonText(Text(ui::kTextCancel));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return static_cast<int>(names.indexOf(dialog.textValue()));
 }
 
 bool AnalysisTools::ImportVcd() {
