@@ -162,6 +162,21 @@ TEST_F(Program, ExternalClockSwapsTheRateListForTheSignalList) {
     EXPECT_EQ(Queued(CMD_SET_RATE) + Queued(CMD_RUN) + Queued(CMD_CHECK) <= 2, true);
 }
 
+TEST_F(Program, EveryLevelPresetShowsWhole) {
+    for (int level = 0; level < 2; ++level) {
+        QComboBox* list = panel->LevelList(level);
+        for (int preset = 0; preset < list->count(); ++preset) {
+            list->setCurrentIndex(preset);
+            QLineEdit* edit = list->lineEdit();
+            edit->end(false);
+            edit->repaint();  // the edit scrolls its text as it paints
+            // Scrolled text would put a later character at the left edge.
+            EXPECT_EQ(edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 3, edit->height() / 2)), 0)
+                << list->currentText().toStdString();
+        }
+    }
+}
+
 TEST_F(Program, ATypedLevelIsSentAndANonNumberIsZeroVolts) {
     StartAndCapture();
     QLineEdit* edit = panel->LevelList(0)->lineEdit();

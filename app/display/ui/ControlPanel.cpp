@@ -51,18 +51,18 @@ void ControlPanel::Build() {
     rateLabel_ = new QLabel("Sample Rate", this);
     rateLabel_->setGeometry(10, 22, 80, 22);
     rate_ = new QComboBox(this);
-    rate_->setGeometry(96, 20, 110, 26);
+    rate_->setGeometry(96, 20, w - 106, 26);
     for (const char* text : display::kRateTexts) rate_->addItem(text);
     rate_->setMaxVisibleItems(display::kPanelRateCount);
     signalLabel_ = new QLabel("Signal", this);
     signalLabel_->setGeometry(10, 22, 80, 22);
     signal_ = new QComboBox(this);
-    signal_->setGeometry(96, 20, 110, 26);
+    signal_->setGeometry(96, 20, w - 106, 26);
     for (const char* text : display::kClockSignalTexts) signal_->addItem(text);
     clockLabel_ = new QLabel("Clock", this);
     clockLabel_->setGeometry(10, 54, 80, 22);
     clock_ = new QComboBox(this);
-    clock_->setGeometry(96, 52, 110, 26);
+    clock_->setGeometry(96, 52, w - 106, 26);
     clock_->addItems({"Inner Clock", "External Clock"});
     rateKnob_ = new Knob(this);
     rateKnob_->setGeometry((w - kKnobWidth) / 2, 88, kKnobWidth, kKnobHeight);
@@ -78,13 +78,13 @@ void ControlPanel::Build() {
         levels_[level]->setEditable(true);
         levels_[level]->setInsertPolicy(QComboBox::NoInsert);
         levels_[level]->setCompleter(nullptr);  // a typed number stays as typed
-        levels_[level]->setGeometry(82, y, 114, 26);
+        levels_[level]->setGeometry(82, y, w - 102, 26);
         for (const char* text : display::kLevelPresetTexts) levels_[level]->addItem(text);
         levels_[level]->view()->setMinimumWidth(130);
         levels_[level]->installEventFilter(this);
         levels_[level]->lineEdit()->installEventFilter(this);
         voltLabels_[level] = new QLabel("V", this);
-        voltLabels_[level]->setGeometry(200, y + 2, 14, 22);
+        voltLabels_[level]->setGeometry(w - 16, y + 2, 14, 22);
     }
     levelKnob_ = new Knob(this);
     levelKnob_->setGeometry((w - kKnobWidth) / 2, 286, kKnobWidth, kKnobHeight);

@@ -22,7 +22,7 @@ class ControlPanel : public QWidget {
 
   public:
     // The panel's width: that of the "Horizontal" group box.
-    static constexpr int kWidth = 216;
+    static constexpr int kWidth = 236;
 
     ControlPanel(CLADoc& doc, CommandFlow& flow, QWidget* parent = nullptr);
 
