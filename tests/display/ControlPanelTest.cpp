@@ -162,6 +162,14 @@ TEST_F(Program, ExternalClockSwapsTheRateListForTheSignalList) {
     EXPECT_EQ(Queued(CMD_SET_RATE) + Queued(CMD_RUN) + Queued(CMD_CHECK) <= 2, true);
 }
 
+// While the start-up still searches the instrument (its message may be on screen), the
+// panel already shows the inner clock's controls only, not the rate and signal lists on
+// top of each other.
+TEST_F(Program, BeforeStartUpOnlyTheInnerClocksRateListShows) {
+    EXPECT_TRUE(panel->RateList()->isVisible());
+    EXPECT_FALSE(panel->SignalList()->isVisible());
+}
+
 TEST_F(Program, EveryLevelPresetShowsWhole) {
     for (int level = 0; level < 2; ++level) {
         QComboBox* list = panel->LevelList(level);

@@ -42,6 +42,9 @@ ControlPanel::ControlPanel(CLADoc& doc, CommandFlow& flow, QWidget* parent)
     Build();
     Connect();
     ApplyLanguage();
+    // Before the start-up lays the panel out (a message may be on screen then), the rate and
+    // signal lists must not show on top of each other.
+    ShowClockControls();
 }
 
 void ControlPanel::Build() {
