@@ -31,8 +31,10 @@ class BlockWriter {
     }
     ~BlockWriter() { Flush(); }
 
+    // Once stopped, the rest is dropped: a stop in the middle of a long write leaves the
+    // buffer full, and going on would wait for room that never comes.
     void Write(const char* data, std::size_t n) {
-        for (;;) {
+        while (!stopped) {
             const std::size_t room = kBufferBytes - used;
             if (n < room) {
                 std::memcpy(buffer.data() + used, data, n);

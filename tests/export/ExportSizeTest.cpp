@@ -147,6 +147,31 @@ TEST(ExportSize, CancelStopsTheExportAndLeavesTheOldFile) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.csv"});
 }
 
+// A sink that takes one block and then fails, as a full disk does.
+class FailAfterFirstBlock : public BlockSink {
+  public:
+    bool Failed() const override { return !sizes.empty(); }
+};
+
+TEST(ExportSize, StopInsideOneLongWriteEndsTheTable) {
+    // The column line alone is three blocks long: the stop comes in the middle of it.
+    ExportFixture f;
+    f.SetBuses({kA0});
+    f.signals.buses.front().name.assign(3 * 65536, 'n');
+    {
+        FailAfterFirstBlock sink;
+        WriteSampleTable(sink, f.capture, f.signals, f.rows, "800 KS/s");
+        EXPECT_EQ(sink.sizes, std::vector<std::size_t>{65536u}) << "a failed sink";
+    }
+    {
+        BlockSink sink;
+        CancelAfter progress(1);
+        WriteSampleTable(sink, f.capture, f.signals, f.rows, "800 KS/s", &progress);
+        EXPECT_EQ(sink.sizes, std::vector<std::size_t>{65536u}) << "a cancel";
+        EXPECT_EQ(progress.reports, 1);
+    }
+}
+
 TEST(ExportSize, ByteCountsAreSaidInBytesAndUnits) {
     EXPECT_EQ(ByteCountText(999), "999 bytes");
     EXPECT_EQ(ByteCountText(8900000000ull), "8900000000 bytes (8.9 GB)");
