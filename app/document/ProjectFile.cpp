@@ -251,6 +251,9 @@ void ApplyRecordToDocument(CLADoc& doc, const ProjectRecord& p, ProjectChanges* 
         cap.compressed = Flag(p.compressed);
         cap.SetCursor(cursor);
     });
+    // The history's captures belong to the project that was open: an older one still shown
+    // would hide the loaded capture from the window, Save and the exports.
+    doc.history.Clear();
     doc.display.waveBackColour = p.waveBackColour;
     doc.display.newRowColour = p.newRowColour;
     doc.display.showGrid = Flag(p.showGrid);

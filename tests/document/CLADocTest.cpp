@@ -265,3 +265,36 @@ TEST(CLADoc, SaveAsAsksEveryTimeAndARecentProjectLoadsWithoutADialog) {
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_EQ(prompts.messages.back().rfind("Couldn't open file:", 0), 0u);
 }
+
+// A project loaded while an older capture of the history is shown: the window, Save and the
+// exports take the loaded capture, not the older one. A refused file keeps the history.
+TEST(CLADoc, LoadingAProjectShowsItsCaptureNotAnOlderOne) {
+    TempFolder dir;
+    RecordingPrompts prompts;
+    CLADoc doc;
+    doc.prompts = &prompts;
+    doc.Capture().Edit([](CaptureBuffer& c) { c.words[0] = 0x55; });
+    ASSERT_TRUE(WriteProject(doc, dir.File("saved.kvx")));
+    { std::ofstream(dir.File("short.kvx"), std::ios::binary) << "Ko"; }
+
+    CaptureBuffer older;
+    older.words[0] = 0x11;
+    CaptureBuffer newer;
+    newer.words[0] = 0x22;
+    doc.history.Add(older);
+    doc.history.Add(newer);
+    ASSERT_TRUE(doc.history.Previous());
+    ASSERT_EQ(doc.ShownCapture().words[0], 0x11u);
+
+    EXPECT_FALSE(doc.LoadProjectFile(dir.File("short.kvx")));
+    EXPECT_EQ(doc.history.Count(), 2);
+    EXPECT_EQ(doc.ShownCapture().words[0], 0x11u);
+
+    ASSERT_TRUE(doc.LoadProjectFile(dir.File("saved.kvx")));
+    EXPECT_EQ(doc.history.Count(), 0);
+    EXPECT_EQ(doc.ShownCapture().words[0], 0x55u);
+    ASSERT_TRUE(doc.SaveProject());
+    CLADoc back;
+    ASSERT_TRUE(ReadProject(back, dir.File("saved.kvx")));
+    EXPECT_EQ(back.Capture().Snapshot().words[0], 0x55u);
+}
