@@ -51,10 +51,11 @@ class TerminalProgress : public ExportProgress {
 
 class StdoutSink : public ExportSink {
   public:
-    // After the first failure the rest is not tried.
+    // After the first failure the rest is not tried, and the table stops.
     void Write(const char* data, std::size_t size) override {
         if (!failed && std::fwrite(data, 1, size, stdout) != size) failed = true;
     }
+    bool Failed() const override { return failed; }
     bool failed = false;
 };
 

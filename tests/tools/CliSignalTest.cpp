@@ -1,8 +1,10 @@
 // korvix-cli export ended by a signal half way: the temporary file goes with it and the
-// old file stays.
+// old file stays. A table to a full standard output ends at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@ extern char** environ;
 namespace {
 
 constexpr uint64_t kFirstRun = 20'000'000;  // some 1.8 GB of table, of which little is written
+constexpr rlim_t kChildCpuSeconds = 60;
 
 std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,6 +67,41 @@ TEST_P(CliSignal, InterruptedExportLeavesNoTemporaryFile) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << "status " << status;
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"big.kvx", "out.csv"}));
     EXPECT_EQ(Contents(out), "old");
+}
+
+// A table to a full standard output ends at the first block that cannot be written, with the
+// program's message, also when the capture stands for more samples than any disk holds.
+TEST(CliExport, FullStandardOutputEndsTheTable) {
+    TempFolder folder;
+    CLADoc doc;
+    doc.NewDocumentDefaults();
+    doc.Capture().Edit([](CaptureBuffer& c) {
+        for (int p = 0; p < kCapturePairs; ++p) c.words[2 * p + 1] = 0xFFFFFFFFu;
+    });
+    doc.SetCompressed(1);
+    ASSERT_EQ(doc.Capture().SampleCount(), int64_t{kCapturePairs} << 32);
+    const std::string project = folder.File("huge.kvx");
+    ASSERT_TRUE(WriteProject(doc, project));
+
+    const std::string errors = folder.File("err.txt");
+    // Fork and exec: the child gets a processor-time limit, so a table that went on writing
+    // into the full output would end by the limit's signal instead of running on.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const rlimit cpu{kChildCpuSeconds, kChildCpuSeconds};
+        const int out = open("/dev/full", O_WRONLY);
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (setrlimit(RLIMIT_CPU, &cpu) != 0 || out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 ||
+            dup2(err, STDERR_FILENO) < 0)
+            _exit(127);
+        execl(KORVIX_CLI, KORVIX_CLI, "export", project.c_str(), "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_NE(Contents(errors).find("Couldn't save file: standard output"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
