@@ -1,5 +1,7 @@
 // korvix-cli import: reads a value change dump into a new project.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -40,6 +42,14 @@ int RunImport(const std::vector<std::string>& args) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    // A folder has no size to read by and a pipe would block or never end: only regular
+    // files are read.
+    std::error_code ec;
+    const auto status = std::filesystem::status(files[0], ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::fprintf(stderr, "korvix-cli: %s: can't be read: not a regular file\n", files[0].c_str());
+        return 1;
+    }
     std::ifstream in(files[0], std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "korvix-cli: %s: can't be opened\n", files[0].c_str());
@@ -48,13 +58,16 @@ int RunImport(const std::vector<std::string>& args) {
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0);
-    if (size < 0 || static_cast<std::size_t>(size) > kVcdMaxBytes) {
+    if (size >= 0 && static_cast<std::size_t>(size) > kVcdMaxBytes) {
         std::fprintf(stderr, "korvix-cli: %s: This VCD file can't be read: it is larger than 256 MB\n",
                      files[0].c_str());
         return 1;
     }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), size);
+    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
+    if (size < 0 || !in.read(text.data(), size)) {
+        std::fprintf(stderr, "korvix-cli: %s: can't be read\n", files[0].c_str());
+        return 1;
+    }
 
     CLADoc doc;
     VcdCapture vcd;

@@ -27,6 +27,8 @@ file(WRITE ${WORK}/bad.vcd "$var wire 1 ! a")
 run(1 import ${WORK}/bad.vcd ${WORK}/x.kvx --rate 10)
 expect_in("${err}" "This VCD file can't be read: a $var section has no $end")
 run(1 import ${WORK}/missing.vcd ${WORK}/x.kvx --rate 10)
+run(1 import ${WORK} ${WORK}/x.kvx --rate 10)
+expect_in("${err}" "can't be read: not a regular file")
 run(2 import ${WORK}/demo.vcd ${WORK}/x.kvx --rate 18)
 run(2 import ${WORK}/demo.vcd ${WORK}/x.kvx)
 
