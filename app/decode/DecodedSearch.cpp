@@ -47,10 +47,14 @@ DecodedQuery ParseDecodedQuery(const std::string& query) {
 }
 
 bool AnnotationValue(const std::string& text, uint64_t& value) {
-    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
-    std::string digits = text.substr(2);
-    if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H')) digits.pop_back();
-    return ParseNumber(digits, 16, value);
+    if (text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        std::string digits = text.substr(2);
+        if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H')) digits.pop_back();
+        return ParseNumber(digits, 16, value);
+    }
+    // The I2C bytes of a row set to Binary ("01010000b") or Decimal ("80").
+    if (text.size() >= 2 && text.back() == 'b') return ParseNumber(text.substr(0, text.size() - 1), 2, value);
+    return ParseNumber(text, 10, value);
 }
 
 bool AnnotationMatches(const DecoderAnnotation& item, const DecodedQuery& query) {

@@ -17,7 +17,8 @@ struct DecodedQuery {
 
 DecodedQuery ParseDecodedQuery(const std::string& query);
 
-// The value of a box text "0x4B" or "0x50h"; false for texts such as "S", "ACK", "Write".
+// The value of a box text "0x4B", "0x50h", "01010000b" or "80"; false for texts such as
+// "S", "ACK", "Write".
 bool AnnotationValue(const std::string& text, uint64_t& value);
 
 // An empty query matches every box; idle stretches never match. A one-character query

@@ -25,17 +25,21 @@ TEST_P(DecodedSearchTest, Matches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, DecodedSearchTest,
-    ::testing::Values(SearchCase{"0x50", "0x50h", true},                                 // I2C address text
-                      SearchCase{"0x4b", "0x4B", true},                                  // RS232 / SPI text
-                      SearchCase{"0x4Bh", "0x4B", true}, SearchCase{"K", "0x4B", true},  // ASCII
-                      SearchCase{"75", "0x4B", true},                                    // decimal
-                      SearchCase{" 75 ", "0x4B", true},
-                      SearchCase{"5", "0x50h", false},  // a value, not a digit of one
-                      SearchCase{"0x5", "0x50h", false}, SearchCase{"S", "S", true},  // the START box
-                      SearchCase{"S", "0x53", true}, SearchCase{"s", "S", false},     // 's' is 0x73
-                      SearchCase{"ack", "ACK", true}, SearchCase{"ack", "NACK", true},
-                      SearchCase{"wri", "Write", true}, SearchCase{"read", "Write", false},
-                      SearchCase{"", "P", true}, SearchCase{"0xZZ", "0x50h", false}));
+    ::testing::Values(
+        SearchCase{"0x50", "0x50h", true},                                  // I2C address text
+        SearchCase{"0x4b", "0x4B", true},                                   // RS232 / SPI text
+        SearchCase{"0x4Bh", "0x4B", true}, SearchCase{"K", "0x4B", true},   // ASCII
+        SearchCase{"75", "0x4B", true},                                     // decimal
+        SearchCase{" 75 ", "0x4B", true}, SearchCase{"5", "0x50h", false},  // a value, not a digit of one
+        SearchCase{"0x5", "0x50h", false}, SearchCase{"S", "S", true},      // the START box
+        SearchCase{"S", "0x53", true}, SearchCase{"s", "S", false},         // 's' is 0x73
+        SearchCase{"ack", "ACK", true}, SearchCase{"ack", "NACK", true}, SearchCase{"wri", "Write", true},
+        SearchCase{"read", "Write", false}, SearchCase{"", "P", true}, SearchCase{"0xZZ", "0x50h", false},
+        // I2C bytes of a row in Decimal or Binary format
+        SearchCase{"80", "80", true}, SearchCase{"0x50", "80", true}, SearchCase{"P", "80", true},
+        SearchCase{"8", "80", false}, SearchCase{"80", "01010000b", true},
+        SearchCase{"0x50", "01010000b", true}, SearchCase{"0", "00000000b", true},
+        SearchCase{"81", "01010000b", false}, SearchCase{"0x12", "1012b", false}));
 
 TEST(DecodedSearch, FilterSkipsIdleStretchesAndKeepsOrder) {
     const AnnotationList items{{0, 5, "", AnnotationKind::Idle},
