@@ -66,7 +66,9 @@ void DrawRuler(Canvas& canvas, PaintContext& ctx, const Rect& ruler) {
         timeMode ? "T" + TimeText(static_cast<double>(fromTrigger) * ctx.timeBase.samplePeriod)
                  : SampleText(fromTrigger);
     const TextSize cs = canvas.MeasureText(centre);
-    canvas.DrawText(Rect{xc - cs.width / 2, B - kBottomBand - cs.height, xc + cs.width / 2, B - kBottomBand},
+    // Each end truncated on its own, so an odd width keeps its last column inside the rectangle.
+    canvas.DrawText(Rect{TruncPixel(xc - cs.width / 2.0), B - kBottomBand - cs.height,
+                         TruncPixel(xc + cs.width / 2.0), B - kBottomBand},
                     centre, kAlignHCenter | kAlignVCenter);
 
     const double perDivisionTime = WaveformLayout::TimePerDivision(zoom);

@@ -53,6 +53,16 @@ TEST(Ruler, TimeModeCentreLabelAndOffsets) {
     EXPECT_FALSE(f.HasText("+0.00ns"));  // the centre tick has the centre label only
 }
 
+TEST(Ruler, CentreLabelRectangleHoldsTheWholeMeasuredText) {
+    PaintFixture f;
+    f.Paint();
+    // "T+30.72us": 9 characters of 7 pixels in the ruler font, 63 wide around x = 600.
+    const auto label = f.canvas.TextsEqual("T+30.72us");
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_EQ(label[0].r.left, 568);   // trunc(600 − 31.5)
+    EXPECT_EQ(label[0].r.right, 631);  // trunc(600 + 31.5)
+}
+
 TEST(Ruler, SampleModeNumbersAreRelativeToTheTrigger) {
     PaintFixture f;
     f.inputs.timeBase.externalClock = true;  // external clock: sample mode
