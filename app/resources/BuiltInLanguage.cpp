@@ -232,6 +232,8 @@ constexpr char kBuiltInText[] =
     "30019=data\r\n"
     "30020=The table will take %1. Export it?\r\n"
     "30021=Exporting %1\r\n"
+    "30022=Yes\r\n"
+    "30023=No\r\n"
     // The view's File entries beside the menu resource
     "30101=Save Project As...\r\n"
     "30102=Recent Projects\r\n"

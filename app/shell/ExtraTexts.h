@@ -24,5 +24,7 @@ constexpr int kTextCsvFilter = 30017;
 constexpr int kTextRoleAddress = 30018;
 constexpr int kTextRoleData = 30019;
 // 30020 and 30021, the export prompts, are the document's (document/DocumentPrompts.h).
+constexpr int kTextYes = 30022;  // the message boxes' buttons
+constexpr int kTextNo = 30023;
 
 }  // namespace shell

@@ -1,9 +1,12 @@
 // The export progress dialog: its bar follows the bytes written, its Cancel button stops
-// the export.
+// the export. The program's boxes and dialogs speak the language chosen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "common/QtTestApp.h"
 #include "language/LanguageTable.h"
@@ -28,16 +31,53 @@ TEST(QtExportProgress, BarFollowsTheBytesAndCancelStops) {
     EXPECT_FALSE(progress.Report(3000, 4000));  // stays cancelled
 }
 
+void LoadGerman(shell::LanguageTable& table) {
+    table.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
+    table.ScanLanguageFiles();
+    for (int i = 0; i < table.FileCount(); ++i)
+        if (table.LanguageName(i).find("Deutsch") != std::string::npos) table.LoadLanguage(i);
+}
+
+TEST(QtPrompts, MessageBoxesButtonsAreTheLanguagesOwn) {
+    TestApp();
+    shell::LanguageTable german;
+    LoadGerman(german);
+    ASSERT_GE(german.CurrentIndex(), 0);
+    QtPrompts prompts(nullptr, false);
+    prompts.SetLanguage(&german);
+
+    QStringList seen;
+    auto watch = [&seen](QMessageBox::StandardButton answer) {
+        QTimer::singleShot(0, [&seen, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen.clear();
+            for (QAbstractButton* b : box->buttons()) seen << b->text();
+            seen.sort();
+            box->button(answer)->click();
+        });
+    };
+    watch(QMessageBox::No);
+    EXPECT_EQ(prompts.AskYesNoCancel("Speichern?"), DocumentPrompts::Answer::kNo);
+    EXPECT_EQ(seen, (QStringList{"Abbrechen", "Ja", "Nein"}));
+    watch(QMessageBox::Yes);
+    EXPECT_TRUE(prompts.ConfirmLargeExport("Exportieren?"));
+    EXPECT_EQ(seen, (QStringList{"Ja", "Nein"}));
+    watch(QMessageBox::Ok);
+    prompts.ShowMessage("Fertig");
+    EXPECT_EQ(seen, QStringList{"OK"});
+
+    prompts.SetLanguage(nullptr);  // the built-in English table
+    watch(QMessageBox::Cancel);
+    EXPECT_EQ(prompts.AskYesNoCancel("Save?"), DocumentPrompts::Answer::kCancel);
+    EXPECT_EQ(seen, (QStringList{"Cancel", "No", "Yes"}));
+}
+
 TEST(QtExportProgress, PromptsSayItInTheLanguageChosen) {
     TestApp();
     shell::LanguageTable german;
-    german.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
-    german.ScanLanguageFiles();
-    int index = -1;
-    for (int i = 0; i < german.FileCount(); ++i)
-        if (german.LanguageName(i).find("Deutsch") != std::string::npos) index = i;
-    ASSERT_GE(index, 0);
-    german.LoadLanguage(index);
+    LoadGerman(german);
+    ASSERT_GE(german.CurrentIndex(), 0);
     QtPrompts prompts(nullptr, false);
     prompts.SetLanguage(&german);
     auto progress = prompts.ShowExportProgress(4000);

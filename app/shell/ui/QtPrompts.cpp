@@ -2,6 +2,7 @@
 // program runs unattended (the screenshot mode), so that no box waits for a click.
 #include "shell/ui/QtPrompts.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include "acquisition/ui/CInstrumentListDlg.h"
 #include "language/LanguageTable.h"
 #include "language/ui/DialogText.h"
+#include "shell/ExtraTexts.h"
 #include "shell/ui/QtExportProgress.h"
 
 namespace {
@@ -35,10 +37,16 @@ QString WithExtension(QString path, const std::string& ext) {
 }
 
 // A box modal to the main window and centred on it, also before the window manager has
-// placed the window.
-int RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+// placed the window; its buttons speak the language chosen, not the toolkit's.
+int RunBox(QWidget* parent, const shell::LanguageTable& language, QMessageBox::Icon icon, const QString& text,
            QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, kBoxTitle, text, buttons, parent);
+    const std::pair<QMessageBox::StandardButton, int> captions[] = {{QMessageBox::Ok, ui::kTextOk},
+                                                                    {QMessageBox::Cancel, ui::kTextCancel},
+                                                                    {QMessageBox::Yes, shell::kTextYes},
+                                                                    {QMessageBox::No, shell::kTextNo}};
+    for (const auto& [button, id] : captions)
+        if (QAbstractButton* b = box.button(button)) b->setText(ui::TableText(language, id));
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     if (parent) {
         box.adjustSize();
@@ -50,12 +58,17 @@ int RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
 
 }  // namespace
 
+const shell::LanguageTable& QtPrompts::Language() const {
+    static const shell::LanguageTable builtIn;
+    return language_ ? *language_ : builtIn;
+}
+
 void QtPrompts::ShowMessage(const std::string& text) {
     if (unattended_) {
         std::fprintf(stderr, "korvix: %s\n", text.c_str());
         return;
     }
-    RunBox(parent_, QMessageBox::Information, QString::fromStdString(text), QMessageBox::Ok);
+    RunBox(parent_, Language(), QMessageBox::Information, QString::fromStdString(text), QMessageBox::Ok);
 }
 
 int QtPrompts::ChooseInstrument(const std::vector<std::uint32_t>& locations) {
@@ -64,8 +77,7 @@ int QtPrompts::ChooseInstrument(const std::vector<std::uint32_t>& locations) {
         std::fprintf(stderr, "korvix: %zu instruments found, using the first\n", locations.size());
         return 0;
     }
-    static const shell::LanguageTable builtIn;
-    return RunInstrumentListDialog(parent_, language_ ? *language_ : builtIn, locations);
+    return RunInstrumentListDialog(parent_, Language(), locations);
 }
 
 DocumentPrompts::Answer QtPrompts::AskYesNoCancel(const std::string& text) {
@@ -73,7 +85,7 @@ DocumentPrompts::Answer QtPrompts::AskYesNoCancel(const std::string& text) {
         std::fprintf(stderr, "korvix: %s (answered No)\n", text.c_str());
         return Answer::kNo;
     }
-    switch (RunBox(parent_, QMessageBox::Question, QString::fromStdString(text),
+    switch (RunBox(parent_, Language(), QMessageBox::Question, QString::fromStdString(text),
                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         case QMessageBox::Yes:
             return Answer::kYes;
@@ -105,13 +117,12 @@ std::optional<std::string> QtPrompts::ChooseSaveFile(const std::string& title,
 
 bool QtPrompts::ConfirmLargeExport(const std::string& text) {
     if (unattended_) return true;
-    return QMessageBox::question(parent_, kBoxTitle, QString::fromStdString(text)) == QMessageBox::Yes;
+    return RunBox(parent_, Language(), QMessageBox::Question, QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::unique_ptr<ExportProgress> QtPrompts::ShowExportProgress(std::uint64_t totalBytes) {
     if (unattended_) return nullptr;
-    static const shell::LanguageTable builtIn;
-    const shell::LanguageTable& table = language_ ? *language_ : builtIn;
-    return std::make_unique<QtExportProgress>(parent_, totalBytes, ui::TableText(table, kTextExporting),
-                                              ui::TableText(table, ui::kTextCancel));
+    return std::make_unique<QtExportProgress>(parent_, totalBytes, ui::TableText(Language(), kTextExporting),
+                                              ui::TableText(Language(), ui::kTextCancel));
 }

@@ -27,6 +27,8 @@ class QtPrompts : public DocumentPrompts {
     std::unique_ptr<ExportProgress> ShowExportProgress(std::uint64_t totalBytes) override;
 
   private:
+    const shell::LanguageTable& Language() const;
+
     QWidget* parent_;
     bool unattended_;
     const shell::LanguageTable* language_ = nullptr;
