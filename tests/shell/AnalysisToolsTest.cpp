@@ -15,6 +15,7 @@
 #include "common/QtTestApp.h"
 #include "common/TempFolder.h"
 #include "decode/CaptureFixture.h"
+#include "decode/DenseTraffic.h"
 #include "display/ui/CLAView.h"
 #include "display/ui/DecodedDataPanel.h"
 #include "display/ui/WaveformWindow.h"
@@ -156,6 +157,35 @@ TEST_F(ToolsFixture, ThePanelListsTheDecodedCaptureAndExportsItsRows) {
     std::getline(in, first);
     EXPECT_EQ(header, "time,decoder,channel,first,end,text,role\r");
     EXPECT_NE(first.find(",S,"), std::string::npos);
+}
+
+TEST_F(ToolsFixture, ThePanelListsTheWaveformsRS232FramesAlsoWithAnExternalClock) {
+    doc.NewDocumentDefaults();
+    fixture::CaptureFixture f;
+    fixture::DenseRS232(f, 10, 3);
+    doc.Capture().Edit([&](CaptureBuffer& c) { c.words = f.buffer.words; });
+    doc.decoders.rs232.signal = 10;
+    doc.decoders.rs232.baudIndex = 15;  // 256000 baud: about 3 samples per bit at 800 KS/s
+    doc.SetDecoderEnabled(kDecoderRS232, 1);
+    frame->View()->Waveform()->SetDocument(&doc);
+
+    std::vector<int> rows;
+    std::vector<QString> firstTimes;
+    std::vector<std::uint64_t> decodes;
+    for (int external : {0, 1}) {
+        doc.hardware.externalClock = external;
+        tools->RefreshPanel();
+        rows.push_back(tools->Panel()->Model().rowCount());
+        firstTimes.push_back(tools->Panel()->Model().index(0, 0).data().toString());
+        decodes.push_back(doc.decoded.DecodeCount());
+    }
+    EXPECT_GT(rows[0], 0);
+    EXPECT_EQ(rows[1], rows[0]);
+    EXPECT_EQ(decodes[1], decodes[0]) << "the kept row was decoded again at another period";
+    EXPECT_TRUE(firstTimes[0].startsWith("T"));  // a time from the trigger
+    bool isNumber = false;
+    firstTimes[1].toInt(&isNumber);
+    EXPECT_TRUE(isNumber) << firstTimes[1].toStdString();  // a sample number
 }
 
 }  // namespace

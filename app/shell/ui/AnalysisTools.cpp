@@ -142,9 +142,12 @@ void AnalysisTools::RefreshPanel() {
     CLAView* view = frame_.View();
     if (!view) return;
     const CaptureBuffer& shown = view->Waveform()->ShownCapture();
-    const double period = doc_.hardware.externalClock.load() ? 0.0 : doc_.hardware.SamplePeriod();
-    panel_->Model().SetTable(BuildDecodedTable(shown, doc_.decoders, doc_.rows, doc_.decoded, period),
-                             doc_.decoders, shown.triggerSample, period);
+    // RS232 is decoded at the selected rate's period, as the waveform decodes it, so both read
+    // the same kept rows; only the time column counts samples under an external clock.
+    const double decodePeriod = doc_.hardware.SamplePeriod();
+    const double timePeriod = doc_.hardware.externalClock.load() ? 0.0 : decodePeriod;
+    panel_->Model().SetTable(BuildDecodedTable(shown, doc_.decoders, doc_.rows, doc_.decoded, decodePeriod),
+                             doc_.decoders, shown.triggerSample, timePeriod);
 }
 
 bool AnalysisTools::ExportVcd() {
