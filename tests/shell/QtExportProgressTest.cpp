@@ -31,21 +31,21 @@ TEST(QtExportProgress, BarFollowsTheBytesAndCancelStops) {
     EXPECT_FALSE(progress.Report(3000, 4000));  // stays cancelled
 }
 
-void LoadGerman(shell::LanguageTable& table) {
-    table.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
-    table.ScanLanguageFiles();
-    for (int i = 0; i < table.FileCount(); ++i)
-        if (table.LanguageName(i).find("Deutsch") != std::string::npos) table.LoadLanguage(i);
-}
-
-TEST(QtPrompts, MessageBoxesButtonsAreTheLanguagesOwn) {
-    TestApp();
+// The program's prompts with the German language file loaded.
+struct GermanPrompts : ::testing::Test, WithTestApp {
+    GermanPrompts() {
+        german.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
+        german.ScanLanguageFiles();
+        for (int i = 0; i < german.FileCount(); ++i)
+            if (german.LanguageName(i).find("Deutsch") != std::string::npos) german.LoadLanguage(i);
+        prompts.SetLanguage(&german);
+    }
     shell::LanguageTable german;
-    LoadGerman(german);
-    ASSERT_GE(german.CurrentIndex(), 0);
-    QtPrompts prompts(nullptr, false);
-    prompts.SetLanguage(&german);
+    QtPrompts prompts{nullptr, false};
+};
 
+TEST_F(GermanPrompts, MessageBoxesButtonsAreTheLanguagesOwn) {
+    ASSERT_GE(german.CurrentIndex(), 0);
     QStringList seen;
     auto watch = [&seen](QMessageBox::StandardButton answer) {
         QTimer::singleShot(0, [&seen, answer] {
@@ -73,13 +73,8 @@ TEST(QtPrompts, MessageBoxesButtonsAreTheLanguagesOwn) {
     EXPECT_EQ(seen, (QStringList{"Cancel", "No", "Yes"}));
 }
 
-TEST(QtExportProgress, PromptsSayItInTheLanguageChosen) {
-    TestApp();
-    shell::LanguageTable german;
-    LoadGerman(german);
+TEST_F(GermanPrompts, ExportProgressSaysItInTheLanguageChosen) {
     ASSERT_GE(german.CurrentIndex(), 0);
-    QtPrompts prompts(nullptr, false);
-    prompts.SetLanguage(&german);
     auto progress = prompts.ShowExportProgress(4000);
     auto* dialog = dynamic_cast<QtExportProgress*>(progress.get());
     ASSERT_NE(dialog, nullptr);
