@@ -57,6 +57,26 @@ TEST_F(Commands, BusSetupOkBringsTheDisplayListInLine) {
     EXPECT_EQ(rows, 1);
 }
 
+// The buses feed the trigger's masks: Ok sends the pre-trigger and the trigger again,
+// Cancel nothing.
+TEST_F(Commands, BusSetupQueuesTheTriggerCommandsOnOkOnly) {
+    for (const bool ok : {false, true}) {
+        OnModal<CBusSetupDlg>(
+            [ok](CBusSetupDlg& d) {
+                if (ok)
+                    d.OkButton()->click();
+                else
+                    d.CancelButton()->click();
+            },
+            &seen);
+        frame.Action(MenuCommand::kBusSetup)->trigger();
+        ASSERT_TRUE(seen);
+        const std::vector<int> queued = frame.View()->Flow().QueuedCommands();
+        EXPECT_EQ(queued, ok ? (std::vector<int>{CMD_SET_PRETRIGGER, CMD_SET_TRIGGER}) : std::vector<int>{})
+            << (ok ? "Ok" : "Cancel");
+    }
+}
+
 TEST_F(Commands, TriggerSetupOkQueuesThePreTriggerAndTriggerCommands) {
     OnModal<CTriggerSetupDlg>(
         [](CTriggerSetupDlg& d) {

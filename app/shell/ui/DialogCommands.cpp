@@ -44,8 +44,9 @@ void WireDialogCommands(CMainFrame& frame, CLADoc& doc) {
     frame.Wire(MenuCommand::kSignalNameSetup, [f, d, repaint] {
         if (RunSignalNamesDialog(f, *d)) repaint();
     });
-    frame.Wire(MenuCommand::kBusSetup, [f, d, repaint] {
-        if (RunBusSetupDialog(f, *d, 0)) repaint();
+    // Bus changes alter the trigger's masks: the view lays out again and sends the trigger.
+    frame.Wire(MenuCommand::kBusSetup, [f, d] {
+        if (RunBusSetupDialog(f, *d, 0)) f->View()->AfterBusSetup();
     });
     frame.Wire(MenuCommand::kTriggerSetup, [f, d] {
         if (!RunTriggerSetupDialog(f, *d)) return;
