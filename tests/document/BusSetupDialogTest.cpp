@@ -196,6 +196,24 @@ TEST_F(BusSetup, ATwelveBusListScrollsByFive) {
     EXPECT_EQ(d->Grid()->selectedBus, 4);
 }
 
+// Scrolled down, then a bus deleted so that all fit: the bar goes and the list shows its
+// first bus again, which a click on the top row selects.
+TEST_F(BusSetup, DeletingDownToAFullViewShowsTheFirstBusAgain) {
+    for (int i = 0; i < 7; ++i)
+        SignalTable::AddBus(doc.signalTable.buses, Bit(i), kLsbOnTop, kStyleDigital, kFormatHex);
+    auto d = Open();
+    d->UpdateScrollBar();
+    ASSERT_EQ(d->ScrollBar()->maximum(), 2);
+    d->ScrollBar()->setValue(2);
+    ASSERT_EQ(d->Grid()->firstVisibleBus, 2);
+    d->Grid()->selectedBus = 8;
+    d->DeleteBus();
+    EXPECT_FALSE(d->ScrollBar()->isVisible());
+    EXPECT_EQ(d->Grid()->firstVisibleBus, 0);
+    ClickAt(*d->Grid(), {50, 42});
+    EXPECT_EQ(d->Grid()->selectedBus, 0);
+}
+
 TEST_F(BusSetup, EnterOutsideTheRenameFieldKeepsTheDialogOpen) {
     auto d = Open();
     QTest::keyClick(d.get(), Qt::Key_Return);

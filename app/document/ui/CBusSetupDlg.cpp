@@ -81,6 +81,10 @@ CBusSetupDlg::CBusSetupDlg(CLADoc& doc, int selection, QWidget* parent)
 void CBusSetupDlg::UpdateScrollBar() {
     const int n = grid_->ScrollRange();
     if (n == 0) {
+        // Every bus fits: the list starts at the first bus again, or the buses above the
+        // old position would stay out of sight with no bar to bring them back.
+        scroll_->setRange(0, 0);
+        grid_->firstVisibleBus = 0;
         scroll_->hide();
         return;
     }
