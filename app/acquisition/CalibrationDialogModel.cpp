@@ -18,6 +18,6 @@ int ApplyCalibrationLevel(HardwareSession& session, float volts) {
 }
 
 void CommitCalibration(HardwareSession& session, const std::array<float, 4>& values) {
-    session.calibration = values;
+    session.SetCalibration(values);
     session.WriteCalibration();
 }

@@ -32,10 +32,10 @@ constexpr int kMaxInstruments = PROBELINK_MAX_INSTRUMENTS;
 static_assert(kSignalCount == PROBELINK_SIGNAL_COUNT);
 
 // Threads: the user-interface thread writes settings, the acquisition thread reads them and
-// writes the state. Every scalar field is an atomic; `triggerA`, `triggerB` and the trigger
-// dialog selections are edited under `settingsMutex` while a command may run; the capture
-// is published to its owner, `capture`. Every ProbeLink call goes through WithDevice, so
-// calls on the instrument never overlap.
+// writes the state. Every scalar field is an atomic; `triggerA`, `triggerB`, the trigger
+// dialog selections and the calibration values are edited under `settingsMutex` while a
+// command may run; the capture is published to its owner, `capture`. Every ProbeLink call
+// goes through WithDevice, so calls on the instrument never overlap.
 class HardwareSession {
   public:
     HardwareSession();
@@ -80,7 +80,8 @@ class HardwareSession {
 
     SharedCapture capture;
 
-    // Guards triggerA, triggerB and the dialog selections against the acquisition thread.
+    // Guards triggerA, triggerB, the dialog selections and the calibration values
+    // (`calibrated`, `calibration`, `calibrationReference`) against the acquisition thread.
     mutable std::mutex settingsMutex;
 
     // ---- wiring by the owner ----
@@ -106,6 +107,8 @@ class HardwareSession {
     int SearchInstrument();
     int ReadCalibration();
     int WriteCalibration();
+    // New calibration values (the calibration dialog's Ok), under settingsMutex.
+    void SetCalibration(const std::array<float, 4>& values);
     float ThresholdCorrection(int level) const;
     float RawThreshold(int level) const;  // the raw setting sent for a level
     // The calibration dialog's direct threshold call with uncorrected raw settings.
@@ -161,6 +164,14 @@ class HardwareSession {
     void SearchLocations();
     int EnterDemoAfterRefusal(int textId);
     int MaxTransitions() const;
+    // The values the threshold correction uses, copied under settingsMutex.
+    struct CalibrationValues {
+        std::array<float, 4> calibration;
+        float reference;
+        std::array<int32_t, 2> points;
+    };
+    CalibrationValues Calibration() const;
+    static float Correction(const CalibrationValues& c, int level, float volts);
     // kAutoSetTooQuiet, kAutoSetGood, kAutoSetTooBusy or kAutoSetStopped.
     int TryAutoSetRate(int m);
 

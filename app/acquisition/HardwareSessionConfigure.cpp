@@ -88,6 +88,7 @@ int HardwareSession::ReadCalibration() {
         if (present != kCalibrationPresent) return;
         for (int k = 0; k < 4; ++k) LAReadEE(device, kWordFirstValue + k, &words[k]);
     });
+    std::lock_guard lock(settingsMutex);
     if (present == kCalibrationPresent) {
         calibrated = 1;
         for (int k = 0; k < 4; ++k) calibration[k] = static_cast<float>(words[k]) * kMillivolt;
@@ -99,41 +100,58 @@ int HardwareSession::ReadCalibration() {
     return 0;
 }
 
+void HardwareSession::SetCalibration(const std::array<float, 4>& values) {
+    std::lock_guard lock(settingsMutex);
+    calibration = values;
+}
+
 int HardwareSession::WriteCalibration() {
     const int device = deviceIndex;
+    const CalibrationValues values = Calibration();
     WithDevice([&] {
         LAEraseEE(device);
         LAWriteEE(device, kWordPresent, kCalibrationPresent);
         for (int k = 0; k < 4; ++k) {
             // In double precision: 0.7 as a float lies just below 0.7 and gives 699.
-            const double millivolts = static_cast<double>(calibration[k]) * kMillivoltsPerVolt;
+            const double millivolts = static_cast<double>(values.calibration[k]) * kMillivoltsPerVolt;
             LAWriteEE(device, kWordFirstValue + k,
                       static_cast<int32_t>(static_cast<int64_t>(millivolts) & kLow16Bits));
         }
         LAWriteEE(device, kWordReference,
-                  static_cast<int32_t>(static_cast<double>(calibrationReference) * kReferenceScale));
+                  static_cast<int32_t>(static_cast<double>(values.reference) * kReferenceScale));
         for (int w : kWordsCleared) LAWriteEE(device, w, 0);
     });
     return 1;
 }
 
+HardwareSession::CalibrationValues HardwareSession::Calibration() const {
+    std::lock_guard lock(settingsMutex);
+    return {calibration, calibrationReference, calibrationPoints};
+}
+
 // Correction + V is the straight line through (m, P1) and (l, P2).
-float HardwareSession::ThresholdCorrection(int level) const {
-    level = std::clamp(level, 0, kLevelCount - 1);
-    const float v = levelVolts[level];
-    const float r = calibrationReference;
-    const float p1 = static_cast<float>(calibrationPoints[0]);
-    const float p2 = static_cast<float>(calibrationPoints[1]);
-    const float m = r - calibration[2 * level];
-    const float l = r - calibration[2 * level + 1];
+float HardwareSession::Correction(const CalibrationValues& c, int level, float v) {
+    const float r = c.reference;
+    const float p1 = static_cast<float>(c.points[0]);
+    const float p2 = static_cast<float>(c.points[1]);
+    const float m = r - c.calibration[2 * level];
+    const float l = r - c.calibration[2 * level + 1];
     const float b = p1 - m;
     if (l == m) return b;
     return b + ((p2 - l) - b) / (l - m) * (v - m);
 }
 
+float HardwareSession::ThresholdCorrection(int level) const {
+    level = std::clamp(level, 0, kLevelCount - 1);
+    return Correction(Calibration(), level, levelVolts[level]);
+}
+
+// One copy of the calibration for both terms, so that a commit between them cannot mix two.
 float HardwareSession::RawThreshold(int level) const {
     level = std::clamp(level, 0, kLevelCount - 1);
-    return calibrationReference - (ThresholdCorrection(level) + levelVolts[level].load());
+    const CalibrationValues c = Calibration();
+    const float v = levelVolts[level];
+    return c.reference - (Correction(c, level, v) + v);
 }
 
 int HardwareSession::SendRawThresholds(float rawA, float rawB) {
