@@ -71,6 +71,11 @@ std::string CLADoc::Text(int id) const {
     return Language().GetText(id);
 }
 
+std::string CLADoc::AdditionText(int id) const {
+    std::string text = Text(id);
+    return text.empty() ? BuiltInTexts().GetText(id) : text;
+}
+
 const shell::LanguageTable& CLADoc::Language() const {
     return language ? *language : BuiltInTexts();
 }

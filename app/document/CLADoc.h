@@ -103,6 +103,9 @@ class CLADoc {
 
     // Text by id from the language table (the built-in English one when none is set).
     std::string Text(int id) const;
+    // A text of the program's additions: the built-in English one where the language has
+    // none, as a file made before them has not.
+    std::string AdditionText(int id) const;
     // The language table in use: the program's, or the built-in English one.
     const shell::LanguageTable& Language() const;
     void ShowMessage(const std::string& text) const {

@@ -34,7 +34,7 @@ bool CLADoc::ExportSamples(const std::string& path) {
     std::unique_ptr<ExportProgress> progress;
     if (prompts) {
         const std::uint64_t size = SampleTableSize(source);
-        std::string question = Text(kTextLargeExport);
+        std::string question = AdditionText(kTextLargeExport);
         if (const auto at = question.find("%1"); at != std::string::npos)
             question.replace(at, 2, ByteCountText(size));
         if (size > kAskBeforeExportBytes && !prompts->ConfirmLargeExport(question)) return false;

@@ -6,6 +6,7 @@
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
 #include "document/RecordingPrompts.h"
+#include "language/LanguageFile.h"
 #include "language/LanguageTable.h"
 
 namespace {
@@ -41,6 +42,16 @@ TEST(ExportCommands, LargeTableIsAskedForInTheDocumentsLanguageAndADeclineWrites
     german.ScanLanguageFiles();
     ASSERT_GE(GermanIndex(german), 0);
     german.LoadLanguage(GermanIndex(german));
+    // A language file made before the program's additions.
+    TempFolder older;
+    const auto bytes = shell::LanguageFile::Encode("[App]\r\n8888= Alt\r\n10508=Nicht gespeichert:\r\n");
+    std::ofstream(older.File("Alt.lug"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    shell::LanguageTable old;
+    old.SetFolder(older.path.string());
+    old.ScanLanguageFiles();
+    ASSERT_EQ(old.FileCount(), 1);
+    old.LoadLanguage(0);
 
     TempFolder folder;
     const struct {
@@ -49,6 +60,7 @@ TEST(ExportCommands, LargeTableIsAskedForInTheDocumentsLanguageAndADeclineWrites
     } cases[] = {
         {nullptr, "The table will take " + ByteCountText(size) + ". Export it?"},
         {&german, "Die Tabelle wird " + ByteCountText(size) + " groß. Exportieren?"},
+        {&old, "The table will take " + ByteCountText(size) + ". Export it?"},  // not an empty box
     };
     for (const auto& c : cases) {
         doc.language = c.language;

@@ -22,6 +22,7 @@
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 #include "document/RecordingPrompts.h"
+#include "language/LanguageFile.h"
 #include "language/LanguageTable.h"
 #include "shell/ui/AnalysisTools.h"
 #include "shell/ui/CMainFrame.h"
@@ -61,6 +62,20 @@ TEST_F(ToolsFixture, EntriesFollowExportAsBmpAndLeaveThePositionPathsAlone) {
     EXPECT_EQ(texts.ActionAt(bmpPath), frame->Action(MenuCommand::kExportBmp));
     EXPECT_EQ(texts.ActionAt(nextPath)->menu() != nullptr, true);  // "Rxport File When Trigger"
     EXPECT_EQ(tools->ExportVcdAction()->text(), "Export As VCD File...");
+}
+
+TEST_F(ToolsFixture, ALanguageFileWithoutTheAdditionsKeepsTheirEnglishTexts) {
+    TempFolder older;
+    const auto bytes = shell::LanguageFile::Encode("[App]\r\n8888= Alt\r\n800=Datei\r\n");
+    std::ofstream(older.File("Alt.lug"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    language.SetFolder(older.path.string());
+    language.ScanLanguageFiles();
+    ASSERT_EQ(language.FileCount(), 1);
+    frame->SetLanguage(0);
+    EXPECT_EQ(frame->menuBar()->actions().at(0)->text(), "Datei");
+    EXPECT_EQ(tools->ExportVcdAction()->text(), "Export As VCD File...");
+    EXPECT_EQ(tools->PanelDock()->windowTitle(), "Decoded Data");
 }
 
 TEST_F(ToolsFixture, GermanReTextsTheAdditions) {

@@ -35,10 +35,8 @@ QAction* ExtraAfter(QAction* before, const QString& text, const QString& shortcu
     return action;
 }
 
-// The language's text, or the English one where the language has none.
-QString TextOr(const CLADoc& doc, int id, const char* english) {
-    const std::string text = doc.Text(id);
-    return text.empty() ? QString(english) : QString::fromStdString(text);
+QString AdditionText(const CLADoc& doc, int id) {
+    return QString::fromStdString(doc.AdditionText(id));
 }
 
 void FillRecent(QMenu* recent, CLAView* view) {
@@ -111,11 +109,11 @@ void WireViewCommands(CMainFrame& frame, CLADoc& doc) {
     if (preview) QObject::connect(preview, &QAction::triggered, v, [v] { v->PrintPreview(); });
 
     auto retext = [d, saveAs, recent, png, pdf, preview] {
-        if (saveAs) saveAs->setText(TextOr(*d, shell::kTextSaveProjectAs, "Save Project As..."));
-        if (recent) recent->menuAction()->setText(TextOr(*d, shell::kTextRecentProjects, "Recent Projects"));
-        if (png) png->setText(TextOr(*d, shell::kTextExportPng, "Export As PNG File"));
-        if (pdf) pdf->setText(TextOr(*d, shell::kTextExportPdf, "Export As PDF File"));
-        if (preview) preview->setText(TextOr(*d, shell::kTextPrintPreview, "Print Preview..."));
+        if (saveAs) saveAs->setText(AdditionText(*d, shell::kTextSaveProjectAs));
+        if (recent) recent->menuAction()->setText(AdditionText(*d, shell::kTextRecentProjects));
+        if (png) png->setText(AdditionText(*d, shell::kTextExportPng));
+        if (pdf) pdf->setText(AdditionText(*d, shell::kTextExportPdf));
+        if (preview) preview->setText(AdditionText(*d, shell::kTextPrintPreview));
     };
     retext();
     QObject::connect(&frame, &CMainFrame::LanguageApplied, v, retext);
