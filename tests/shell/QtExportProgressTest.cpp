@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include "common/QtTestApp.h"
+#include "common/TempFolder.h"
+#include "language/LanguageFile.h"
 #include "language/LanguageTable.h"
 #include "shell/ui/QtExportProgress.h"
 #include "shell/ui/QtPrompts.h"
@@ -83,6 +85,38 @@ TEST_F(GermanPrompts, ExportProgressSaysItInTheLanguageChosen) {
     QPushButton* cancel = dialog->Dialog().findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), "Abbrechen");
+}
+
+// A language file with Ok and Cancel of its own but made before Yes, No and the progress
+// text were added: those speak English rather than show blank.
+TEST(LanguageWithoutTheAdditions, BoxesAndProgressFallBackToEnglishCaptions) {
+    TestApp();
+    const TempFolder folder;
+    folder.Write("Old.lug",
+                 shell::LanguageFile::Encode("[App]\r\n10045=Bien\r\n10046=Annuler\r\n8888= Old\r\n"));
+    shell::LanguageTable old;
+    old.SetFolder(folder.path.string());
+    old.ScanLanguageFiles();
+    old.LoadLanguage(0);
+    ASSERT_EQ(old.CurrentIndex(), 0);
+    QtPrompts prompts(nullptr, false);
+    prompts.SetLanguage(&old);
+
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons()) seen << b->text();
+        seen.sort();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(prompts.AskYesNoCancel("?"), DocumentPrompts::Answer::kCancel);
+    EXPECT_EQ(seen, (QStringList{"Annuler", "No", "Yes"}));
+
+    auto progress = prompts.ShowExportProgress(4000);
+    auto* dialog = dynamic_cast<QtExportProgress*>(progress.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Dialog().labelText(), "Exporting 4000 bytes (4.0 kB)");
 }
 
 }  // namespace

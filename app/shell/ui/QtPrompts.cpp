@@ -36,6 +36,19 @@ QString WithExtension(QString path, const std::string& ext) {
     return path;
 }
 
+const shell::LanguageTable& BuiltIn() {
+    static const shell::LanguageTable builtIn;
+    return builtIn;
+}
+
+// A caption of the language chosen, or the English one where the language has none: a
+// language file made before the program's additions has no Yes and No, and a blank button
+// leaves the user guessing which answer it gives.
+QString Caption(const shell::LanguageTable& language, int id) {
+    const std::string text = language.GetText(id);
+    return QString::fromStdString(text.empty() ? BuiltIn().GetText(id) : text);
+}
+
 // A box modal to the main window and centred on it, also before the window manager has
 // placed the window; its buttons speak the language chosen, not the toolkit's.
 int RunBox(QWidget* parent, const shell::LanguageTable& language, QMessageBox::Icon icon, const QString& text,
@@ -46,7 +59,7 @@ int RunBox(QWidget* parent, const shell::LanguageTable& language, QMessageBox::I
                                                                     {QMessageBox::Yes, shell::kTextYes},
                                                                     {QMessageBox::No, shell::kTextNo}};
     for (const auto& [button, id] : captions)
-        if (QAbstractButton* b = box.button(button)) b->setText(ui::TableText(language, id));
+        if (QAbstractButton* b = box.button(button)) b->setText(Caption(language, id));
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     if (parent) {
         box.adjustSize();
@@ -59,8 +72,7 @@ int RunBox(QWidget* parent, const shell::LanguageTable& language, QMessageBox::I
 }  // namespace
 
 const shell::LanguageTable& QtPrompts::Language() const {
-    static const shell::LanguageTable builtIn;
-    return language_ ? *language_ : builtIn;
+    return language_ ? *language_ : BuiltIn();
 }
 
 void QtPrompts::ShowMessage(const std::string& text) {
@@ -123,6 +135,6 @@ bool QtPrompts::ConfirmLargeExport(const std::string& text) {
 
 std::unique_ptr<ExportProgress> QtPrompts::ShowExportProgress(std::uint64_t totalBytes) {
     if (unattended_) return nullptr;
-    return std::make_unique<QtExportProgress>(parent_, totalBytes, ui::TableText(Language(), kTextExporting),
-                                              ui::TableText(Language(), ui::kTextCancel));
+    return std::make_unique<QtExportProgress>(parent_, totalBytes, Caption(Language(), kTextExporting),
+                                              Caption(Language(), ui::kTextCancel));
 }
