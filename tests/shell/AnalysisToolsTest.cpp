@@ -41,6 +41,15 @@ struct ToolsFixture : ::testing::Test, WithTestApp {
         doc.prompts = &prompts;
     }
     QMenu* File() { return frame->menuBar()->actions().at(0)->menu(); }
+    // Chooses the German language file; false when the program's folder has none.
+    bool ChooseGerman() {
+        for (int i = 0; i < language.FileCount(); ++i)
+            if (language.LanguageName(i).find("Deutsch") != std::string::npos) {
+                frame->SetLanguage(i);
+                return true;
+            }
+        return false;
+    }
     CLADoc doc;
     shell::LanguageTable language;
     RecordingPrompts prompts;
@@ -79,11 +88,7 @@ TEST_F(ToolsFixture, ALanguageFileWithoutTheAdditionsKeepsTheirEnglishTexts) {
 }
 
 TEST_F(ToolsFixture, GermanReTextsTheAdditions) {
-    int german = -1;
-    for (int i = 0; i < language.FileCount(); ++i)
-        if (language.LanguageName(i).find("Deutsch") != std::string::npos) german = i;
-    ASSERT_GE(german, 0);
-    frame->SetLanguage(german);
+    ASSERT_TRUE(ChooseGerman());
     EXPECT_EQ(tools->ExportVcdAction()->text(), "Als VCD-Datei exportieren...");
     EXPECT_EQ(tools->PanelDock()->windowTitle(), "Dekodierte Daten");
     EXPECT_EQ(tools->PanelDock()->toggleViewAction()->text(), "Dekodierte Daten");
@@ -114,11 +119,7 @@ TEST_F(ToolsFixture, VcdExportThenImportGivesTheSameSamples) {
 // The sample-rate question of the import speaks the chosen language, its buttons too;
 // cancelling it imports nothing.
 TEST_F(ToolsFixture, TheImportsRateQuestionHasTheLanguagesCaptions) {
-    int german = -1;
-    for (int i = 0; i < language.FileCount(); ++i)
-        if (language.LanguageName(i).find("Deutsch") != std::string::npos) german = i;
-    ASSERT_GE(german, 0);
-    frame->SetLanguage(german);
+    ASSERT_TRUE(ChooseGerman());
     prompts.files.push_back(std::string("dump.vcd"));
     QString title, label;
     QStringList buttons;
