@@ -72,8 +72,7 @@ std::string CLADoc::Text(int id) const {
 }
 
 std::string CLADoc::AdditionText(int id) const {
-    std::string text = Text(id);
-    return text.empty() ? BuiltInTexts().GetText(id) : text;
+    return Language().TextOrEnglish(id);
 }
 
 const shell::LanguageTable& CLADoc::Language() const {

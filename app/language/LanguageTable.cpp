@@ -122,6 +122,12 @@ std::string LanguageTable::GetText(long long id) const {
     return text;
 }
 
+std::string LanguageTable::TextOrEnglish(long long id) const {
+    if (std::string text; FindText(id, text) && !text.empty()) return text;
+    static const LanguageTable builtIn;
+    return builtIn.GetText(id);
+}
+
 std::optional<std::string> LanguageTable::ControlText(long long controlId) const {
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (DecimalValue(keys[i]) == controlId) return texts[i];

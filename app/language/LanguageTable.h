@@ -46,6 +46,9 @@ class LanguageTable {
 
     // The text of the first entry whose id is exactly the decimal text of id; empty if none.
     std::string GetText(long long id) const;
+    // The same, or the built-in English text where this table has none: for the program's
+    // additions, which a language file made before them lacks (a blank would hide them).
+    std::string TextOrEnglish(long long id) const;
     // Whether id has an entry; its text in `text` then.
     bool FindText(long long id, std::string& text) const;
     // The text for a dialog control: the first entry whose id has the decimal value

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
+#include "common/LanguageIndex.h"
 #include "document/BitmapFile.h"
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
@@ -20,12 +21,6 @@ class DecliningPrompts : public RecordingPrompts {
     }
 };
 
-int GermanIndex(const shell::LanguageTable& table) {
-    for (int i = 0; i < table.FileCount(); ++i)
-        if (table.LanguageName(i).find("Deutsch") != std::string::npos) return i;
-    return -1;
-}
-
 TEST(ExportCommands, LargeTableIsAskedForInTheDocumentsLanguageAndADeclineWritesNothing) {
     CLADoc doc;
     doc.NewDocumentDefaults();
@@ -40,13 +35,11 @@ TEST(ExportCommands, LargeTableIsAskedForInTheDocumentsLanguageAndADeclineWrites
     shell::LanguageTable german;
     german.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
     german.ScanLanguageFiles();
-    ASSERT_GE(GermanIndex(german), 0);
-    german.LoadLanguage(GermanIndex(german));
+    ASSERT_GE(LanguageIndex(german, "Deutsch"), 0);
+    german.LoadLanguage(LanguageIndex(german, "Deutsch"));
     // A language file made before the program's additions.
     TempFolder older;
-    const auto bytes = shell::LanguageFile::Encode("[App]\r\n8888= Alt\r\n10508=Nicht gespeichert:\r\n");
-    std::ofstream(older.File("Alt.lug"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    older.Write("Alt.lug", shell::LanguageFile::Encode("[App]\r\n8888= Alt\r\n10508=Nicht gespeichert:\r\n"));
     shell::LanguageTable old;
     old.SetFolder(older.path.string());
     old.ScanLanguageFiles();

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <fstream>
 
+#include "common/LanguageIndex.h"
 #include "common/QtTestApp.h"
 #include "common/TempFolder.h"
 #include "decode/CaptureFixture.h"
@@ -43,12 +44,9 @@ struct ToolsFixture : ::testing::Test, WithTestApp {
     QMenu* File() { return frame->menuBar()->actions().at(0)->menu(); }
     // Chooses the German language file; false when the program's folder has none.
     bool ChooseGerman() {
-        for (int i = 0; i < language.FileCount(); ++i)
-            if (language.LanguageName(i).find("Deutsch") != std::string::npos) {
-                frame->SetLanguage(i);
-                return true;
-            }
-        return false;
+        const int german = LanguageIndex(language, "Deutsch");
+        if (german >= 0) frame->SetLanguage(german);
+        return german >= 0;
     }
     CLADoc doc;
     shell::LanguageTable language;
@@ -75,9 +73,7 @@ TEST_F(ToolsFixture, EntriesFollowExportAsBmpAndLeaveThePositionPathsAlone) {
 
 TEST_F(ToolsFixture, ALanguageFileWithoutTheAdditionsKeepsTheirEnglishTexts) {
     TempFolder older;
-    const auto bytes = shell::LanguageFile::Encode("[App]\r\n8888= Alt\r\n800=Datei\r\n");
-    std::ofstream(older.File("Alt.lug"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    older.Write("Alt.lug", shell::LanguageFile::Encode("[App]\r\n8888= Alt\r\n800=Datei\r\n"));
     language.SetFolder(older.path.string());
     language.ScanLanguageFiles();
     ASSERT_EQ(language.FileCount(), 1);

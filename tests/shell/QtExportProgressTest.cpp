@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/LanguageIndex.h"
 #include "common/QtTestApp.h"
 #include "common/TempFolder.h"
 #include "language/LanguageFile.h"
@@ -38,8 +39,7 @@ struct GermanPrompts : ::testing::Test, WithTestApp {
     GermanPrompts() {
         german.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
         german.ScanLanguageFiles();
-        for (int i = 0; i < german.FileCount(); ++i)
-            if (german.LanguageName(i).find("Deutsch") != std::string::npos) german.LoadLanguage(i);
+        if (const int i = LanguageIndex(german, "Deutsch"); i >= 0) german.LoadLanguage(i);
         prompts.SetLanguage(&german);
     }
     shell::LanguageTable german;

@@ -118,15 +118,8 @@ AnalysisTools::AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTabl
     ApplyLanguage();
 }
 
-// The language's text, or the built-in English one where the language has none: a language
-// file made before these additions lacks them, and a blank entry would hide its command.
 QString AnalysisTools::Text(int id) const {
-    std::string text = language_.GetText(id);
-    if (text.empty()) {
-        static const shell::LanguageTable builtIn;
-        text = builtIn.GetText(id);
-    }
-    return QString::fromStdString(text);
+    return QString::fromStdString(language_.TextOrEnglish(id));
 }
 
 void AnalysisTools::ApplyLanguage() {

@@ -45,8 +45,7 @@ const shell::LanguageTable& BuiltIn() {
 // language file made before the program's additions has no Yes and No, and a blank button
 // leaves the user guessing which answer it gives.
 QString Caption(const shell::LanguageTable& language, int id) {
-    const std::string text = language.GetText(id);
-    return QString::fromStdString(text.empty() ? BuiltIn().GetText(id) : text);
+    return QString::fromStdString(language.TextOrEnglish(id));
 }
 
 // A box modal to the main window and centred on it, also before the window manager has
