@@ -4,7 +4,7 @@
 # own files (not those of its subfolders) may include headers of their own folder and of
 # the folders or header names on that line; "Qt" admits Qt's <Q...> headers, which no
 # other folder may include. Folders below app/ are named as the includes write them
-# ("base", "display/ui"), the others by their path in the tree ("tools", "dll/Analyzer").
+# ("base", "ui/display"), the others by their path in the tree ("tools", "dll/Analyzer").
 # Every include that breaks the rule is printed as FILE:LINE, and the script then fails.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)

@@ -14,7 +14,7 @@
 #include "decode/DenseTraffic.h"  // tests/decode
 #include "display/DecoderRowDrawer.h"
 #include "display/WaveformScene.h"  // tests/display
-#include "display/ui/QPainterCanvas.h"
+#include "ui/display/QPainterCanvas.h"
 
 namespace {
 

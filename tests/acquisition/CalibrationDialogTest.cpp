@@ -13,8 +13,8 @@
 #include "EmulatorBackend.h"
 #include "ProtocolConstants.h"
 #include "acquisition/HardwareSession.h"
-#include "acquisition/ui/CCalibrationDlg.h"
-#include "acquisition/ui/CInstrumentListDlg.h"
+#include "ui/acquisition/CCalibrationDlg.h"
+#include "ui/acquisition/CInstrumentListDlg.h"
 #include "common/DialogTestSupport.h"
 #include "language/LanguageTable.h"
 

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "common/QtTestApp.h"
-#include "language/ui/DialogText.h"
+#include "ui/language/DialogText.h"
 
 // Records every dialog message for one test.
 struct DialogMessages {

@@ -14,11 +14,11 @@
 
 #include "common/DialogTestSupport.h"
 #include "common/TempFolder.h"
-#include "decode/ui/CI2CSetupDlg.h"
-#include "decode/ui/CPluginManagerDlg.h"
-#include "decode/ui/CRS232SetupDlg.h"
-#include "decode/ui/CSPISetupDlg.h"
-#include "display/ui/CColorButton.h"
+#include "ui/decode/CI2CSetupDlg.h"
+#include "ui/decode/CPluginManagerDlg.h"
+#include "ui/decode/CRS232SetupDlg.h"
+#include "ui/decode/CSPISetupDlg.h"
+#include "ui/display/CColorButton.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 

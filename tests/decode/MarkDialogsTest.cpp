@@ -10,10 +10,10 @@
 
 #include "common/DialogTestSupport.h"
 #include "decode/MarkDialogRules.h"
-#include "decode/ui/CMarkDlg.h"
-#include "decode/ui/CMeasurementDlg.h"
-#include "decode/ui/MarkCommands.h"
-#include "display/ui/CColorButton.h"
+#include "ui/decode/CMarkDlg.h"
+#include "ui/decode/CMeasurementDlg.h"
+#include "ui/decode/MarkCommands.h"
+#include "ui/display/CColorButton.h"
 #include "document/CLADoc.h"
 
 namespace {

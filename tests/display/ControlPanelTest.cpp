@@ -22,14 +22,14 @@
 #include "acquisition/AcquisitionCodes.h"
 #include "common/QtTestApp.h"
 #include "common/TempFolder.h"
-#include "display/ui/AutoSetProgress.h"
-#include "display/ui/CLAView.h"
-#include "display/ui/ControlPanel.h"
-#include "display/ui/Knob.h"
-#include "display/ui/WaveformWindow.h"
+#include "ui/display/AutoSetProgress.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/ControlPanel.h"
+#include "ui/display/Knob.h"
+#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
-#include "shell/ui/CMainFrame.h"
+#include "ui/shell/CMainFrame.h"
 
 namespace {
 

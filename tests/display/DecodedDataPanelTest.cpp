@@ -10,8 +10,8 @@
 
 #include "common/QtTestApp.h"
 #include "decode/CaptureFixture.h"
-#include "display/ui/DecodedDataPanel.h"
-#include "display/ui/WaveformWindow.h"
+#include "ui/display/DecodedDataPanel.h"
+#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "WaveformScene.h"
-#include "display/ui/QPainterCanvas.h"
+#include "ui/display/QPainterCanvas.h"
 
 using display::QPainterCanvas;
 

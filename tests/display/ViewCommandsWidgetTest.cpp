@@ -14,10 +14,10 @@
 #include <functional>
 
 #include "common/QtTestApp.h"
-#include "display/ui/CLAView.h"
-#include "display/ui/WaveformWindow.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
-#include "shell/ui/QtPrompts.h"
+#include "ui/shell/QtPrompts.h"
 
 namespace {
 
@@ -343,7 +343,7 @@ TEST_F(ViewFixture, CompressionOffAndOnKeepsTheScrollRangeAtTheSampleCount) {
 
 }  // namespace
 
-#include "shell/ui/CMainFrame.h"
+#include "ui/shell/CMainFrame.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "common/QtTestApp.h"
 #include "common/TempFolder.h"
-#include "display/ui/CLAView.h"
-#include "display/ui/ViewPicture.h"
-#include "display/ui/ViewPrinter.h"
-#include "display/ui/WaveformWindow.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/ViewPicture.h"
+#include "ui/display/ViewPrinter.h"
+#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "document/RecordingPrompts.h"
 

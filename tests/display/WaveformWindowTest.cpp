@@ -13,11 +13,11 @@
 
 #include "acquisition/AcquisitionCodes.h"
 #include "common/QtTestApp.h"
-#include "display/ui/CLAView.h"
-#include "display/ui/WaveformWindow.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
-#include "shell/ui/CMainFrame.h"
-#include "shell/ui/QtPrompts.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/QtPrompts.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QTest>
 
 #include "common/DialogTestSupport.h"
-#include "display/ui/CBusGrid.h"
+#include "ui/display/CBusGrid.h"
 #include "document/BusSetupRules.h"
 #include "document/CLADoc.h"
-#include "document/ui/CBusSetupDlg.h"
-#include "document/ui/CRenameEdit.h"
+#include "ui/document/CBusSetupDlg.h"
+#include "ui/document/CRenameEdit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "common/DialogTestSupport.h"
 #include "document/CLADoc.h"
-#include "document/ui/CSignalNamesDlg.h"
+#include "ui/document/CSignalNamesDlg.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "common/DialogTestSupport.h"
 #include "document/CLADoc.h"
 #include "document/ExportSetupRules.h"
-#include "document/ui/CExportOnTriggerDlg.h"
+#include "ui/document/CExportOnTriggerDlg.h"
 
 namespace {
 

@@ -17,17 +17,17 @@
 #include "common/TempFolder.h"
 #include "decode/CaptureFixture.h"
 #include "decode/DenseTraffic.h"
-#include "display/ui/CLAView.h"
-#include "display/ui/DecodedDataPanel.h"
-#include "display/ui/WaveformWindow.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/DecodedDataPanel.h"
+#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 #include "document/RecordingPrompts.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageTable.h"
-#include "shell/ui/AnalysisTools.h"
-#include "shell/ui/CMainFrame.h"
-#include "shell/ui/MenuBarTexts.h"
+#include "ui/shell/AnalysisTools.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/MenuBarTexts.h"
 
 using shell::MenuCommand;
 

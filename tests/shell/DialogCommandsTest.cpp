@@ -9,14 +9,14 @@
 
 #include "acquisition/AcquisitionCodes.h"
 #include "common/DialogTestSupport.h"
-#include "decode/ui/CMarkDlg.h"
-#include "display/ui/CLAView.h"
-#include "display/ui/ControlPanel.h"
-#include "display/ui/WaveformWindow.h"
+#include "ui/decode/CMarkDlg.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/ControlPanel.h"
+#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
-#include "document/ui/CBusSetupDlg.h"
-#include "shell/ui/CMainFrame.h"
-#include "trigger/ui/CTriggerSetupDlg.h"
+#include "ui/document/CBusSetupDlg.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/trigger/CTriggerSetupDlg.h"
 
 using shell::MenuCommand;
 

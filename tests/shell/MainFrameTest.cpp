@@ -17,12 +17,12 @@
 #include "acquisition/AcquisitionCodes.h"
 #include "common/QtTestApp.h"
 #include "common/TempFolder.h"
-#include "display/ui/CLAView.h"
+#include "ui/display/CLAView.h"
 #include "document/CLADoc.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageTable.h"
 #include "shell/LanguageChoiceFile.h"
-#include "shell/ui/CMainFrame.h"
+#include "ui/shell/CMainFrame.h"
 
 using shell::MenuCommand;
 

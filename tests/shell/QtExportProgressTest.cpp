@@ -13,8 +13,8 @@
 #include "common/TempFolder.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageTable.h"
-#include "shell/ui/QtExportProgress.h"
-#include "shell/ui/QtPrompts.h"
+#include "ui/shell/QtExportProgress.h"
+#include "ui/shell/QtPrompts.h"
 
 namespace {
 

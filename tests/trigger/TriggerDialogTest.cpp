@@ -16,11 +16,11 @@
 
 #include "common/DialogTestSupport.h"
 #include "document/CLADoc.h"
-#include "trigger/ui/CTrigCondition.h"
-#include "trigger/ui/CTrigPageAdvance.h"
-#include "trigger/ui/CTrigPageBus.h"
-#include "trigger/ui/CTrigPageEdge.h"
-#include "trigger/ui/CTriggerSetupDlg.h"
+#include "ui/trigger/CTrigCondition.h"
+#include "ui/trigger/CTrigPageAdvance.h"
+#include "ui/trigger/CTrigPageBus.h"
+#include "ui/trigger/CTrigPageEdge.h"
+#include "ui/trigger/CTriggerSetupDlg.h"
 
 namespace {
 

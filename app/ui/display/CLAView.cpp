@@ -1,0 +1,340 @@
+// The main view: hosts the waveform window with its two scroll bars, starts the acquisition
+// and runs the 200 ms repaint and 500 ms command-dispatch ticks.
+#include "ui/display/CLAView.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "acquisition/AcquisitionCodes.h"
+#include "display/DecoderRowDrawer.h"
+#include "ui/display/AutoSetProgress.h"
+#include "ui/display/ControlPanel.h"
+#include "ui/display/WaveformWindow.h"
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
+
+namespace {
+constexpr int kRepaintMs = 200;
+constexpr int kDispatchMs = 500;
+constexpr int kArrowWidth = 12;
+constexpr int kArrowHeight = 48;
+constexpr int kPanelMargin = 3;  // between the panel and the client's right edge
+constexpr int kPanelTop = 10;
+
+PromptRelay::Poster PosterFor(QObject* context) {
+    QPointer<QObject> guard(context);
+    return [guard](std::function<void()> task) {
+        if (guard) QMetaObject::invokeMethod(guard.data(), std::move(task), Qt::QueuedConnection);
+    };
+}
+}  // namespace
+
+CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
+    : QWidget(parent), doc_(doc), relay_(prompts, PosterFor(this)), flow_(doc.hardware, thread_) {
+    window_ = new WaveformWindow(this);
+    // Focus lets the keyboard open the context menus (Menu key, Shift+F10).
+    window_->setFocusPolicy(Qt::StrongFocus);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    vbar_->hide();
+    panel_ = new ControlPanel(doc_, flow_, this);
+    arrow_ = new QToolButton(this);
+    arrow_->setObjectName("panelArrow");
+    arrow_->setAutoRaise(true);
+    arrow_->setToolTip("Hide or show the control panel");
+    connect(arrow_, &QToolButton::clicked, this, [this] { SetPanelVisible(!panelVisible_); });
+    decoded_ = std::make_unique<display::DecoderRowDrawer>(doc_.decoders, doc_.decoded);
+    window_->SetDecodedRowDrawer(decoded_.get());
+
+    connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (syncingBars_) return;
+        window_->SetFirstVisibleRow(v);
+    });
+    connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (syncingBars_) return;
+        window_->SetCursor(v);
+    });
+    connect(window_, &WaveformWindow::NameColumnWidthChanged, this, [this](int) { RecalcLayout(); });
+    connect(window_, &WaveformWindow::LayoutRequested, this, [this] { RecalcLayout(); });
+    connect(window_, &WaveformWindow::CursorChanged, this, [this](std::int64_t) { SyncHorizontalBar(); });
+    connect(window_, &WaveformWindow::FirstVisibleRowChanged, this, [this](int row) {
+        syncingBars_ = true;
+        vbar_->setValue(row);
+        syncingBars_ = false;
+    });
+    connect(&repaintTimer_, &QTimer::timeout, this, &CLAView::OnRepaintTick);
+    connect(&dispatchTimer_, &QTimer::timeout, this, &CLAView::OnDispatchTick);
+    LoadRecent();
+}
+
+CLAView::~CLAView() {
+    Shutdown();
+}
+
+void CLAView::Shutdown() {
+    doc_.stopAcquisition = nullptr;
+    repaintTimer_.stop();
+    dispatchTimer_.stop();
+    relay_.Cancel();
+    if (progress_) progress_->hide();
+    doc_.hardware.RequestExit();
+    flow_.RequestStop();
+    thread_.Quit();
+    // The document outlives the view: leave it nothing that points here.
+    doc_.hardware.SetPrompts(nullptr);
+    CLADoc* doc = &doc_;
+    doc_.hardware.SetDocumentHook([doc] { doc->ExportAfterCapture(); });
+}
+
+void CLAView::StopAndWait() {
+    constexpr auto kStopWait = std::chrono::milliseconds(1000);
+    constexpr auto kPoll = std::chrono::milliseconds(10);
+    flow_.RequestStop();
+    const auto until = std::chrono::steady_clock::now() + kStopWait;
+    while (!doc_.hardware.idle.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(kPoll);
+}
+
+void CLAView::SuspendCommands() {
+    flow_.RequestStop();
+    dispatchTimer_.stop();
+    StopAndWait();
+}
+
+void CLAView::ResumeCommands(int periodMs) {
+    dispatchTimer_.start(periodMs);
+}
+
+void CLAView::RebuildFromDocument() {
+    StopAndWait();
+    window_->SetDocument(&doc_);
+    doc_.rows.rowsDirty = true;
+    panel_->SyncControls();
+    flow_.QueueSetting(CMD_CONFIGURE_ALL);
+    RecalcLayout();
+    window_->update();
+}
+
+void CLAView::Start(const std::string& projectPath) {
+    flow_.SetListener(this);
+    doc_.stopAcquisition = [this] { StopAndWait(); };
+    thread_.Start(&flow_);
+    doc_.hardware.SetPrompts(&relay_);
+    doc_.hardware.SetDocumentHook([this] {
+        doc_.history.Add(doc_.Capture().Snapshot());
+        doc_.ExportAfterCapture();
+        ++captures_;
+        loadedProject_ = false;
+    });
+    window_->SetDocument(&doc_);
+
+    flow_.StartUp();
+    bool loaded = false;
+    if (!projectPath.empty()) loaded = ReadProject(doc_, projectPath);
+    if (loaded) {
+        doc_.untitled = 0;
+    } else if (flow_.demo.load()) {
+        doc_.NewDocumentDefaults();
+    } else {
+        doc_.ResetDocument();
+    }
+    window_->SetDocument(&doc_);
+
+    repaintTimer_.start(kRepaintMs);
+    dispatchTimer_.start(kDispatchMs);
+    RecalcLayout();
+    flow_.QueueSetting(CMD_CONFIGURE_ALL);
+    panel_->SyncControls();
+    SyncHorizontalBar();
+    ready_ = true;
+    panel_->SetReady(true);
+    // A project named on the command line is shown as saved: starting at once would
+    // replace its capture within a second, and a Save would then overwrite it.
+    loadedProject_ = loaded;
+    if (!loaded) flow_.Start();
+    panel_->UpdateStartCaption();
+}
+
+void CLAView::CommandExecuted(int code) {
+    if (code != CMD_AUTOSET && code != CMD_CONFIGURE_ALL) return;
+    // Dropped by Qt if the view is gone by then; the view joins the thread before it goes.
+    QMetaObject::invokeMethod(
+        this,
+        [this, code] {
+            ZoomAll();
+            if (code != CMD_AUTOSET) return;
+            if (progress_) progress_->hide();
+            panel_->AutoSetButton()->setEnabled(true);
+            panel_->ShowClockControls();
+            panel_->RefreshLevelTexts();
+        },
+        Qt::QueuedConnection);
+}
+
+void CLAView::AutoSetDispatched() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!progress_) progress_ = new AutoSetProgress(this);
+            progress_->ShowCentred();
+            panel_->AutoSetButton()->setEnabled(false);
+        },
+        Qt::QueuedConnection);
+}
+
+void CLAView::SetPanelVisible(bool visible) {
+    panelVisible_ = visible;
+    RecalcLayout();
+}
+
+void CLAView::RecalcLayout() {
+    const QRect c = rect();
+    display::WaveformLayout& layout = window_->Layout();
+    const int vbarWidth = vbar_->sizeHint().width();
+    const int hbarHeight = hbar_->sizeHint().height();
+
+    // The panel hangs from its anchor; hidden, the anchor is the client's right edge.
+    const QPoint anchor =
+        panelVisible_ ? QPoint(c.right() + 1 - ControlPanel::kWidth - kPanelMargin, c.top() + kPanelTop)
+                      : QPoint(c.right() + 1, c.top() + kPanelTop);
+    panel_->move(anchor);
+    panel_->setVisible(panelVisible_);
+    if (panelVisible_) panel_->ShowClockControls();
+    arrow_->setArrowType(panelVisible_ ? Qt::RightArrow : Qt::LeftArrow);
+    arrow_->setGeometry(anchor.x() - kArrowWidth, anchor.y() + panel_->height() / 2 - kArrowHeight / 2,
+                        kArrowWidth, kArrowHeight);
+    const int areaWidth = anchor.x() - c.left();
+
+    // The rows' total height is measured against the window as it would be placed.
+    layout.SetClientRect(
+        display::Rect{0, 0, std::max(1, areaWidth - kArrowWidth), std::max(1, c.height() - hbarHeight)});
+    const int range = layout.VerticalScrollRange();
+    syncingBars_ = true;
+    if (range == 0) {
+        vbar_->hide();
+        if (layout.FirstVisibleRow() != 0) window_->SetFirstVisibleRow(0);
+    } else {
+        vbar_->setRange(0, range + 1);
+        vbar_->setPageStep(1);
+        vbar_->setSingleStep(1);
+        vbar_->setValue(layout.FirstVisibleRow());
+        vbar_->show();
+    }
+    syncingBars_ = false;
+
+    const int windowWidth = std::max(1, areaWidth - (vbar_->isHidden() ? 0 : vbarWidth) - kArrowWidth);
+    const int windowHeight = std::max(1, c.height() - hbarHeight);
+    window_->setGeometry(c.left(), c.top(), windowWidth, windowHeight);
+    // A window whose size did not change gets no resize event: its client rectangle is set here.
+    layout.SetClientRect(display::Rect{0, 0, windowWidth, windowHeight});
+    vbar_->setGeometry(c.left() + windowWidth, c.top(), vbarWidth, windowHeight);
+    const int barLeft = c.left() + layout.NameColumnWidth();
+    hbar_->setGeometry(barLeft, c.top() + windowHeight, std::max(1, c.left() + windowWidth - barLeft),
+                       hbarHeight);
+    SyncHorizontalBar();
+}
+
+void CLAView::SyncHorizontalBar() {
+    const auto [count, compressed] = doc_.Capture().Read(
+        [](const CaptureBuffer& c) { return std::pair<std::int64_t, int>(c.SampleCount(), c.compressed); });
+    // The range follows the sample count also while the bar is hidden (compressed).
+    hbar_->setVisible(!compressed);
+    syncingBars_ = true;
+    hbar_->setRange(0, static_cast<int>(std::clamp<std::int64_t>(count - 1, 0, INT32_MAX)));
+    hbar_->setPageStep(1);
+    hbar_->setSingleStep(1);
+    hbar_->setValue(static_cast<int>(std::clamp<std::int64_t>(window_->Cursor(), 0, INT32_MAX)));
+    syncingBars_ = false;
+}
+
+void CLAView::OnRepaintTick() {
+    window_->update();
+    SyncHorizontalBar();
+    panel_->UpdateStartCaption();
+    if (firstTick_) {
+        firstTick_ = false;
+        Q_EMIT FirstTick();
+    }
+    if (window_->Layout().RowsChanged()) {
+        RecalcLayout();
+        window_->Layout().ClearRowsChanged();
+    }
+}
+
+void CLAView::OnDispatchTick() {
+    flow_.Dispatch();
+}
+
+void CLAView::ZoomIn() {
+    window_->Layout().ZoomIn();
+    window_->update();
+}
+
+void CLAView::ZoomOut() {
+    window_->Layout().ZoomOut();
+    window_->update();
+}
+
+void CLAView::ZoomAll() {
+    window_->ZoomAll();
+    SyncHorizontalBar();
+}
+
+void CLAView::ScrollToFirstSample() {
+    window_->SetCursor(0);
+    SyncHorizontalBar();
+}
+
+void CLAView::ScrollToTrigger() {
+    window_->SetCursor(doc_.Capture().TriggerSample());
+    SyncHorizontalBar();
+}
+
+void CLAView::ScrollToLastSample() {
+    window_->SetCursor(std::max<std::int64_t>(CaptureSampleCount() - 1, 0));
+    SyncHorizontalBar();
+}
+
+void CLAView::AutoSet() {
+    flow_.AutoSet();
+}
+
+void CLAView::ApplyLanguage() {
+    panel_->ApplyLanguage();
+}
+
+std::int64_t CLAView::CaptureSampleCount() const {
+    return doc_.Capture().SampleCount();
+}
+
+void CLAView::keyPressEvent(QKeyEvent* event) {
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!shiftF10 && event->key() != Qt::Key_Menu) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    std::unique_ptr<QMenu> menu = CreateContextMenu(KeyboardMenuPoint(), true);
+    if (menu) menu->exec(KeyboardMenuPoint());
+}
+
+void CLAView::resizeEvent(QResizeEvent*) {
+    if (ready_) RecalcLayout();
+}
+
+void CLAView::paintEvent(QPaintEvent*) {
+    // Everything outside the waveform window in the button face, which the name column shares.
+    const QColor face = palette().color(QPalette::Button);
+    doc_.display.nameColumnColour = display::Rgb(face.red(), face.green(), face.blue());
+    QPainter p(this);
+    p.fillRect(rect(), face);
+}

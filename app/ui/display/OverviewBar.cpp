@@ -1,0 +1,35 @@
+// The overview strip, painted through an off-screen image.
+#include "ui/display/OverviewBar.h"
+
+#include <QPainter>
+
+#include "display/PanelRules.h"
+#include "document/CLADoc.h"
+
+OverviewBar::OverviewBar(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void OverviewBar::SetSource(const CLADoc* doc, std::function<std::int64_t()> cursor) {
+    doc_ = doc;
+    cursor_ = std::move(cursor);
+    update();
+}
+
+void OverviewBar::resizeEvent(QResizeEvent*) {
+    frame_ = QImage();  // a new size gets a new image at the next paint
+}
+
+void OverviewBar::paintEvent(QPaintEvent*) {
+    if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
+    frame_.fill(Qt::black);
+    if (doc_ && cursor_) {
+        const std::int64_t count = doc_->Capture().SampleCount();
+        if (auto span = display::OverviewSpan(0, width(), cursor_(), doc_->visibleSpan, count)) {
+            QPainter p(&frame_);
+            p.fillRect(QRect(QPoint(span->first, 0), QPoint(span->second - 1, height() - 1)),
+                       QColor(255, 255, 0));
+        }
+    }
+    QPainter(this).drawImage(0, 0, frame_);
+}

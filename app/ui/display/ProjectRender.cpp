@@ -1,0 +1,30 @@
+// A project's waveform picture drawn without a window on screen.
+#include "ui/display/ProjectRender.h"
+
+#include "display/DecoderRowDrawer.h"
+#include "ui/display/ViewPicture.h"
+#include "ui/display/WaveformWindow.h"
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
+
+namespace {
+constexpr int kPictureDepth = 24;  // no screen to follow: a true-colour bitmap
+}  // namespace
+
+bool RenderProjectPicture(CLADoc& doc, const std::string& projectPath, const std::string& picturePath,
+                          int width, int height) {
+    if (!ReadProject(doc, projectPath)) return false;
+    doc.untitled = 0;
+    display::DecoderRowDrawer decoded(doc.decoders, doc.decoded);
+    WaveformWindow window;
+    window.resize(width, height);
+    window.SetDecodedRowDrawer(&decoded);
+    window.SetDocument(&doc);
+    // One paint settles the time-base mode (samples with the external clock) that Zoom All reads.
+    window.Render();
+    window.ZoomAll();
+    std::string error;
+    if (WriteWindowPicture(window, picturePath, kPictureDepth, error)) return true;
+    doc.ShowMessage(doc.Text(kTextCouldNotSave) + " " + error);
+    return false;
+}

@@ -1,0 +1,361 @@
+// A canvas drawing into a QImage: 1-pixel horizontal and vertical lines and fills written
+// straight into the pixels as spans, everything else through QPainter.
+#include "ui/display/QPainterCanvas.h"
+
+#include <QFontMetrics>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace display {
+
+namespace {
+
+// Windows fonts are asked for by cell height; Qt sizes a font by its em square.
+constexpr double kArialCellPerEm = 1.149;
+constexpr int kDefaultFontHeight = 16;
+constexpr std::size_t kMeasureCacheLimit = 4096;  // per font, and fonts in all
+
+std::uint32_t PixelOf(Colour c) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(c)) << 16) |
+           (static_cast<std::uint32_t>(GreenOf(c)) << 8) | static_cast<std::uint32_t>(BlueOf(c));
+}
+
+// Text widths by font and text: measuring with a font engine is the slowest part of
+// drawing many value boxes, and their texts repeat.
+std::unordered_map<std::string, std::unordered_map<std::string, TextSize>>& MeasureCache() {
+    static std::unordered_map<std::string, std::unordered_map<std::string, TextSize>> cache;
+    return cache;
+}
+
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
+
+// A run of equal pixels: a few stored one by one, the rest copied from them in doubling
+// blocks, which the library's copy does many pixels at a time.
+void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
+    constexpr std::size_t kSeed = 16;
+    const std::size_t seed = std::min(n, kSeed);
+    for (std::size_t i = 0; i < seed; ++i) p[i] = pixel;
+    for (std::size_t done = seed; done < n;) {
+        const std::size_t chunk = std::min(done, n - done);
+        std::memcpy(p + done, p, chunk * sizeof *p);
+        done += chunk;
+    }
+}
+
+// The image's pixels and the clip, copied for one drawing call: a pixel store could change
+// the canvas's own members as far as the compiler knows, so through the canvas every step
+// of a span would load them again.
+struct Pixels {
+    std::uint32_t* bits;
+    std::ptrdiff_t stride;  // pixels per line
+    Rect clip;
+
+    void HSpan(int x0, int x1, int y, std::uint32_t pixel) const {  // x0 … x1 inclusive
+        if (y < clip.top || y >= clip.bottom) return;
+        if (x0 > x1) std::swap(x0, x1);
+        x0 = std::max(x0, clip.left);
+        x1 = std::min(x1, clip.right - 1);
+        if (x0 > x1) return;
+        FillPixels(bits + y * stride + x0, static_cast<std::size_t>(x1 - x0 + 1), pixel);
+    }
+    void VSpan(int x, int y0, int y1, std::uint32_t pixel) const {  // y0 … y1 inclusive
+        if (x < clip.left || x >= clip.right) return;
+        if (y0 > y1) std::swap(y0, y1);
+        y0 = std::max(y0, clip.top);
+        y1 = std::min(y1, clip.bottom - 1);
+        std::uint32_t* p = bits + y0 * stride + x;
+        for (int y = y0; y <= y1; ++y, p += stride) *p = pixel;
+    }
+};
+
+}  // namespace
+
+QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans) : fast_(fastSpans) {
+    bits_ = reinterpret_cast<std::uint32_t*>(image.bits());
+    stride_ = static_cast<int>(image.bytesPerLine() / 4);
+    Begin(image, Rect{0, 0, image.width(), image.height()});
+}
+
+QPainterCanvas::QPainterCanvas(QPaintDevice& device, const Rect& area) : fast_(false) {
+    Begin(device, area);
+}
+
+void QPainterCanvas::Begin(QPaintDevice& device, const Rect& area) {
+    clip_ = area;
+    painter_.begin(&device);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    // The font a fresh surface holds: value boxes measure their texts in it (a bold 16-pixel
+    // face like a system font, so a text that passes fits the box font of ordinary rows).
+    font_ = Font{"Arial", kDefaultFontHeight, kFontWeightBold};
+}
+
+QPainterCanvas::~QPainterCanvas() {
+    painter_.end();
+}
+
+void QPainterCanvas::SetPen(Colour colour, PenStyle style) {
+    if (colour == pen_ && style == penStyle_ && !painterPenDirty_) return;
+    pen_ = colour;
+    penStyle_ = style;
+    penPixel_ = PixelOf(colour);
+    painterPenDirty_ = true;
+}
+
+void QPainterCanvas::SyncPainterPen() {
+    if (!painterPenDirty_) return;
+    QPen pen(ToQColor(pen_));
+    pen.setWidth(0);                 // cosmetic: one pixel whatever the transform
+    pen.setCapStyle(Qt::SquareCap);  // both ends drawn; the caller shortens
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painterPenDirty_ = false;
+}
+
+void QPainterCanvas::SyncPainterClip() {
+    if (!painterClipDirty_) return;
+    painter_.setClipRect(QRect(clip_.left, clip_.top, clip_.Width(), clip_.Height()));
+    painterClipDirty_ = false;
+}
+
+void QPainterCanvas::HSpan(int x0, int x1, int y, std::uint32_t pixel) {
+    Pixels{bits_, stride_, clip_}.HSpan(x0, x1, y, pixel);
+}
+
+void QPainterCanvas::VSpan(int x, int y0, int y1, std::uint32_t pixel) {
+    Pixels{bits_, stride_, clip_}.VSpan(x, y0, y1, pixel);
+}
+
+void QPainterCanvas::DottedH(int xStart, int xEnd, int y, int step) {
+    if (y < clip_.top || y >= clip_.bottom) return;
+    for (int x = xStart; step > 0 ? x < xEnd : x > xEnd; x += 2 * step) {
+        if (x >= clip_.left && x < clip_.right)
+            bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = penPixel_;
+    }
+}
+
+void QPainterCanvas::DottedV(int x, int yStart, int yEnd, int step) {
+    if (x < clip_.left || x >= clip_.right) return;
+    const int lo = clip_.top, hi = clip_.bottom;
+    int y = yStart;
+    if (step > 0 && y < lo) y += ((lo - y + 1) / 2) * 2;  // skip to the first dot inside, same phase
+    for (; step > 0 ? y < yEnd : y > yEnd; y += 2 * step) {
+        if (step > 0 && y >= hi) break;
+        if (y >= lo && y < hi) bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = penPixel_;
+    }
+}
+
+void QPainterCanvas::Line(int x1, int y1, int x2, int y2) {
+    if (x1 == x2 && y1 == y2) return;  // the end point is never drawn
+    // Entirely outside the clip: nothing to draw.
+    if (std::max(x1, x2) < clip_.left || std::min(x1, x2) >= clip_.right || std::max(y1, y2) < clip_.top ||
+        std::min(y1, y2) >= clip_.bottom)
+        return;
+    if (x1 == x2 || y1 == y2) {
+        // The last pixel drawn is the one before the end point, whichever way the line runs.
+        const int ex = x2 - Sign(x2 - x1);
+        const int ey = y2 - Sign(y2 - y1);
+        if (fast_) {
+            if (penStyle_ == PenStyle::Dot) {
+                if (y1 == y2)
+                    DottedH(x1, x2, y1, Sign(x2 - x1));
+                else
+                    DottedV(x1, y1, y2, Sign(y2 - y1));
+            } else if (y1 == y2) {
+                HSpan(x1, ex, y1, penPixel_);
+            } else {
+                VSpan(x1, y1, ey, penPixel_);
+            }
+            return;
+        }
+        SyncPainterClip();
+        SyncPainterPen();
+        if (penStyle_ == PenStyle::Dot) {
+            // Qt restarts dash patterns at clip edges; place the dots one by one instead.
+            const int sx = Sign(x2 - x1), sy = Sign(y2 - y1);
+            const int n = std::abs(x2 - x1) + std::abs(y2 - y1);
+            for (int k = 0; k < n; k += 2) painter_.drawPoint(x1 + k * sx, y1 + k * sy);
+            return;
+        }
+        if (ex == x1 && ey == y1)
+            painter_.drawPoint(x1, y1);
+        else
+            painter_.drawLine(x1, y1, ex, ey);
+        return;
+    }
+    SyncPainterClip();
+    SyncPainterPen();
+    painter_.drawLine(x1, y1, x2, y2);
+}
+
+void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+    Line(x1 + ox_, y1 + oy_, x2 + ox_, y2 + oy_);
+}
+
+void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
+    if (fast_ && penStyle_ == PenStyle::Solid) {
+        // Traces are long chains of level and edge segments: write those directly, and
+        // hand the slanted rest to QPainter in one call (one colour: the order is invisible).
+        // An edge that runs back over the one before it (several level changes inside one
+        // pixel column) writes only the pixels that one did not cover.
+        static thread_local std::vector<QLine> slanted;
+        slanted.clear();
+        const Pixels pixels{bits_, stride_, clip_};
+        const int ox = ox_, oy = oy_;
+        const std::uint32_t pen = penPixel_;
+        bool lastWasEdge = false;
+        int edgeX = 0, edgeLo = 0, edgeHi = 0;
+        for (std::size_t i = 1; i < count; ++i) {
+            const int x1 = points[i - 1].x + ox, y1 = points[i - 1].y + oy;
+            const int x2 = points[i].x + ox, y2 = points[i].y + oy;
+            if (x1 == x2 && y1 == y2) continue;  // draws nothing, and keeps the edge before it
+            const bool edge = x1 == x2;
+            if (edge) {
+                const int yEnd = y2 - Sign(y2 - y1);
+                const int lo = std::min(y1, yEnd), hi = std::max(y1, yEnd);
+                if (lastWasEdge && edgeX == x1) {
+                    if (lo < edgeLo) pixels.VSpan(x1, lo, std::min(hi, edgeLo - 1), pen);
+                    if (hi > edgeHi) pixels.VSpan(x1, std::max(lo, edgeHi + 1), hi, pen);
+                } else {
+                    pixels.VSpan(x1, lo, hi, pen);
+                }
+                edgeX = x1;
+                edgeLo = lo;
+                edgeHi = hi;
+            } else if (y1 == y2 && x1 != x2) {
+                pixels.HSpan(x1, x2 - Sign(x2 - x1), y1, pen);
+            } else if (x1 != x2 &&
+                       !(std::max(x1, x2) < pixels.clip.left || std::min(x1, x2) >= pixels.clip.right ||
+                         std::max(y1, y2) < pixels.clip.top || std::min(y1, y2) >= pixels.clip.bottom)) {
+                slanted.emplace_back(x1, y1, x2, y2);
+            }
+            lastWasEdge = edge;
+        }
+        if (!slanted.empty()) {
+            SyncPainterClip();
+            SyncPainterPen();
+            painter_.drawLines(slanted.data(), static_cast<int>(slanted.size()));
+        }
+        return;
+    }
+    for (std::size_t i = 1; i < count; ++i)
+        Line(points[i - 1].x + ox_, points[i - 1].y + oy_, points[i].x + ox_, points[i].y + oy_);
+}
+
+void QPainterCanvas::DrawRectOutline(const Rect& rect) {
+    const Rect r = rect.Translated(ox_, oy_);
+    if (r.IsEmpty()) return;
+    if (fast_ && penStyle_ == PenStyle::Solid) {
+        HSpan(r.left, r.right - 1, r.top, penPixel_);
+        HSpan(r.left, r.right - 1, r.bottom - 1, penPixel_);
+        VSpan(r.left, r.top, r.bottom - 1, penPixel_);
+        VSpan(r.right - 1, r.top, r.bottom - 1, penPixel_);
+        return;
+    }
+    SyncPainterClip();
+    SyncPainterPen();
+    const int right = r.right - 1, bottom = r.bottom - 1;
+    painter_.drawLine(r.left, r.top, right, r.top);
+    painter_.drawLine(r.left, bottom, right, bottom);
+    painter_.drawLine(r.left, r.top, r.left, bottom);
+    painter_.drawLine(right, r.top, right, bottom);
+}
+
+void QPainterCanvas::FillRect(const Rect& rect, Colour colour) {
+    const Rect r = rect.Translated(ox_, oy_).Intersected(clip_);
+    if (r.IsEmpty()) return;
+    // Large areas go to QPainter's own fill, which stores many pixels per instruction.
+    constexpr long kSpanFillLimit = 4096;
+    if (fast_ && static_cast<long>(r.Width()) * r.Height() <= kSpanFillLimit) {
+        const std::uint32_t pixel = PixelOf(colour);
+        for (int y = r.top; y < r.bottom; ++y) HSpan(r.left, r.right - 1, y, pixel);
+        return;
+    }
+    SyncPainterClip();
+    painter_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(colour));
+}
+
+void QPainterCanvas::SetPixel(int x, int y, Colour colour) {
+    x += ox_;
+    y += oy_;
+    if (!clip_.Contains(x, y)) return;
+    if (fast_) {
+        bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = PixelOf(colour);
+        return;
+    }
+    SyncPainterClip();
+    painter_.fillRect(QRect(x, y, 1, 1), ToQColor(colour));
+}
+
+void QPainterCanvas::SetFont(const Font& font) {
+    if (font == font_) return;
+    font_ = font;
+    fontDirty_ = true;
+    fontSizes_ = nullptr;
+}
+
+const QFont& QPainterCanvas::CurrentQFont() {
+    if (fontDirty_) {
+        qfont_ = QFont(QString::fromStdString(font_.face));
+        qfont_.setPixelSize(std::max(1, static_cast<int>(std::lround(font_.height / kArialCellPerEm))));
+        qfont_.setWeight(font_.weight >= kFontWeightBold ? QFont::Bold : QFont::Normal);
+        fontDirty_ = false;
+    }
+    return qfont_;
+}
+
+TextSize QPainterCanvas::MeasureText(const std::string& text) {
+    if (!fontSizes_) {
+        const std::string key =
+            font_.face + '\x1f' + std::to_string(font_.height) + '\x1f' + std::to_string(font_.weight);
+        auto& cache = MeasureCache();
+        if (cache.size() >= kMeasureCacheLimit) cache.clear();
+        fontSizes_ = &cache[key];
+    }
+    if (auto it = fontSizes_->find(text); it != fontSizes_->end()) return it->second;
+    const QFontMetrics fm(CurrentQFont());
+    const TextSize size{fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
+    if (fontSizes_->size() >= kMeasureCacheLimit) fontSizes_->clear();
+    fontSizes_->emplace(text, size);
+    return size;
+}
+
+void QPainterCanvas::DrawText(const Rect& rect, const std::string& text, unsigned align) {
+    const Rect r = rect.Translated(ox_, oy_);
+    const Rect visible = r.Intersected(clip_);
+    if (visible.IsEmpty() || text.empty()) return;
+    int flags = Qt::TextSingleLine;
+    flags |= (align & kAlignHCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
+    flags |= (align & kAlignVCenter) ? Qt::AlignVCenter : Qt::AlignTop;
+    painter_.setClipRect(QRect(visible.left, visible.top, visible.Width(), visible.Height()));
+    painterClipDirty_ = true;
+    painter_.setFont(CurrentQFont());
+    painter_.setPen(ToQColor(textColour_));
+    painterPenDirty_ = true;
+    painter_.drawText(QRect(r.left, r.top, r.Width(), r.Height()), flags, QString::fromStdString(text));
+}
+
+void QPainterCanvas::PushClip(const Rect& r) {
+    clipStack_.push_back(clip_);
+    clip_ = clip_.Intersected(r.Translated(ox_, oy_));
+    painterClipDirty_ = true;
+}
+
+void QPainterCanvas::PopClip() {
+    if (clipStack_.empty()) return;
+    clip_ = clipStack_.back();
+    clipStack_.pop_back();
+    painterClipDirty_ = true;
+}
+
+void QPainterCanvas::SetOrigin(int dx, int dy) {
+    ox_ = dx;
+    oy_ = dy;
+}
+
+}  // namespace display

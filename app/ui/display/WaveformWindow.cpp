@@ -1,0 +1,290 @@
+// The waveform window widget: paints the whole window off screen and copies it once, and
+// turns the pointer into splitter, row-height, row-order, expand, pan and mark drags.
+#include "ui/display/WaveformWindow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "display/MarkAccess.h"
+#include "display/PointerStatus.h"
+#include "ui/display/QPainterCanvas.h"
+#include "document/CLADoc.h"
+
+namespace {
+constexpr int kResizeEveryNthMove = 5;
+constexpr int kWheelNotch = 120;
+constexpr int kOutlineMilliseconds = 1500;
+bool g_windowPainting = false;  // process-wide: a paint inside a paint returns at once
+}  // namespace
+
+WaveformWindow::WaveformWindow(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setMinimumSize(1, 1);
+    outlineTimer_.setSingleShot(true);
+    connect(&outlineTimer_, &QTimer::timeout, this, [this] {
+        outlineFirst_ = outlineEnd_ = -1;
+        update();
+    });
+}
+
+void WaveformWindow::ShowSpan(std::int64_t first, std::int64_t end) {
+    if (!doc_ || end <= first) return;
+    SetCursor(first + (end - first) / 2);
+    outlineFirst_ = first;
+    outlineEnd_ = end;
+    outlineTimer_.start(kOutlineMilliseconds);
+    update();
+}
+
+QString WaveformWindow::PointerText(int x, int y) const {
+    if (!doc_) return {};
+    const display::TimeBaseInput t = TimeBase();
+    return QString::fromStdString(
+        display::PointerStatusText(layout_, x, y, t.externalClock ? 0.0 : t.samplePeriod));
+}
+
+WaveformWindow::~WaveformWindow() = default;
+
+void WaveformWindow::SetDocument(CLADoc* doc) {
+    doc_ = doc;
+    if (doc_) shown_ = doc_->ShownCapture();
+    BindSources();
+}
+
+void WaveformWindow::BindSources() {
+    if (!doc_) return;
+    display::WaveformSources s;
+    s.capture = &shown_;
+    s.signalTable = &doc_->signalTable;
+    s.list = &doc_->rows;
+    s.settings = &doc_->display;
+    s.marks = &doc_->marks;
+    layout_.SetSources(s);
+    layout_.SetClientRect(display::Rect{0, 0, width(), height()});
+}
+
+std::int64_t WaveformWindow::SampleCount() const {
+    return shown_.SampleCount();
+}
+
+std::int64_t WaveformWindow::Cursor() {
+    if (!doc_) return 0;
+    return doc_->Capture().Cursor();
+}
+
+void WaveformWindow::SetCursor(std::int64_t sample) {
+    if (!doc_) return;
+    doc_->Capture().SetCursor(sample);
+    shown_.cursor = sample;
+    update();
+}
+
+void WaveformWindow::ZoomAll() {
+    if (!doc_) return;
+    shown_ = doc_->ShownCapture();
+    layout_.ZoomAll(TimeBase());
+    doc_->Capture().SetCursor(shown_.cursor);
+    update();
+}
+
+display::TimeBaseInput WaveformWindow::TimeBase() const {
+    return display::TimeBaseInput{doc_->hardware.SamplePeriod(), doc_->hardware.externalClock.load() != 0};
+}
+
+void WaveformWindow::SetFirstVisibleRow(int row) {
+    layout_.SetFirstVisibleRow(row);
+    update();
+}
+
+void WaveformWindow::PaintInto(QImage& image, bool fastSpans) {
+    display::QPainterCanvas canvas(image, fastSpans);
+    DrawOn(canvas);
+}
+
+void WaveformWindow::DrawOn(display::Canvas& canvas) {
+    if (!doc_) return;
+    shown_ = doc_->ShownCapture();
+    const std::int64_t cursorBefore = shown_.cursor;
+    BindSources();
+    display::PaintInputs inputs;
+    inputs.timeBase = TimeBase();
+    inputs.liveLevels = doc_->hardware.liveLevels.load();
+    inputs.decoded = decoded_;
+    display::PaintWaveform(canvas, layout_, inputs);
+    // Cursor() clamps the cursor of the copy: keep the document in step.
+    if (shown_.cursor != cursorBefore) doc_->Capture().SetCursor(shown_.cursor);
+    const std::int64_t span = layout_.VisibleSpan();
+    doc_->visibleSpan = static_cast<std::int32_t>(std::clamp<std::int64_t>(span, 0, INT32_MAX));
+    if (shown_.hasData) ++paintedCaptures_;
+}
+
+QImage WaveformWindow::Render(bool fastSpans) {
+    QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    if (doc_) PaintInto(image, fastSpans);
+    return image;
+}
+
+void WaveformWindow::paintEvent(QPaintEvent*) {
+    if (g_windowPainting) return;
+    g_windowPainting = true;
+    if (frame_.size() != size())
+        frame_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    if (doc_) {
+        PaintInto(frame_, true);
+    } else {
+        frame_.fill(Qt::black);
+    }
+    QPainter screen(this);
+    screen.drawImage(0, 0, frame_);
+    if (outlineFirst_ >= 0 && doc_) {
+        const int left = static_cast<int>(layout_.SampleToX(outlineFirst_));
+        const int right = std::max(left + 2, static_cast<int>(layout_.SampleToX(outlineEnd_)));
+        screen.setPen(QPen(Qt::yellow, 2, Qt::DashLine));
+        screen.drawRect(QRect(QPoint(left - 2, display::kRulerHeight + 1), QPoint(right + 2, height() - 2)));
+    }
+    g_windowPainting = false;
+}
+
+void WaveformWindow::resizeEvent(QResizeEvent*) {
+    frame_ = QImage();
+    layout_.SetClientRect(display::Rect{0, 0, width(), height()});
+}
+
+void WaveformWindow::mousePressEvent(QMouseEvent* event) {
+    if (!doc_ || event->button() != Qt::LeftButton || rowResizeArmed_) return;
+    const QPoint p = event->position().toPoint();
+    const int code = layout_.HitTest(p.x(), p.y());
+    switch (code) {
+        case display::kHitExpandBox:
+        case display::kHitRowName:
+            rowDragging_ = true;
+            dragItem_ = layout_.HitItem();
+            break;
+        case display::kHitWave:
+            panning_ = true;
+            panStartX_ = p.x();
+            panStartCursor_ = Cursor();
+            break;
+        case display::kHitSplitter:
+            splitterDragging_ = true;
+            break;
+        case display::kHitMark:
+            markDragging_ = true;
+            dragMark_ = layout_.HitMark();
+            break;
+        default:
+            break;
+    }
+}
+
+void WaveformWindow::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    hasPointer_ = true;
+    lastPointer_ = p;
+    if (!doc_) return;
+    if (event->buttons() != Qt::LeftButton) {
+        const QString readout = PointerText(p.x(), p.y());
+        Q_EMIT PointerReadout(readout);
+        if (readout.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPosition().toPoint(), readout, this);
+        markDragging_ = false;
+        if (layout_.HitTestRowBorder(p.x(), p.y())) {
+            rowResizeArmed_ = true;
+            splitterArmed_ = false;
+            setCursor(Qt::SizeVerCursor);
+        } else if (layout_.HitTest(p.x(), p.y()) == display::kHitSplitter) {
+            splitterArmed_ = true;
+            rowResizeArmed_ = false;
+            setCursor(Qt::SizeHorCursor);
+        } else {
+            rowResizeArmed_ = false;
+            splitterArmed_ = false;
+            unsetCursor();
+        }
+        return;
+    }
+    if (rowResizeArmed_) {
+        if (++resizeMoves_ % kResizeEveryNthMove == 0) {
+            layout_.ResizeRow(p.x(), p.y());
+            rowResized_ = true;
+            update();
+        }
+        return;
+    }
+    if (splitterDragging_) {
+        layout_.SetNameColumnWidth(p.x());
+        Q_EMIT NameColumnWidthChanged(layout_.NameColumnWidth());
+    } else if (markDragging_) {
+        if (dragMark_ >= 0 && dragMark_ < display::MarkCount(&doc_->marks))
+            display::SetMarkPosition(doc_->marks, dragMark_, layout_.XToSample(p.x()));
+    } else if (panning_) {
+        const std::int64_t count = SampleCount();
+        std::int64_t c = panStartCursor_ - layout_.PixelsToSamples(p.x() - panStartX_);
+        c = std::clamp<std::int64_t>(c, 0, std::max<std::int64_t>(count - 1, 0));
+        SetCursor(c);
+        Q_EMIT CursorChanged(c);
+    }
+    update();
+}
+
+void WaveformWindow::ToggleExpanded(int item) {
+    if (item >= 0 && item < doc_->rows.Count())
+        doc_->rows.SetExpanded(item, doc_->rows.items[item].expanded ? 0 : 1);
+}
+
+void WaveformWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (!doc_ || event->button() != Qt::LeftButton) return;
+    const QPoint p = event->position().toPoint();
+    const bool wasRowDrag = rowDragging_;
+    // The hit test below forgets the resized row; lay every row out again instead.
+    if (rowResized_) doc_->rows.rowsDirty = true;
+    rowResized_ = false;
+    const int code = layout_.HitTest(p.x(), p.y());
+    if (code == display::kHitExpandBox) {
+        ToggleExpanded(layout_.HitItem());
+        Q_EMIT LayoutRequested();
+    } else if ((code == display::kHitRowName || code == display::kHitSubRow) && wasRowDrag) {
+        doc_->rows.Move(dragItem_, layout_.HitItem());
+    }
+    rowDragging_ = false;
+    panning_ = false;
+    splitterDragging_ = false;
+    markDragging_ = false;
+    dragItem_ = -1;
+    dragMark_ = -1;
+    update();
+}
+
+void WaveformWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!doc_ || event->button() != Qt::LeftButton) return;
+    const QPoint p = event->position().toPoint();
+    if (layout_.HitTest(p.x(), p.y()) != display::kHitRowName) return;
+    ToggleExpanded(layout_.HitItem());
+    Q_EMIT LayoutRequested();
+    update();
+}
+
+void WaveformWindow::leaveEvent(QEvent*) {
+    hasPointer_ = false;
+}
+
+void WaveformWindow::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const int range = layout_.VerticalScrollRange();
+    if (range == 0) return;
+    const int notches = event->angleDelta().y() / kWheelNotch;
+    if (notches == 0) return;
+    // Away from the user scrolls up: one row per notch.
+    const int row = std::clamp(layout_.FirstVisibleRow() - notches, 0, range + 1);
+    if (row == layout_.FirstVisibleRow()) return;
+    layout_.SetFirstVisibleRow(row);
+    Q_EMIT FirstVisibleRowChanged(row);
+    update();
+}

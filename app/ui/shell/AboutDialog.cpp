@@ -1,0 +1,44 @@
+// Help > About.
+#include "ui/shell/AboutDialog.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "language/LanguageTable.h"
+#include "ui/shell/AppIcons.h"
+
+namespace {
+constexpr int kAboutTitleId = 100;
+constexpr int kPictureSide = 96;
+}  // namespace
+
+AboutDialog::AboutDialog(const shell::LanguageTable& language, QWidget* parent) : QDialog(parent) {
+    const std::string title = language.GetText(kAboutTitleId);
+    setWindowTitle(title.empty() ? "About Korvix" : QString::fromStdString(title));
+    auto* layout = new QVBoxLayout(this);
+    auto* picture = new QLabel(this);
+    picture->setPixmap(ApplicationIcon().pixmap(kPictureSide, kPictureSide));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(picture);
+    auto* text = new QLabel(this);
+    text->setObjectName("aboutText");
+    text->setTextFormat(Qt::RichText);
+    text->setAlignment(Qt::AlignCenter);
+    text->setText(QString("<h2>Korvix</h2><p>Version %1</p>"
+                          "<p>Software of the 34-channel USB logic analyzer.</p>"
+                          "<p><b>Libraries</b><br>"
+                          "Qt %2 &mdash; GNU Lesser General Public License v3<br>"
+                          "libftdi1 &mdash; GNU Lesser General Public License v2.1<br>"
+                          "libusb-1.0 &mdash; GNU Lesser General Public License v2.1<br>"
+                          "GNU C++ standard library &mdash; GPL v3 with the GCC Runtime Library Exception</p>"
+                          "<p><small>Click to close.</small></p>")
+                      .arg(kProgramVersion, qVersion()));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(text);
+}
+
+void AboutDialog::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) accept();
+}

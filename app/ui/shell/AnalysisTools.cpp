@@ -1,0 +1,265 @@
+// The decoded-data panel, the pointer pane, VCD export and import, decoded data as CSV.
+#include "ui/shell/AnalysisTools.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <fstream>
+
+#include "display/DecodedTable.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/DecodedDataPanel.h"
+#include "ui/display/WaveformWindow.h"
+#include "document/CLADoc.h"
+#include "document/ExportSamples.h"
+#include "document/ProjectFile.h"
+#include "document/VcdProject.h"
+#include "language/LanguageTable.h"
+#include "ui/language/DialogText.h"
+#include "shell/ExtraTexts.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/MenuBarTexts.h"
+
+namespace {
+
+constexpr int kRefreshMilliseconds = 500;
+
+QMenu* MenuOf(QMainWindow& frame, QAction* action) {
+    if (!action) return nullptr;
+    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>())
+        if (menu->actions().contains(action)) return menu;
+    return nullptr;
+}
+
+// Inserts `added` after `anchor` in its menu (at the end when the anchor is absent).
+void InsertAfter(QMenu* menu, QAction* anchor, QAction* added) {
+    added->setProperty(kOwnTextProperty, true);
+    const QList<QAction*> actions = menu->actions();
+    const qsizetype at = actions.indexOf(anchor);
+    if (at < 0 || at + 1 >= actions.size())
+        menu->addAction(added);
+    else
+        menu->insertAction(actions[at + 1], added);
+}
+
+QString WithoutEllipsis(QString s) {
+    if (s.endsWith("...")) s.chop(3);
+    return s;
+}
+
+}  // namespace
+
+AnalysisTools::AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTable& language)
+    : QObject(&frame), frame_(frame), doc_(doc), language_(language) {
+    panel_ = new DecodedDataPanel;
+    dock_ = new QDockWidget(&frame);
+    dock_->setObjectName("DecodedDataBar");
+    dock_->setWidget(panel_);
+    dock_->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+    frame.addDockWidget(Qt::BottomDockWidgetArea, dock_);
+    if (frame.MeasurementBar()) frame.splitDockWidget(frame.MeasurementBar(), dock_, Qt::Horizontal);
+    dock_->hide();
+
+    exportVcd_ = new QAction(this);
+    importVcd_ = new QAction(this);
+    exportDecoded_ = new QAction(this);
+    if (QMenu* file = MenuOf(frame, frame.Action(shell::MenuCommand::kExportBmp))) {
+        QAction* bmp = frame.Action(shell::MenuCommand::kExportBmp);
+        InsertAfter(file, bmp, exportVcd_);
+        InsertAfter(file, exportVcd_, importVcd_);
+        InsertAfter(file, importVcd_, exportDecoded_);
+    }
+    previousCapture_ = new QAction(this);
+    nextCapture_ = new QAction(this);
+    previousCapture_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    nextCapture_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    if (QMenu* analyzer = MenuOf(frame, frame.Action(shell::MenuCommand::kAutoSet))) {
+        InsertAfter(analyzer, frame.Action(shell::MenuCommand::kAutoSet), previousCapture_);
+        InsertAfter(analyzer, previousCapture_, nextCapture_);
+    }
+    connect(previousCapture_, &QAction::triggered, this, [this] { StepHistory(true); });
+    connect(nextCapture_, &QAction::triggered, this, [this] { StepHistory(false); });
+    QAction* toggle = dock_->toggleViewAction();
+    if (QMenu* view = MenuOf(frame, frame.Action(shell::MenuCommand::kShowMeasurement)))
+        InsertAfter(view, frame.Action(shell::MenuCommand::kShowMeasurement), toggle);
+    connect(exportVcd_, &QAction::triggered, this, [this] { ExportVcd(); });
+    connect(importVcd_, &QAction::triggered, this, [this] { ImportVcd(); });
+    connect(exportDecoded_, &QAction::triggered, this, [this] { ExportDecodedCsv(); });
+
+    pointerPane_ = new QLabel(&frame);
+    pointerPane_->setMinimumWidth(pointerPane_->fontMetrics().horizontalAdvance(QString(44, 'M')) / 2);
+    frame.statusBar()->insertPermanentWidget(1, pointerPane_);  // after the message pane
+    historyPane_ = new QLabel(&frame);
+    frame.statusBar()->insertPermanentWidget(2, historyPane_);
+
+    if (CLAView* view = frame.View()) {
+        WaveformWindow* window = view->Waveform();
+        connect(window, &WaveformWindow::PointerReadout, pointerPane_, &QLabel::setText);
+        connect(panel_, &DecodedDataPanel::JumpRequested, window, &WaveformWindow::ShowSpan);
+    }
+    connect(panel_, &DecodedDataPanel::ExportCsvRequested, this, [this] { ExportDecodedCsv(); });
+    connect(&frame, &CMainFrame::LanguageApplied, this, &AnalysisTools::ApplyLanguage);
+    connect(&refresh_, &QTimer::timeout, this, [this] {
+        RefreshHistoryPane();
+        if (dock_->isVisible()) RefreshPanel();
+    });
+    connect(toggle, &QAction::toggled, this, [this](bool on) {
+        if (!on) return;
+        // Beside the measurement bar, half the width each.
+        if (QDockWidget* bar = frame_.MeasurementBar(); bar && bar->isVisible())
+            frame_.resizeDocks({bar, dock_}, {frame_.width() / 2, frame_.width() / 2}, Qt::Horizontal);
+        RefreshPanel();
+    });
+    refresh_.start(kRefreshMilliseconds);
+    ApplyLanguage();
+}
+
+QString AnalysisTools::Text(int id) const {
+    return QString::fromStdString(language_.TextOrEnglish(id));
+}
+
+void AnalysisTools::ApplyLanguage() {
+    exportVcd_->setText(Text(shell::kTextExportVcd));
+    importVcd_->setText(Text(shell::kTextImportVcd));
+    exportDecoded_->setText(Text(shell::kTextExportDecodedCsv));
+    previousCapture_->setText(Text(shell::kTextPreviousCapture));
+    nextCapture_->setText(Text(shell::kTextNextCapture));
+    dock_->setWindowTitle(Text(shell::kTextDecodedData));
+    dock_->toggleViewAction()->setText(Text(shell::kTextDecodedData));
+    panel_->SetTexts(
+        Text(shell::kTextSearchHint),
+        {Text(shell::kTextColumnTime), Text(shell::kTextColumnDecoder), Text(shell::kTextColumnChannel),
+         Text(shell::kTextColumnData), Text(shell::kTextColumnRole)},
+        WithoutEllipsis(Text(shell::kTextExportDecodedCsv)) + "...");
+    panel_->Model().SetRoleTexts(Text(shell::kTextRoleAddress), Text(shell::kTextRoleData));
+}
+
+void AnalysisTools::RefreshPanel() {
+    CLAView* view = frame_.View();
+    if (!view) return;
+    const CaptureBuffer& shown = view->Waveform()->ShownCapture();
+    // RS232 is decoded at the selected rate's period, as the waveform decodes it, so both read
+    // the same kept rows; only the time column counts samples under an external clock.
+    const double decodePeriod = doc_.hardware.SamplePeriod();
+    const double timePeriod = doc_.hardware.externalClock.load() ? 0.0 : decodePeriod;
+    panel_->Model().SetTable(BuildDecodedTable(shown, doc_.decoders, doc_.rows, doc_.decoded, decodePeriod),
+                             doc_.decoders, shown.triggerSample, timePeriod);
+}
+
+bool AnalysisTools::ExportVcd() {
+    CLAView* view = frame_.View();
+    if (!view || !doc_.prompts) return false;
+    const auto path = doc_.prompts->ChooseSaveFile(WithoutEllipsis(Text(shell::kTextExportVcd)).toStdString(),
+                                                   "vcd", language_.GetText(shell::kTextVcdFilter));
+    if (!path) return false;
+    const double period = doc_.hardware.externalClock.load() ? 0.0 : doc_.hardware.SamplePeriod();
+    const VcdSource source{view->Waveform()->ShownCapture(), &doc_.signalTable, &doc_.rows, period};
+    std::string error;
+    if (::ExportVcd(*path, source, error)) return true;
+    doc_.ShowMessage(SaveFailedMessage(language_, error));
+    return false;
+}
+
+std::optional<int> AnalysisTools::ChooseRate() {
+    QStringList names;
+    for (const std::string& n : doc_.hardware.rateNames) names << QString::fromStdString(n);
+    QInputDialog dialog(&frame_);
+    dialog.setWindowTitle(Text(shell::kTextVcdRateTitle));
+    dialog.setLabelText(Text(shell::kTextVcdRateLabel));
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(names.value(doc_.hardware.rateIndex.load()));
+    // The program's own Ok and Cancel captions, as in its other dialogs.
+    dialog.setOkButtonText(Text(ui::kTextOk));
+    dialog.setCancelButtonText(Text(ui::kTextCancel));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return static_cast<int>(names.indexOf(dialog.textValue()));
+}
+
+bool AnalysisTools::ImportVcd() {
+    if (!doc_.prompts) return false;
+    const auto path = doc_.prompts->ChooseOpenFile(WithoutEllipsis(Text(shell::kTextImportVcd)).toStdString(),
+                                                   "vcd", language_.GetText(shell::kTextVcdFilter));
+    if (!path) return false;
+    const auto rate = ChooseRate();
+    if (!rate || *rate < 0) return false;
+    return ImportVcdFile(*path, *rate);
+}
+
+bool AnalysisTools::ImportVcdFile(const std::string& path, int rateIndex) {
+    if (rateIndex < 0 || rateIndex >= kRateCount) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0);
+        if (size >= 0 && static_cast<std::size_t>(size) <= kVcdMaxBytes) {
+            text.resize(static_cast<std::size_t>(size));
+            in.read(text.data(), size);
+        } else {
+            text.assign(kVcdMaxBytes + 1, ' ');  // refused by the reader with its message
+        }
+    }
+    if (!in) {
+        doc_.ShowMessage(doc_.Text(kTextCouldNotOpen) + " " + path);
+        return false;
+    }
+    VcdCapture vcd;
+    std::string error;
+    if (!ReadVcd(text, doc_.hardware.samplePeriods[static_cast<std::size_t>(rateIndex)], vcd, error)) {
+        doc_.ShowMessage(error);
+        return false;
+    }
+    CLAView* view = frame_.View();
+    if (view) view->StopAndWait();
+    {
+        std::lock_guard lock(doc_.editMutex);
+        LoadVcdCapture(doc_, vcd, rateIndex);
+    }
+    if (view) view->RebuildFromDocument();
+    return true;
+}
+
+bool AnalysisTools::ExportDecodedCsv() {
+    if (!doc_.prompts) return false;
+    RefreshPanel();
+    const auto path =
+        doc_.prompts->ChooseSaveFile(WithoutEllipsis(Text(shell::kTextExportDecodedCsv)).toStdString(), "csv",
+                                     language_.GetText(shell::kTextCsvFilter));
+    if (!path) return false;
+    const double period = doc_.hardware.externalClock.load() ? 0.0 : doc_.hardware.SamplePeriod();
+    const CaptureBuffer& shown = frame_.View()->Waveform()->ShownCapture();
+    const std::string csv =
+        DecodedTableCsv(panel_->Model().Table(), doc_.decoders, shown.triggerSample, period);
+    ExportFile file(*path);
+    std::string error;
+    if (file.Open(error)) {
+        file.Write(csv.data(), csv.size());
+        if (file.Commit(error)) return true;
+    }
+    doc_.ShowMessage(SaveFailedMessage(language_, error));
+    return false;
+}
+
+bool AnalysisTools::StepHistory(bool back) {
+    const bool moved = back ? doc_.history.Previous() : doc_.history.Next();
+    if (moved) {
+        if (CLAView* view = frame_.View()) view->Waveform()->update();
+        RefreshHistoryPane();
+    }
+    return moved;
+}
+
+void AnalysisTools::RefreshHistoryPane() {
+    const int count = doc_.history.Count();
+    if (count == 0 || doc_.history.ShowingNewest()) {
+        historyPane_->clear();
+        return;
+    }
+    historyPane_->setText(Text(shell::kTextCaptureOf).arg(doc_.history.ShownNumber()).arg(count));
+}

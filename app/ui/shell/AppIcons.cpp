@@ -1,0 +1,37 @@
+// Icons rendered from the SVG artwork at exact pixel sizes, so that thin strokes stay sharp.
+#include "ui/shell/AppIcons.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <initializer_list>
+
+namespace {
+
+QIcon Render(const QString& name, std::initializer_list<int> sizes) {
+    const QString path = ":/icons/" + name + ".svg";
+    if (name.isEmpty() || !QFile::exists(path)) return {};
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) return {};
+    QIcon icon;
+    for (int side : sizes) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
+
+}  // namespace
+
+QIcon AppIcon(const QString& name) {
+    return Render(name, {20, 24, 48});
+}
+
+QIcon ApplicationIcon() {
+    return Render("korvix", {16, 24, 32, 48, 64, 128, 256});
+}

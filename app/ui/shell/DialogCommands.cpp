@@ -1,0 +1,97 @@
+// The menu commands that open the dialogs, and the measurement bar's context menu.
+#include "ui/shell/DialogCommands.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <algorithm>
+#include <mutex>
+
+#include "acquisition/AcquisitionCodes.h"
+#include "ui/acquisition/CCalibrationDlg.h"
+#include "ui/decode/CPluginManagerDlg.h"
+#include "ui/decode/MarkCommands.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/ControlPanel.h"
+#include "ui/display/WaveformWindow.h"
+#include "document/CLADoc.h"
+#include "ui/document/CBusSetupDlg.h"
+#include "ui/document/CExportOnTriggerDlg.h"
+#include "ui/document/CSignalNamesDlg.h"
+#include "shell/MainMenu.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/trigger/CTriggerSetupDlg.h"
+
+using shell::MenuCommand;
+
+namespace {
+// After the calibration dialog the command timer runs at this period.
+constexpr int kCommandMsAfterCalibration = 200;
+
+// The window's centre sample, clamped to the capture's last sample.
+int64_t CentrePosition(CLAView& view, const CLADoc& doc) {
+    const int64_t last = std::max<int64_t>(0, doc.hardware.SnapshotCapture().SampleCount() - 1);
+    return std::clamp<int64_t>(view.Waveform()->Cursor(), 0, last);
+}
+}  // namespace
+
+void WireDialogCommands(CMainFrame& frame, CLADoc& doc) {
+    CMainFrame* f = &frame;
+    CLADoc* d = &doc;
+    auto repaint = [f] { f->View()->Waveform()->update(); };
+    frame.Wire(MenuCommand::kExportOnTriggerSetup, [f, d] { RunExportOnTriggerSetupDialog(f, *d); });
+    frame.Wire(MenuCommand::kSignalNameSetup, [f, d, repaint] {
+        if (RunSignalNamesDialog(f, *d)) repaint();
+    });
+    // Bus changes alter the trigger's masks: the view lays out again and sends the trigger.
+    frame.Wire(MenuCommand::kBusSetup, [f, d] {
+        if (RunBusSetupDialog(f, *d, 0)) f->View()->AfterBusSetup();
+    });
+    frame.Wire(MenuCommand::kTriggerSetup, [f, d] {
+        if (!RunTriggerSetupDialog(f, *d)) return;
+        f->View()->Flow().QueueSetting(CMD_SET_PRETRIGGER);
+        f->View()->Flow().QueueSetting(CMD_SET_TRIGGER);
+    });
+    // The panel's Trigger Condition button opens the same dialog.
+    QPushButton* condition = frame.View()->Panel()->TriggerConditionButton();
+    condition->setEnabled(true);
+    QObject::connect(condition, &QPushButton::clicked, frame.Action(MenuCommand::kTriggerSetup),
+                     &QAction::trigger);
+    frame.Wire(MenuCommand::kNewMark, [f, d, repaint] {
+        if (RunNewMarkDialog(f, *d, CentrePosition(*f->View(), *d))) repaint();
+    });
+    frame.Wire(MenuCommand::kNewMeasurement, [f, d] { RunNewMeasurementDialog(f, *d); });
+    frame.Wire(MenuCommand::kPluginManager, [f, d, repaint] {
+        if (RunPluginManagerDialog(f, *d)) repaint();
+    });
+    frame.Wire(MenuCommand::kCalibrate, [f, d] {
+        // No command reaches the instrument while the dialog talks to it; its own calls go
+        // through the session's device lock, so a command that outlasts the wait (a lost
+        // instrument) is never on the wire at the same time.
+        f->View()->SuspendCommands();
+        RunCalibrationDialog(f, d->Language(), d->hardware);
+        f->View()->ResumeCommands(kCommandMsAfterCalibration);
+    });
+    AttachMeasurementMenu(*frame.MeasurementList(), doc);
+}
+
+void AttachMeasurementMenu(QListWidget& list, CLADoc& doc) {
+    list.setContextMenuPolicy(Qt::CustomContextMenu);
+    QListWidget* l = &list;
+    CLADoc* d = &doc;
+    QObject::connect(l, &QListWidget::customContextMenuRequested, l, [l, d](const QPoint& at) {
+        const QModelIndex index = l->indexAt(at);
+        const int line = index.isValid() ? index.row() : -1;
+        if (line >= 0) l->setCurrentRow(line);
+        QMenu menu(l);
+        QAction* add = menu.addAction("New...");
+        QAction* remove = line >= 0 ? menu.addAction("Delete") : nullptr;
+        QAction* show = line >= 0 ? menu.addAction("Show Property...") : nullptr;
+        QAction* chosen = menu.exec(l->viewport()->mapToGlobal(at));
+        if (!chosen) return;
+        if (chosen == add) RunNewMeasurementDialog(l, *d);
+        if (chosen == remove) DeleteMeasurementCommand(*d, line);
+        if (chosen == show) RunShowMeasurementDialog(l, *d, line);
+    });
+}
