@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--wires-only]|-\n";
+constexpr const char* kUsage = "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--vectors]|-\n";
 
 bool HasTableExtension(const std::string& path) {
     return shell::EndsWithNoCase(path, ".csv") || shell::EndsWithNoCase(path, ".txt") ||
@@ -60,17 +60,20 @@ class StdoutSink : public ExportSink {
 };
 
 int RunExport(const std::vector<std::string>& given) {
-    // --wires-only: a dump without bus vectors, for readers that take one-bit wires only.
+    // --vectors: a dump with a vector per bus too; --wires-only, the default, is still taken.
     std::vector<std::string> args;
+    bool vectors = false;
     bool wiresOnly = false;
     for (const std::string& a : given) {
-        if (a == "--wires-only")
+        if (a == "--vectors")
+            vectors = true;
+        else if (a == "--wires-only")
             wiresOnly = true;
         else
             args.push_back(a);
     }
-    if (args.size() != 2 || (args[1] != "-" && !HasTableExtension(args[1])) ||
-        (wiresOnly && !shell::EndsWithNoCase(args[1], ".vcd"))) {
+    if (args.size() != 2 || (args[1] != "-" && !HasTableExtension(args[1])) || (vectors && wiresOnly) ||
+        ((vectors || wiresOnly) && !shell::EndsWithNoCase(args[1], ".vcd"))) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -94,7 +97,7 @@ int RunExport(const std::vector<std::string>& given) {
     std::string error;
     TerminalProgress terminal;
     const bool ok = shell::EndsWithNoCase(args[1], ".vcd")
-                        ? ExportVcd(args[1], VcdSourceOf(doc, !wiresOnly), error)
+                        ? ExportVcd(args[1], VcdSourceOf(doc, vectors), error)
                         : ExportSamples(args[1], source, error, isatty(STDERR_FILENO) ? &terminal : nullptr);
     terminal.Finish();
     if (!ok) {
@@ -107,7 +110,7 @@ int RunExport(const std::vector<std::string>& given) {
 }  // namespace
 
 KORVIX_CLI_COMMAND(command_export, "export", "write the CSV/TXT sample table or a VCD file of IN.kvx",
-                   "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--wires-only]|-\n"
+                   "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--vectors]|-\n"
                    "\n"
                    "Reads the project IN as the program loads it and writes its sample table as\n"
                    "File > Export As CSV File does (TXT files hold the same content); \"-\" writes\n"
@@ -120,10 +123,12 @@ KORVIX_CLI_COMMAND(command_export, "export", "write the CSV/TXT sample table or 
                    "\n"
                    "OUT.vcd is a value change dump (IEEE 1364) for waveform viewers: a time unit\n"
                    "in which the sample period is whole (1 ns per counted sample with an external\n"
-                   "clock), one wire per signal under its name, one vector per bus row, then only\n"
-                   "the changes, so a compressed capture costs its runs, not its samples.\n"
-                   "--wires-only leaves the bus vectors out, for readers that take one-bit wires\n"
-                   "only.\n"
+                   "clock), one one-bit wire per signal under its name, then only the changes, so\n"
+                   "a compressed capture costs its runs, not its samples. Every reader opens it:\n"
+                   "GTKWave, sigrok-cli and PulseView (libsigrok), and korvix-cli import.\n"
+                   "--vectors also writes one vector per bus row (\"$var wire 34 C NewBus1\n"
+                   "[33:0]\"), which GTKWave shows as the bus; libsigrok reads one-bit wires only\n"
+                   "and reads no sample of such a dump. --wires-only, the default, is still taken.\n"
                    "\n"
                    "A compressed capture is written sample by sample. The file is written through a\n"
                    "temporary file in OUT's folder, so a failed export leaves an existing OUT whole.\n"

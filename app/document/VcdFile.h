@@ -22,7 +22,9 @@ struct VcdSource {
     const SignalTable* signals = nullptr;
     const DisplayList* rows = nullptr;
     double samplePeriod = 0.0;  // seconds
-    bool vectors = true;        // one vector per bus row; off for readers of one-bit wires only
+    // Also one vector per bus row. Off by default: libsigrok (and so PulseView and sigrok-cli)
+    // reads one-bit wires only and drops the whole dump at its first vector.
+    bool vectors = false;
 };
 
 // The time unit of a dump: the largest of 1/10/100 fs … s in which the sample period is a
@@ -34,8 +36,8 @@ struct VcdTimescale {
 };
 VcdTimescale ChooseVcdTimescale(double samplePeriod);
 
-// One wire per signal (named by its signal name, blanks as '_'), one vector per bus row of
-// the display list, then only the changes, run by run: a compressed capture costs its runs,
+// One wire per signal (named by its signal name, blanks as '_'), with `vectors` one vector
+// per bus row of the display list, then only the changes, run by run: a compressed capture costs its runs,
 // not its samples. The dump ends with the time of the sample after the last.
 void WriteVcd(ExportSink& sink, const VcdSource& source);
 // Through a temporary file beside path; on failure `error` holds the reason.

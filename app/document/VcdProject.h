@@ -10,4 +10,4 @@ class CLADoc;
 void LoadVcdCapture(CLADoc& doc, const VcdCapture& vcd, int rateIndex);
 
 // The document's capture as a dump source (the current rate's period, or an external clock).
-VcdSource VcdSourceOf(const CLADoc& doc, bool vectors = true);
+VcdSource VcdSourceOf(const CLADoc& doc, bool vectors = false);

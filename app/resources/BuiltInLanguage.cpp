@@ -234,6 +234,10 @@ constexpr char kBuiltInText[] =
     "30021=Exporting %1\r\n"
     "30022=Yes\r\n"
     "30023=No\r\n"
+    "30201=Buses in the VCD File\r\n"
+    "30202=Buses are written:\r\n"
+    "30203=As their one-bit wires (read by every viewer, PulseView too)\r\n"
+    "30204=Also as vectors (GTKWave; PulseView then reads no sample)\r\n"
     // The view's File entries beside the menu resource
     "30101=Save Project As...\r\n"
     "30102=Recent Projects\r\n"

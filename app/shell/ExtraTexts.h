@@ -26,5 +26,10 @@ constexpr int kTextRoleData = 30019;
 // 30020 and 30021, the export prompts, are the document's (document/DocumentPrompts.h).
 constexpr int kTextYes = 30022;  // the message boxes' buttons
 constexpr int kTextNo = 30023;
+// The dump's form asked at File > Export As VCD File.
+constexpr int kTextVcdFormTitle = 30201;
+constexpr int kTextVcdFormLabel = 30202;
+constexpr int kTextVcdFormWires = 30203;
+constexpr int kTextVcdFormVectors = 30204;
 
 }  // namespace shell

@@ -29,9 +29,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, VcdTimescaleTest,
                                            ScaleCase{5e-9f * 32768.0f, "10 ns", 16384},
                                            ScaleCase{1e-3, "1 ms", 1}, ScaleCase{0.0, "1 ns", 1}));
 
-std::string Dump(const ExportFixture& f, double period) {
+std::string Dump(const ExportFixture& f, double period, bool vectors = true) {
     StringSink sink;
-    WriteVcd(sink, {f.capture, &f.signals, &f.rows, period});
+    WriteVcd(sink, {f.capture, &f.signals, &f.rows, period, vectors});
     return sink.text;
 }
 
@@ -51,6 +51,17 @@ TEST(VcdWrite, HeaderWiresVectorsAndOnlyTheChanges) {
     // sample 3: A0 rises; sample 5: B0 rises; sample 6: B0 falls; the end at sample 2048
     const std::string body = d.substr(d.find("$enddefinitions"));
     EXPECT_NE(body.find("#3\n1#\nb01 C\n#5\n1$\nb11 C\n#6\n0$\nb01 C\n#2048\n"), std::string::npos) << body;
+}
+
+// Readers of one-bit wires only (libsigrok) drop a whole dump at its first vector.
+TEST(VcdWrite, TheDefaultDumpHoldsOneBitWiresOnly) {
+    ExportFixture f;
+    f.SetBuses({0b1100});
+    StringSink sink;
+    WriteVcd(sink, {f.capture, &f.signals, &f.rows, 10e-9});
+    EXPECT_EQ(sink.text.find("$var wire 2 "), std::string::npos) << sink.text;
+    EXPECT_EQ(sink.text.find("\nb"), std::string::npos) << sink.text;
+    EXPECT_NE(sink.text.find("$var wire 1 # A0 $end"), std::string::npos) << sink.text;
 }
 
 TEST(VcdWrite, CompressedCaptureCostsItsRunsNotItsSamples) {

@@ -17,14 +17,14 @@
 #include "common/TempFolder.h"
 #include "decode/CaptureFixture.h"
 #include "decode/DenseTraffic.h"
-#include "ui/display/CLAView.h"
-#include "ui/display/DecodedDataPanel.h"
-#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 #include "document/RecordingPrompts.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageTable.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/DecodedDataPanel.h"
+#include "ui/display/WaveformWindow.h"
 #include "ui/shell/AnalysisTools.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/MenuBarTexts.h"
@@ -93,6 +93,42 @@ TEST_F(ToolsFixture, GermanReTextsTheAdditions) {
     EXPECT_EQ(tools->ImportVcdAction()->text(), "Import VCD File...");
 }
 
+// Answers the buses' form question of the VCD export with its item `choice`.
+void AnswerVcdForm(int choice) {
+    QTimer::singleShot(0, [choice] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->setTextValue(dialog->comboBoxItems().value(choice));
+        dialog->accept();
+    });
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The default form is the one every reader opens; vectors are a choice, cancelling writes none.
+TEST_F(ToolsFixture, VcdExportAsksWhetherBusesGoAsVectors) {
+    TempFolder folder;
+    doc.NewDocumentDefaults();
+    frame->View()->Waveform()->SetDocument(&doc);
+    frame->View()->Waveform()->Render();
+    const std::string wires = folder.File("wires.vcd"), vectors = folder.File("vectors.vcd");
+    prompts.files = {wires, vectors, folder.File("cancelled.vcd")};
+    AnswerVcdForm(0);
+    ASSERT_TRUE(tools->ExportVcd());
+    AnswerVcdForm(1);
+    ASSERT_TRUE(tools->ExportVcd());
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    EXPECT_FALSE(tools->ExportVcd());
+    EXPECT_EQ(FileText(wires).find("$var wire 34 "), std::string::npos);
+    EXPECT_NE(FileText(vectors).find("$var wire 34 "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("cancelled.vcd")));
+}
+
 TEST_F(ToolsFixture, VcdExportThenImportGivesTheSameSamples) {
     TempFolder folder;
     doc.NewDocumentDefaults();
@@ -104,6 +140,7 @@ TEST_F(ToolsFixture, VcdExportThenImportGivesTheSameSamples) {
     frame->View()->Waveform()->Render();  // the capture drawn is the one exported
     const std::string path = folder.File("c.vcd");
     prompts.files.push_back(path);
+    AnswerVcdForm(0);
     ASSERT_TRUE(tools->ExportVcd());
     const auto before = doc.Capture().Snapshot().words;
     doc.Capture().Edit([](CaptureBuffer& c) { c.words.fill(0); });

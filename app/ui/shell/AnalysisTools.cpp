@@ -11,16 +11,16 @@
 #include <fstream>
 
 #include "display/DecodedTable.h"
-#include "ui/display/CLAView.h"
-#include "ui/display/DecodedDataPanel.h"
-#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
 #include "document/ProjectFile.h"
 #include "document/VcdProject.h"
 #include "language/LanguageTable.h"
-#include "ui/language/DialogText.h"
 #include "shell/ExtraTexts.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/DecodedDataPanel.h"
+#include "ui/display/WaveformWindow.h"
+#include "ui/language/DialogText.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/MenuBarTexts.h"
 
@@ -156,12 +156,34 @@ bool AnalysisTools::ExportVcd() {
     const auto path = doc_.prompts->ChooseSaveFile(WithoutEllipsis(Text(shell::kTextExportVcd)).toStdString(),
                                                    "vcd", language_.GetText(shell::kTextVcdFilter));
     if (!path) return false;
+    const auto vectors = ChooseVcdVectors();
+    if (!vectors) return false;
+    return ExportVcdFile(*path, *vectors);
+}
+
+bool AnalysisTools::ExportVcdFile(const std::string& path, bool vectors) {
+    CLAView* view = frame_.View();
+    if (!view) return false;
     const double period = doc_.hardware.externalClock.load() ? 0.0 : doc_.hardware.SamplePeriod();
-    const VcdSource source{view->Waveform()->ShownCapture(), &doc_.signalTable, &doc_.rows, period};
+    const VcdSource source{view->Waveform()->ShownCapture(), &doc_.signalTable, &doc_.rows, period, vectors};
     std::string error;
-    if (::ExportVcd(*path, source, error)) return true;
+    if (::ExportVcd(path, source, error)) return true;
     doc_.ShowMessage(SaveFailedMessage(language_, error));
     return false;
+}
+
+std::optional<bool> AnalysisTools::ChooseVcdVectors() {
+    const QStringList forms{Text(shell::kTextVcdFormWires), Text(shell::kTextVcdFormVectors)};
+    QInputDialog dialog(&frame_);
+    dialog.setWindowTitle(Text(shell::kTextVcdFormTitle));
+    dialog.setLabelText(Text(shell::kTextVcdFormLabel));
+    dialog.setComboBoxItems(forms);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(forms[0]);
+    dialog.setOkButtonText(Text(ui::kTextOk));
+    dialog.setCancelButtonText(Text(ui::kTextCancel));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue() == forms[1];
 }
 
 std::optional<int> AnalysisTools::ChooseRate() {

@@ -43,8 +43,10 @@ class AnalysisTools : public QObject {
 
     // The table follows the capture drawn and the decoded rows (every 500 ms while shown).
     void RefreshPanel();
-    // File > Export As VCD File: asks for the file, writes the capture drawn.
+    // File > Export As VCD File: asks for the file and the buses' form, writes the capture drawn.
     bool ExportVcd();
+    // The export's steps without the dialogs; `vectors` adds one vector per bus row.
+    bool ExportVcdFile(const std::string& path, bool vectors);
     // File > Import VCD File: asks for the file and the rate, then replaces the document's
     // capture (stopped first) as Load Project does.
     bool ImportVcd();
@@ -58,6 +60,8 @@ class AnalysisTools : public QObject {
   private:
     QString Text(int id) const;
     std::optional<int> ChooseRate();
+    // Whether buses go as vectors too; nullopt when cancelled.
+    std::optional<bool> ChooseVcdVectors();
 
     CMainFrame& frame_;
     CLADoc& doc_;
