@@ -60,11 +60,17 @@ const char kHelp[] =
     "                        --count above 1 the files are numbered FILE-1.ext, FILE-2.ext, ...\n"
     "\n"
     "Each capture is written (or, without --output, printed as one line) as it arrives.\n"
-    "Exit status: 0 every capture came from the instrument with every setting acknowledged\n"
-    "(or, with --demo and no instrument, from demo mode); 1 a file not written; 2 wrong\n"
-    "arguments or timed out; 3 a setting was refused, or the instrument was lost and not\n"
-    "found again within --timeout (with the message); 4 no instrument found (also when the\n"
-    "device library libProbeLink.so is missing, with that message).\n";
+    "Exit status, the first of these that applies:\n"
+    "  1  a capture file could not be written (its message, then how many were written);\n"
+    "     the run ends there\n"
+    "  3  the instrument refused a setting (its message; the captures written before it\n"
+    "     stay), or it was lost and not found again within --timeout\n"
+    "  2  wrong arguments, or --timeout passed before --count captures\n"
+    "  4  no instrument found (also when the device library libProbeLink.so is missing,\n"
+    "     with that message)\n"
+    "  0  every capture came from the instrument with every setting acknowledged (or,\n"
+    "     with --demo and no instrument, from demo mode). A project's notes on what it\n"
+    "     saved are printed and change nothing here.\n";
 
 struct Options {
     std::optional<std::string> emulate;
@@ -284,28 +290,37 @@ int RunCapture(const std::vector<std::string>& args) {
         if (!o.demo) return kExitNoInstrument;
     }
 
+    // The session's messages (after the search every one says that a setting failed or the
+    // instrument was lost) apart from the file writer's (a file not written, or a project's
+    // notes on what it saved), so that neither is taken for the other.
     StderrPrompts prompts;
+    StderrPrompts filePrompts;
     CLADoc doc;
-    doc.prompts = &prompts;
+    doc.prompts = &filePrompts;
     HardwareSession& hw = doc.hardware;
     hw.SetPrompts(&prompts);
     hw.SetTextSource([&doc](int id) { return doc.Text(id); });
 
-    // Each capture is written as it arrives and none is kept: only their number.
+    // Each capture is written as it arrives and none is kept: only their number. A file
+    // that cannot be written ends the run: `written` counts only the files written.
+    std::atomic<int> arrived{0};
     std::atomic<int> written{0};
     std::atomic<bool> fileFailed{false};
     std::atomic<bool> keeping{false};
     std::atomic<bool> demoRun{false};  // no instrument, and --demo asked for demo captures
     hw.SetDocumentHook([&] {
-        if (!keeping) return;  // AutoSet's tries are not kept
+        if (!keeping || fileFailed) return;  // AutoSet's tries are not kept
         // A demo capture while an instrument is attached follows a refused setting.
         if (hw.demo && !demoRun) return;
-        if (written >= o.count) return;
-        const int n = ++written;
+        if (arrived >= o.count) return;
+        const int n = ++arrived;
         if (o.output.empty())
             PrintCapture(n, hw);
-        else if (!WriteCapture(doc, NumberedPath(o.output, n, o.count)))
+        else if (!WriteCapture(doc, NumberedPath(o.output, n, o.count))) {
             fileFailed = true;
+            return;
+        }
+        ++written;
     });
     CHardThread thread;
     CommandFlow flow(hw, thread);
@@ -362,6 +377,7 @@ int RunCapture(const std::vector<std::string>& args) {
             refused = true;
             break;
         }
+        if (fileFailed) break;
         if (written >= o.count) {
             flow.RequestStop();
             if (quiet) break;
@@ -390,6 +406,11 @@ int RunCapture(const std::vector<std::string>& args) {
     thread.Quit();
 
     const int total = written;
+    if (fileFailed) {
+        std::fprintf(stderr, "korvix-cli capture: a capture file was not written; %d of %d captures written\n",
+                     total, o.count);
+        return kExitFile;
+    }
     if (refused) {
         std::fprintf(stderr,
                      "korvix-cli capture: the instrument refused a setting; %d of %d captures written\n",
@@ -404,7 +425,6 @@ int RunCapture(const std::vector<std::string>& args) {
     }
     if (timedOut)
         std::fprintf(stderr, "korvix-cli capture: timed out with %d of %d captures\n", total, o.count);
-    if (fileFailed) return kExitFile;
     return timedOut ? kExitTimeout : kExitOk;
 }
 

@@ -4,8 +4,10 @@
 #include "ProbeLinkLoader.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <mutex>
+#include <string_view>
 
 #include "ProbeLink.h"
 
@@ -57,18 +59,49 @@ bool Resolve(void* library, const char* name, F& pointer) {
     return false;
 }
 
+// The folder of the running program, with its trailing '/'; empty when it cannot be read.
+std::string ProgramFolder() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof path)) return {};
+    const std::string_view whole(path, static_cast<std::size_t>(n));
+    const auto slash = whole.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(whole.substr(0, slash + 1));
+}
+
+// Opens the library from the first of the program's folders that holds it
+// (KORVIX_PROBELINK_FOLDERS: ':'-separated, absolute or relative to the program's folder;
+// the installed layout first, then the build tree's folder).
+void* OpenFromProgramFolders() {
+    const std::string origin = ProgramFolder();
+    std::string_view folders = KORVIX_PROBELINK_FOLDERS;
+    std::string firstError;
+    while (!folders.empty()) {
+        const auto end = folders.find(':');
+        const std::string_view folder = folders.substr(0, end);
+        folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
+        if (folder.empty()) continue;
+        std::string path = folder.front() == '/' ? std::string(folder) : origin + std::string(folder);
+        path += '/';
+        path += cli::kProbeLinkSoname;
+        if (void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return library;
+        if (firstError.empty()) {
+            const char* why = ::dlerror();
+            firstError = why ? why : path;
+        }
+    }
+    loadError = firstError.empty() ? std::string(cli::kProbeLinkSoname) : firstError;
+    return nullptr;
+}
+
 }  // namespace
 
 namespace cli {
 
 bool LoadProbeLink(std::string& error) {
     std::call_once(loadOnce, [] {
-        void* library = ::dlopen(kProbeLinkSoname, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = ::dlerror();
-            loadError = why ? why : kProbeLinkSoname;
-            return;
-        }
+        void* library = OpenFromProgramFolders();
+        if (!library) return;
         Exports found;
         bool all = Resolve(library, "LAGetLevel", found.LAGetLevel);
 #define KORVIX_RESOLVE(ret, name, params, args, none) all = all && Resolve(library, #name, found.name);

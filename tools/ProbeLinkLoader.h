@@ -6,7 +6,9 @@
 
 namespace cli {
 
-// The soname korvix-cli loads; found through korvix-cli's own library path.
+// The soname korvix-cli loads, from its own library folders only (kProbeLinkFolders,
+// relative to the program's folder): a ProbeLink installed elsewhere on the system, of
+// another version or build, is never taken for the one the program was built with.
 constexpr const char* kProbeLinkSoname = "libProbeLink.so";
 
 // Loads the library and resolves every export once; later calls return the first answer.

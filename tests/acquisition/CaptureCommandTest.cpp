@@ -161,6 +161,19 @@ TEST_F(CaptureCommand, ExitStatusSaysWhatHappened) {
     }
 }
 
+// A capture file that cannot be written is a file not written (1), never a refused setting,
+// and only the files written are counted; the run ends at the first one.
+TEST_F(CaptureCommand, UnwritableOutputIsAFileNotWritten) {
+    for (const char* name : {"c.csv", "c.kvx"}) {
+        const std::string out = (folder / "missing" / name).string();
+        EXPECT_EQ(Run("--emulate=counter,instant --mode force --count 2 --output " + out), 1) << name;
+        const std::string err = Read("err");
+        EXPECT_NE(err.find("Couldn't save file:"), std::string::npos) << err;
+        EXPECT_NE(err.find("0 of 2 captures written"), std::string::npos) << err;
+        EXPECT_EQ(err.find("refused"), std::string::npos) << err;
+    }
+}
+
 // Every capture is in its file as soon as it has arrived: a run killed half way has left
 // the ones it made.
 TEST_F(CaptureCommand, WritesEachCaptureAsItArrives) {

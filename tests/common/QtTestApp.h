@@ -3,7 +3,27 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// The settings (recent projects) of a test run go to a configuration folder of its own,
+// removed at exit, so the user's own settings neither reach the tests nor are changed by them.
+inline void UsePrivateConfigurationFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvix-test-config-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return;
+    static std::string folder;
+    folder = pattern;
+    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+}
+
 inline QApplication& TestApp() {
+    static const bool privateConfiguration = (UsePrivateConfigurationFolder(), true);
+    (void)privateConfiguration;
     static int argc = 1;
     static char name[] = "test";
     static char* argv[] = {name, nullptr};

@@ -2,8 +2,21 @@
 # no window, and exit status 1 with a message when the project or the picture fails.
 include(${CMAKE_CURRENT_LIST_DIR}/../common/CliScript.cmake)
 
+# The program runs from a folder of its own (a hard link of it, its Language folder, the
+# device library's folder where its library path looks), so no lan.set or cel.ini left in
+# the build folder chooses its language or switches, and no user setting reaches it.
+get_filename_component(built ${KORVIX} DIRECTORY)
+set(program ${WORK}/program)
+file(REMOVE_RECURSE ${program} ${WORK}/dll ${WORK}/config)
+file(MAKE_DIRECTORY ${program} ${WORK}/config)
+file(CREATE_LINK ${KORVIX} ${program}/korvix COPY_ON_ERROR)
+file(COPY ${built}/Language DESTINATION ${program})
+file(CREATE_LINK ${built}/../dll ${WORK}/dll SYMBOLIC)
+set(KORVIX ${program}/korvix)
+
 function(render expected_status)
-    execute_process(COMMAND ${KORVIX} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config ${KORVIX} ${ARGN}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT status EQUAL expected_status)
         message(FATAL_ERROR "korvix ${ARGN}: status ${status}, expected ${expected_status}\n${err}")
     endif()
