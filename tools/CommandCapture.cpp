@@ -407,8 +407,9 @@ int RunCapture(const std::vector<std::string>& args) {
 
     const int total = written;
     if (fileFailed) {
-        std::fprintf(stderr, "korvix-cli capture: a capture file was not written; %d of %d captures written\n",
-                     total, o.count);
+        std::fprintf(stderr,
+                     "korvix-cli capture: a capture file was not written; %d of %d captures written\n", total,
+                     o.count);
         return kExitFile;
     }
     if (refused) {

@@ -50,6 +50,44 @@ TEST(SharedCapture, SnapshotDuringPublishingIsNeverMixed) {
     EXPECT_EQ(shared.Snapshot().words[kCaptureWords - 1], kCaptures);
 }
 
+// Every field reader takes the owner's lock: read while captures of other lengths are
+// published (a reader that skips the lock is a data race the threaded build reports), each
+// value is one a published capture had, and the cursor stays below the count it was
+// clamped to.
+TEST(SharedCapture, FieldReadsDuringPublishingAreWholeValues) {
+    SharedCapture shared;
+    shared.Publish(NumberedCapture(1));
+    constexpr uint64_t kCaptures = 400;
+    std::atomic<bool> done{false};
+    std::thread acquisition([&] {
+        for (uint64_t n = 1; n <= kCaptures; ++n) {
+            CaptureBuffer c = NumberedCapture(n | 1);  // compressed: (n | 1) + 1 samples a pair
+            c.triggerSample = static_cast<int64_t>(n | 1);
+            c.cursor = kCapturePairs * static_cast<int64_t>((n | 1) + 1) - 1;  // the last sample
+            shared.Publish(c);
+            if (n % 3 == 0) shared.SetCompressed(0);  // the same words read plain: 2048 samples
+        }
+        done = true;
+    });
+    int reads = 0;
+    while (!done || reads == 0) {
+        const int64_t count = shared.SampleCount();
+        const int32_t compressed = shared.Compressed();
+        const int64_t trigger = shared.TriggerSample();
+        const int64_t cursor = shared.Cursor();
+        ASSERT_TRUE(compressed == 0 || compressed == 1);
+        ASSERT_EQ(trigger % 2, 1) << trigger;
+        ASSERT_LE(trigger, static_cast<int64_t>(kCaptures | 1));
+        ASSERT_TRUE(count == kCaptureWords || count % kCapturePairs == 0) << count;
+        ASSERT_GE(cursor, 0);
+        ASSERT_LT(cursor, kCapturePairs * static_cast<int64_t>((kCaptures | 1) + 1));
+        shared.SetCursor(cursor);
+        ++reads;
+    }
+    acquisition.join();
+    EXPECT_EQ(shared.TriggerSample(), static_cast<int64_t>(kCaptures | 1));
+}
+
 TEST(SharedCapture, EditsKeepTheCountInLineWithTheWords) {
     SharedCapture shared;
     shared.Edit([](CaptureBuffer& c) {

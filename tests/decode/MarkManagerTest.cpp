@@ -128,7 +128,7 @@ TEST(MarkManager, RebuildDropsMeasurementsOfMissingMarks) {
     f.marks.AddMeasurement(-1, -1, kMeasureInterval, 0);
     f.marks.RebuildMeasurementTexts(kPeriod10ns);
     ASSERT_EQ(f.marks.measurements.size(), 3u);
-    EXPECT_EQ(f.marks.measurementTexts.size(), 3u);
+    ASSERT_EQ(f.marks.measurementTexts.size(), 3u);
     EXPECT_EQ(f.marks.measurementTexts[2], "  Interval  T - T = 0.00ns");
 }
 

@@ -149,6 +149,7 @@ TEST(RS232Decode, LastFittingFrameMayEndAfterTheCapture) {
     WriteRS232Frame(f, kLine, 949, 100, "10000000", "0", 1);
     const AnnotationList items = DecodeRS232Annotations(f.buffer, Settings(), PeriodFor(100));
     EXPECT_EQ(BoxTexts(items), (std::vector<std::string>{"S", "0x1", "V", "P"}));
+    ASSERT_GE(items.size(), 2u);
     EXPECT_EQ(items[items.size() - 2], BoxItem(1949, 2049, "P"));
     EXPECT_EQ(items.back(), IdleItem(2049, 2048));
 }

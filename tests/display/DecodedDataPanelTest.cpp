@@ -10,9 +10,9 @@
 
 #include "common/QtTestApp.h"
 #include "decode/CaptureFixture.h"
+#include "document/CLADoc.h"
 #include "ui/display/DecodedDataPanel.h"
 #include "ui/display/WaveformWindow.h"
-#include "document/CLADoc.h"
 
 namespace {
 
@@ -43,6 +43,7 @@ TEST_F(PanelFixture, TypingFiltersAndEnterAndF3StepThroughTheHits) {
     QTest::keyClick(panel.SearchField(), Qt::Key_F3);
     QTest::keyClick(panel.SearchField(), Qt::Key_F3);  // wraps to the first hit
     ASSERT_EQ(jumps.count(), 3);
+    ASSERT_GT(table.size(), 3u);
     EXPECT_EQ(jumps[0].at(0).toLongLong(), table[3].firstSample);
     EXPECT_EQ(jumps[1].at(0).toLongLong(), table[5].firstSample);
     EXPECT_EQ(jumps[2].at(0).toLongLong(), table[3].firstSample);

@@ -171,6 +171,7 @@ TEST(Paint, WithDataGridTriggerAndMarks) {
     EXPECT_TRUE(f.HasText("M9"));
     // Marker labels sit on the bottom of the ruler's label strip.
     const auto label = f.canvas.TextsEqual("M9");
+    ASSERT_FALSE(label.empty());
     EXPECT_EQ(label[0].r.bottom, f.layout.RulerLabelStrip().bottom);
     EXPECT_EQ(label[0].font.height, 16);
     EXPECT_EQ(label[0].font.weight, 700);

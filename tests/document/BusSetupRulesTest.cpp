@@ -24,6 +24,7 @@ class Selection : public ::testing::TestWithParam<SelectionCase> {};
 TEST_P(Selection, StaysWhileValid) {
     BusList list = Buses(GetParam().buses);
     EXPECT_EQ(AddSetupBus(list, GetParam().selected), GetParam().afterAdd);
+    ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.back().mask, 0u);
     EXPECT_EQ(list.back().style, kStyleDigital);
     EXPECT_EQ(list.back().format, kFormatHex);

@@ -258,6 +258,7 @@ TEST(CLADoc, SaveAsAsksEveryTimeAndARecentProjectLoadsWithoutADialog) {
     EXPECT_TRUE(doc.LoadProjectFile(dir.File("first.kvx"), &tried));
     EXPECT_TRUE(tried);
     EXPECT_EQ(prompts.titles.size(), dialogs);
+    ASSERT_FALSE(doc.signalTable.buses.empty());
     EXPECT_EQ(doc.signalTable.buses[0].name, "Bus0");
     EXPECT_EQ(doc.untitled, 0);
     EXPECT_FALSE(doc.LoadProjectFile(dir.File("gone.kvx"), &tried));

@@ -330,8 +330,8 @@ TEST(ProjectFile, LongNamesAndLongListsStayValid) {
     EXPECT_EQ(prompts.messages.size(), 1u);  // the user is told
     CLADoc back;
     ASSERT_TRUE(ReadProject(back, dir.File("big.kvx")));
+    ASSERT_EQ(back.signalTable.buses.size(), 255u);
     EXPECT_EQ(back.signalTable.buses[0].name, "ABCDEFGHI");
-    EXPECT_EQ(back.signalTable.buses.size(), 255u);
     EXPECT_EQ(back.marks.marks.size(), 255u);
     EXPECT_EQ(back.hardware.dataBusId[0], 0);  // 0xFF resolved to the first bus
 }

@@ -33,6 +33,7 @@ TEST(ExportSamples, TwoSignalBusExample) {
     f.capture.words[1] = kA0 | kA1;
     f.capture.words[2] = kA1;
     const auto lines = Lines(f.Table());
+    ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[2], "Sample Number,Data,A0,A1");
     EXPECT_EQ(lines[3], "0,0x0,0,0");
     EXPECT_EQ(lines[4], "1,0x3,1,1");
@@ -49,6 +50,7 @@ TEST(ExportSamples, AllThirtyFourSignalsHigh) {
     const auto lines = Lines(f.Table());
     std::string expected = "7,0x3FFFFFFFF";
     for (int i = 0; i < kSignalCount; ++i) expected += ",1";
+    ASSERT_GT(lines.size(), 3u + 7u);
     EXPECT_EQ(lines[3 + 7], expected);
     std::string columns = "Sample Number,NewBus1";
     for (int s = 0; s < kSignalCount; ++s) columns += "," + DefaultSignalName(s);
@@ -93,6 +95,7 @@ TEST(ExportSamples, SkipsDecoderItemsAndItemsOfMissingBuses) {
     f.rows.Insert(kItemBus, 99, -1, kDefaultRowHeight, 0, 0, 0);
     f.capture.words[0] = kA0;
     const auto lines = Lines(f.Table());
+    ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[2], "Sample Number,NewBus1,A0");
     EXPECT_EQ(lines[3], "0,0x1,1");
 }

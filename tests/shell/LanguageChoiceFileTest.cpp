@@ -1,6 +1,8 @@
 // Tests of lan.set reading and writing.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "common/FileSizeLimit.h"
 #include "common/TempFolder.h"
 #include "shell/LanguageChoiceFile.h"
@@ -50,6 +52,27 @@ TEST(LanguageChoiceFile, RefusesForeignOrShortFiles) {
 
     TempFolder folder;
     EXPECT_EQ(LanguageChoiceFile::Read(folder.File("missing")), std::nullopt);
+}
+
+// A header that differs in one place only is foreign: each character, both bytes of it.
+TEST(LanguageChoiceFile, RefusesAHeaderWrongInOnePlace) {
+    const std::size_t last = std::strlen(LanguageChoiceFile::kHeaderText) - 1;
+    struct Case {
+        const char* where;
+        std::size_t byte;
+    } cases[] = {
+        {"first character", 0},
+        {"middle character", 2 * (last / 2)},
+        {"last character", 2 * last},
+        {"high byte of the first character", 1},
+        {"high byte of the last character", 2 * last + 1},
+    };
+    for (const Case& c : cases) {
+        auto bytes = LanguageChoiceFile::Encode(1);
+        ASSERT_LT(c.byte, bytes.size());
+        bytes[c.byte] ^= 0x01;
+        EXPECT_EQ(LanguageChoiceFile::Parse(bytes), std::nullopt) << c.where;
+    }
 }
 
 TEST(LanguageChoiceFile, WriteFailureNamesTheReason) {
