@@ -9,15 +9,17 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 
 #include "common/QtTestApp.h"
 #include "common/TempFolder.h"
+#include "document/CLADoc.h"
+#include "document/RecordingPrompts.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/ViewPicture.h"
 #include "ui/display/ViewPrinter.h"
 #include "ui/display/WaveformWindow.h"
-#include "document/CLADoc.h"
-#include "document/RecordingPrompts.h"
 
 namespace {
 
@@ -73,7 +75,8 @@ TEST_F(PictureFixture, APictureThatCannotBeWrittenSaysWhy) {
     prompts.files = {folder.File("no/such/folder/view.png")};
     EXPECT_FALSE(view.ExportPictureNow(PictureKind::kPng));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0], "Couldn't save file: No such file or directory");
+    // The system's reason, in the language of the user's locale.
+    EXPECT_EQ(prompts.messages[0], std::string("Couldn't save file: ") + std::strerror(ENOENT));
     EXPECT_FALSE(view.ExportPictureNow(PictureKind::kPdf));  // cancelled: nothing said
     EXPECT_EQ(prompts.messages.size(), 1u);
 }
