@@ -22,14 +22,14 @@
 #include "acquisition/AcquisitionCodes.h"
 #include "common/QtTestApp.h"
 #include "common/TempFolder.h"
+#include "common/WiredFrame.h"
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
 #include "ui/display/AutoSetProgress.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/ControlPanel.h"
 #include "ui/display/Knob.h"
 #include "ui/display/WaveformWindow.h"
-#include "document/CLADoc.h"
-#include "document/ProjectFile.h"
-#include "ui/shell/CMainFrame.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ struct Program : ::testing::Test {
         emu = backend.get();
         probelink::InstallBackend(std::move(backend));
         probelink::InstallSleep([](std::uint32_t) {});
-        frame = std::make_unique<CMainFrame>(doc, true);
+        frame = std::make_unique<WiredFrame>(doc, true);
         frame->resize(1280, 800);
         frame->show();
         frame->activateWindow();

@@ -14,9 +14,9 @@
 #include <functional>
 
 #include "common/QtTestApp.h"
+#include "document/CLADoc.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/WaveformWindow.h"
-#include "document/CLADoc.h"
 #include "ui/shell/QtPrompts.h"
 
 namespace {
@@ -343,7 +343,7 @@ TEST_F(ViewFixture, CompressionOffAndOnKeepsTheScrollRangeAtTheSampleCount) {
 
 }  // namespace
 
-#include "ui/shell/CMainFrame.h"
+#include "common/WiredFrame.h"
 
 namespace {
 
@@ -352,7 +352,7 @@ namespace {
 TEST(MainFrameFileMenu, ExtraEntriesKeepTheLanguageTextsInPlace) {
     TestApp();
     CLADoc doc;
-    CMainFrame frame(doc, true);
+    WiredFrame frame(doc, true);
     frame.SetLanguage(-1);
     QMenu* file = frame.menuBar()->actions().value(0)->menu();
     ASSERT_TRUE(file);

@@ -13,10 +13,10 @@
 
 #include "acquisition/AcquisitionCodes.h"
 #include "common/QtTestApp.h"
+#include "common/WiredFrame.h"
+#include "document/CLADoc.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/WaveformWindow.h"
-#include "document/CLADoc.h"
-#include "ui/shell/CMainFrame.h"
 #include "ui/shell/QtPrompts.h"
 
 namespace {
@@ -178,7 +178,7 @@ TEST_F(WindowFixture, PaintedPictureShowsTracesOnlyWithData) {
 TEST(MainFrame, StatusPaneShowsDemoOrTheStateWithCyclingDots) {
     TestApp();
     CLADoc doc;
-    CMainFrame frame(doc, true);
+    WiredFrame frame(doc, true);
     EXPECT_EQ(frame.windowTitle(), "Korvix (4.0.2.1)");
     doc.hardware.demo = 1;
     doc.hardware.status = STATUS_WAITING;
@@ -211,7 +211,7 @@ TEST(MainFrame, StartsOnTheEmulatorDrawsCapturesAndShutsDown) {
     setenv("PROBELINK_BACKEND", "emulator", 1);
     CLADoc doc;
     {
-        CMainFrame frame(doc, true);
+        WiredFrame frame(doc, true);
         frame.resize(900, 600);
         frame.show();
         frame.View()->Start("");

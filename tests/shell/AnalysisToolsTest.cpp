@@ -15,6 +15,7 @@
 #include "common/LanguageIndex.h"
 #include "common/QtTestApp.h"
 #include "common/TempFolder.h"
+#include "common/WiredFrame.h"
 #include "decode/CaptureFixture.h"
 #include "decode/DenseTraffic.h"
 #include "document/CLADoc.h"
@@ -26,7 +27,6 @@
 #include "ui/display/DecodedDataPanel.h"
 #include "ui/display/WaveformWindow.h"
 #include "ui/shell/AnalysisTools.h"
-#include "ui/shell/CMainFrame.h"
 #include "ui/shell/MenuBarTexts.h"
 
 using shell::MenuCommand;
@@ -37,7 +37,7 @@ struct ToolsFixture : ::testing::Test, WithTestApp {
     ToolsFixture() {
         language.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
         language.ScanLanguageFiles();
-        frame = std::make_unique<CMainFrame>(doc, language, true);
+        frame = std::make_unique<WiredFrame>(doc, language, true);
         tools = new AnalysisTools(*frame, doc, language);
         doc.prompts = &prompts;
     }

@@ -9,13 +9,13 @@
 
 #include "acquisition/AcquisitionCodes.h"
 #include "common/DialogTestSupport.h"
+#include "common/WiredFrame.h"
+#include "document/CLADoc.h"
 #include "ui/decode/CMarkDlg.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/ControlPanel.h"
 #include "ui/display/WaveformWindow.h"
-#include "document/CLADoc.h"
 #include "ui/document/CBusSetupDlg.h"
-#include "ui/shell/CMainFrame.h"
 #include "ui/trigger/CTriggerSetupDlg.h"
 
 using shell::MenuCommand;
@@ -36,7 +36,7 @@ void OnModal(std::function<void(D&)> act, bool* seen) {
 
 struct Commands : ::testing::Test, WithTestApp {
     CLADoc doc;
-    CMainFrame frame{doc, true};
+    WiredFrame frame{doc, true};
     bool seen = false;
 };
 

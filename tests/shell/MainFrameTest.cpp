@@ -17,12 +17,12 @@
 #include "acquisition/AcquisitionCodes.h"
 #include "common/QtTestApp.h"
 #include "common/TempFolder.h"
-#include "ui/display/CLAView.h"
+#include "common/WiredFrame.h"
 #include "document/CLADoc.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageTable.h"
 #include "shell/LanguageChoiceFile.h"
-#include "ui/shell/CMainFrame.h"
+#include "ui/display/CLAView.h"
 
 using shell::MenuCommand;
 
@@ -45,7 +45,7 @@ void WriteLanguage(const TempFolder& folder, const std::string& file, const std:
 TEST(MainFrameMenus, BuiltInTextsOrderAndNoEnableCompress) {
     TestApp();
     CLADoc doc;
-    CMainFrame frame(doc, true);
+    WiredFrame frame(doc, true);
     QStringList tops;
     for (QAction* a : frame.menuBar()->actions()) tops << a->text();
     EXPECT_EQ(tops, (QStringList{"File", "View", "Setup", "Analyzer", "Utility", "Help"}));
@@ -71,7 +71,7 @@ TEST(MainFrameMenus, BuiltInTextsOrderAndNoEnableCompress) {
 TEST(MainFrameMenus, ShortcutsIconsAndDisabledEntries) {
     TestApp();
     CLADoc doc;
-    CMainFrame frame(doc, true);
+    WiredFrame frame(doc, true);
     EXPECT_EQ(frame.Action(MenuCommand::kNewProject)->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(frame.Action(MenuCommand::kExit)->shortcut(), QKeySequence("Ctrl+X"));
     EXPECT_EQ(frame.Action(MenuCommand::kHelpContent)->shortcut(), QKeySequence("F1"));
@@ -114,7 +114,7 @@ TEST(MainFrameMenus, LanguageItemsReTextTheMenusAndAreChecked) {
     language.SetFolder(folder.path.string());
     language.ScanLanguageFiles();
     CLADoc doc;
-    CMainFrame frame(doc, language, true);
+    WiredFrame frame(doc, language, true);
     EXPECT_EQ(Texts(frame.LanguageMenu()), (QStringList{"Default(English)", "---", "Alpha", "Beta"}));
     frame.LanguageMenu()->actions().at(3)->trigger();
     EXPECT_EQ(language.CurrentIndex(), 1);
@@ -138,7 +138,7 @@ TEST(MainFrameMenus, LanguageItemsReTextTheMenusAndAreChecked) {
 TEST(MainFrameStatus, DemoWithoutDotsAndTheStateWithCyclingDots) {
     TestApp();
     CLADoc doc;
-    CMainFrame frame(doc, true);
+    WiredFrame frame(doc, true);
     doc.hardware.demo = 1;
     doc.hardware.status = STATUS_SEARCHING;
     for (int i = 0; i < 8; ++i) {
@@ -165,7 +165,7 @@ TEST(MainFrameStatus, DemoWithoutDotsAndTheStateWithCyclingDots) {
 TEST(MainFrameStatus, PanesAreASixthOfTheWidthAndPromptsShowInPaneZero) {
     TestApp();
     CLADoc doc;
-    CMainFrame frame(doc, true);
+    WiredFrame frame(doc, true);
     frame.resize(1200, 700);
     frame.show();
     QTest::qWait(20);
@@ -180,7 +180,7 @@ TEST(MainFrameStatus, PanesAreASixthOfTheWidthAndPromptsShowInPaneZero) {
 TEST(MainFrameMeasurementBar, ShowMeasurementTogglesTheBarAndTheSetting) {
     TestApp();
     CLADoc doc;
-    CMainFrame frame(doc, true);
+    WiredFrame frame(doc, true);
     EXPECT_EQ(frame.MeasurementBar()->windowTitle(), "Meausre");
     EXPECT_TRUE(frame.IsMeasurementBarVisible());
     frame.Action(MenuCommand::kShowMeasurement)->trigger();
@@ -197,7 +197,7 @@ TEST(MainFrameMeasurementBar, ShowMeasurementTogglesTheBarAndTheSetting) {
 TEST(MainFrameMeasurementBar, TheListKeepsTheSelectionWhileTheTextsStayTheSame) {
     TestApp();
     CLADoc doc;
-    CMainFrame frame(doc, true);
+    WiredFrame frame(doc, true);
     doc.marks.measurements.assign(1, Measurement{});
     frame.RefreshMeasurementList();
     ASSERT_EQ(frame.MeasurementList()->count(), 1);
@@ -220,7 +220,7 @@ TEST(MainFrameExit, ExitClosesWithoutAQuestionAndWritesLanSet) {
     language.ScanLanguageFiles();
     CLADoc doc;
     doc.untitled = 1;
-    CMainFrame frame(doc, language, false, FramePaths{folder.File("lan.set"), {}, folder.File("cel.ini")});
+    WiredFrame frame(doc, language, false, FramePaths{folder.File("lan.set"), {}, folder.File("cel.ini")});
     frame.show();
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
@@ -234,7 +234,7 @@ TEST(MainFrameExit, ExitClosesWithoutAQuestionAndWritesLanSet) {
 TEST(MainFrameMessages, BoxesAreModalToTheWindowAndCentredOnIt) {
     TestApp();
     CLADoc doc;
-    CMainFrame frame(doc, false);
+    WiredFrame frame(doc, false);
     frame.setGeometry(100, 80, 1000, 700);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

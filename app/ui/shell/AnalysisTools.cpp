@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -21,7 +22,7 @@
 #include "ui/display/DecodedDataPanel.h"
 #include "ui/display/WaveformWindow.h"
 #include "ui/language/DialogText.h"
-#include "ui/shell/CMainFrame.h"
+#include "ui/shell/FrameHost.h"
 #include "ui/shell/MenuBarTexts.h"
 
 namespace {
@@ -53,22 +54,23 @@ QString WithoutEllipsis(QString s) {
 
 }  // namespace
 
-AnalysisTools::AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTable& language)
-    : QObject(&frame), frame_(frame), doc_(doc), language_(language) {
+AnalysisTools::AnalysisTools(FrameHost& host, CLADoc& doc, shell::LanguageTable& language)
+    : QObject(&host.Window()), frame_(host), doc_(doc), language_(language) {
+    QMainWindow& frame = host.Window();
     panel_ = new DecodedDataPanel;
     dock_ = new QDockWidget(&frame);
     dock_->setObjectName("DecodedDataBar");
     dock_->setWidget(panel_);
     dock_->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
     frame.addDockWidget(Qt::BottomDockWidgetArea, dock_);
-    if (frame.MeasurementBar()) frame.splitDockWidget(frame.MeasurementBar(), dock_, Qt::Horizontal);
+    if (host.MeasurementBar()) frame.splitDockWidget(host.MeasurementBar(), dock_, Qt::Horizontal);
     dock_->hide();
 
     exportVcd_ = new QAction(this);
     importVcd_ = new QAction(this);
     exportDecoded_ = new QAction(this);
-    if (QMenu* file = MenuOf(frame, frame.Action(shell::MenuCommand::kExportBmp))) {
-        QAction* bmp = frame.Action(shell::MenuCommand::kExportBmp);
+    if (QMenu* file = MenuOf(frame, host.Action(shell::MenuCommand::kExportBmp))) {
+        QAction* bmp = host.Action(shell::MenuCommand::kExportBmp);
         InsertAfter(file, bmp, exportVcd_);
         InsertAfter(file, exportVcd_, importVcd_);
         InsertAfter(file, importVcd_, exportDecoded_);
@@ -77,15 +79,15 @@ AnalysisTools::AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTabl
     nextCapture_ = new QAction(this);
     previousCapture_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     nextCapture_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    if (QMenu* analyzer = MenuOf(frame, frame.Action(shell::MenuCommand::kAutoSet))) {
-        InsertAfter(analyzer, frame.Action(shell::MenuCommand::kAutoSet), previousCapture_);
+    if (QMenu* analyzer = MenuOf(frame, host.Action(shell::MenuCommand::kAutoSet))) {
+        InsertAfter(analyzer, host.Action(shell::MenuCommand::kAutoSet), previousCapture_);
         InsertAfter(analyzer, previousCapture_, nextCapture_);
     }
     connect(previousCapture_, &QAction::triggered, this, [this] { StepHistory(true); });
     connect(nextCapture_, &QAction::triggered, this, [this] { StepHistory(false); });
     QAction* toggle = dock_->toggleViewAction();
-    if (QMenu* view = MenuOf(frame, frame.Action(shell::MenuCommand::kShowMeasurement)))
-        InsertAfter(view, frame.Action(shell::MenuCommand::kShowMeasurement), toggle);
+    if (QMenu* view = MenuOf(frame, host.Action(shell::MenuCommand::kShowMeasurement)))
+        InsertAfter(view, host.Action(shell::MenuCommand::kShowMeasurement), toggle);
     connect(exportVcd_, &QAction::triggered, this, [this] { ExportVcd(); });
     connect(importVcd_, &QAction::triggered, this, [this] { ImportVcd(); });
     connect(exportDecoded_, &QAction::triggered, this, [this] { ExportDecodedCsv(); });
@@ -96,13 +98,13 @@ AnalysisTools::AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTabl
     historyPane_ = new QLabel(&frame);
     frame.statusBar()->insertPermanentWidget(2, historyPane_);
 
-    if (CLAView* view = frame.View()) {
+    if (CLAView* view = host.View()) {
         WaveformWindow* window = view->Waveform();
         connect(window, &WaveformWindow::PointerReadout, pointerPane_, &QLabel::setText);
         connect(panel_, &DecodedDataPanel::JumpRequested, window, &WaveformWindow::ShowSpan);
     }
     connect(panel_, &DecodedDataPanel::ExportCsvRequested, this, [this] { ExportDecodedCsv(); });
-    connect(&frame, &CMainFrame::LanguageApplied, this, &AnalysisTools::ApplyLanguage);
+    host.WhenLanguageApplied(this, [this] { ApplyLanguage(); });
     connect(&refresh_, &QTimer::timeout, this, [this] {
         RefreshHistoryPane();
         if (dock_->isVisible()) RefreshPanel();
@@ -111,7 +113,8 @@ AnalysisTools::AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTabl
         if (!on) return;
         // Beside the measurement bar, half the width each.
         if (QDockWidget* bar = frame_.MeasurementBar(); bar && bar->isVisible())
-            frame_.resizeDocks({bar, dock_}, {frame_.width() / 2, frame_.width() / 2}, Qt::Horizontal);
+            frame_.Window().resizeDocks(
+                {bar, dock_}, {frame_.Window().width() / 2, frame_.Window().width() / 2}, Qt::Horizontal);
         RefreshPanel();
     });
     refresh_.start(kRefreshMilliseconds);
@@ -189,7 +192,7 @@ std::optional<bool> AnalysisTools::ChooseVcdVectors() {
 std::optional<int> AnalysisTools::ChooseRate() {
     QStringList names;
     for (const std::string& n : doc_.hardware.rateNames) names << QString::fromStdString(n);
-    QInputDialog dialog(&frame_);
+    QInputDialog dialog(&frame_.Window());
     dialog.setWindowTitle(Text(shell::kTextVcdRateTitle));
     dialog.setLabelText(Text(shell::kTextVcdRateLabel));
     dialog.setComboBoxItems(names);

@@ -9,7 +9,7 @@
 #include <string>
 
 class CLADoc;
-class CMainFrame;
+class FrameHost;
 class DecodedDataPanel;
 class QAction;
 class QDockWidget;
@@ -23,7 +23,7 @@ class AnalysisTools : public QObject {
     Q_OBJECT
 
   public:
-    AnalysisTools(CMainFrame& frame, CLADoc& doc, shell::LanguageTable& language);
+    AnalysisTools(FrameHost& frame, CLADoc& doc, shell::LanguageTable& language);
 
     DecodedDataPanel* Panel() const { return panel_; }
     QDockWidget* PanelDock() const { return dock_; }
@@ -63,7 +63,7 @@ class AnalysisTools : public QObject {
     // Whether buses go as vectors too; nullopt when cancelled.
     std::optional<bool> ChooseVcdVectors();
 
-    CMainFrame& frame_;
+    FrameHost& frame_;
     CLADoc& doc_;
     shell::LanguageTable& language_;
     DecodedDataPanel* panel_ = nullptr;

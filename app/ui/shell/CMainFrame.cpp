@@ -19,19 +19,17 @@
 #include <filesystem>
 
 #include "acquisition/AcquisitionCodes.h"
-#include "ui/display/CLAView.h"
-#include "ui/display/OverviewBar.h"
-#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "language/LanguageTable.h"
 #include "shell/CelIni.h"
 #include "shell/LanguageChoiceFile.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/OverviewBar.h"
+#include "ui/display/WaveformWindow.h"
 #include "ui/shell/AboutDialog.h"
 #include "ui/shell/AppIcons.h"
-#include "ui/shell/DialogCommands.h"
 #include "ui/shell/MenuBarTexts.h"
 #include "ui/shell/QtPrompts.h"
-#include "ui/shell/ViewCommandWiring.h"
 
 using shell::MenuCommand;
 using shell::MenuEntry;
@@ -74,7 +72,6 @@ CMainFrame::CMainFrame(CLADoc& doc, shell::LanguageTable& language, bool unatten
     BuildMeasurementBar();
     AddFrameworkAccelerators();
     WireCommands();
-    WireDialogCommands(*this, doc_);
     SetLanguage(language_.CurrentIndex());
     connect(view_, &CLAView::FirstTick, this, &CMainFrame::ApplyStartupMenuRule);
 
@@ -212,33 +209,12 @@ void CMainFrame::AddFrameworkAccelerators() {
     }
 }
 
+// The frame's own entries: its measurement bar, the languages, help and Exit. Every
+// feature wires its own entries through FrameHost at the program's start-up.
 void CMainFrame::WireCommands() {
-    CLAView* v = view_;
-    // File commands, the background colour and compression: the view's (ViewCommandWiring).
-    WireViewCommands(*this, doc_);
-    Wire(MenuCommand::kExportOnTriggerEnable, [this] {
-        doc_.ToggleExportOnTrigger();
-        RefreshChecks();
-    });
     Wire(MenuCommand::kExit, [this] { close(); });
-    auto toggle = [this](int32_t& flag) {
-        return [this, &flag] {
-            flag = flag ? 0 : 1;
-            view_->Waveform()->update();
-            RefreshChecks();
-        };
-    };
-    Wire(MenuCommand::kShowGrid, toggle(doc_.display.showGrid));
-    Wire(MenuCommand::kShowTrigger, toggle(doc_.display.showTrigger));
-    Wire(MenuCommand::kShowMark, toggle(doc_.display.showMark));
     Wire(MenuCommand::kShowMeasurement, [this] { ShowMeasurementBar(!IsMeasurementBarVisible()); });
-    Wire(MenuCommand::kZoomIn, [v] { v->ZoomIn(); });
-    Wire(MenuCommand::kZoomOut, [v] { v->ZoomOut(); });
-    Wire(MenuCommand::kZoomAll, [v] { v->ZoomAll(); });
-    Wire(MenuCommand::kScrollToFirstSample, [v] { v->ScrollToFirstSample(); });
-    Wire(MenuCommand::kScrollToTrigger, [v] { v->ScrollToTrigger(); });
-    Wire(MenuCommand::kScrollToLastSample, [v] { v->ScrollToLastSample(); });
-    Wire(MenuCommand::kAutoSet, [v] { v->AutoSet(); });
+    WireCheck(MenuCommand::kShowMeasurement, [this] { return IsMeasurementBarVisible(); });
     Wire(MenuCommand::kLanguageDefault, [this] { SetLanguage(shell::LanguageTable::kBuiltInIndex); });
     Wire(MenuCommand::kHelpContent, [this] { OpenHelpContents(); });
     Wire(MenuCommand::kAbout, [this] { ShowAbout(); });
@@ -279,16 +255,23 @@ void CMainFrame::RefreshLanguageItems() {
     }
 }
 
+void CMainFrame::WireCheck(MenuCommand command, std::function<bool()> checked) {
+    QAction* action = Action(command);
+    if (!action || !checked) return;
+    action->setChecked(checked());
+    checks_.emplace_back(action, std::move(checked));
+}
+
 void CMainFrame::RefreshChecks() {
     const int current = language_.CurrentIndex();
     Action(MenuCommand::kLanguageDefault)->setChecked(current == shell::LanguageTable::kBuiltInIndex);
     for (QAction* item : languageItems_)
         item->setChecked(item->data().toInt() - shell::kFirstLanguageCommand == current);
-    Action(MenuCommand::kShowGrid)->setChecked(doc_.display.showGrid != 0);
-    Action(MenuCommand::kShowTrigger)->setChecked(doc_.display.showTrigger != 0);
-    Action(MenuCommand::kShowMark)->setChecked(doc_.display.showMark != 0);
-    Action(MenuCommand::kShowMeasurement)->setChecked(IsMeasurementBarVisible());
-    Action(MenuCommand::kExportOnTriggerEnable)->setChecked(doc_.exportOnTrigger.enabled != 0);
+    for (const auto& [action, checked] : checks_) action->setChecked(checked());
+}
+
+void CMainFrame::WhenLanguageApplied(QObject* context, std::function<void()> retext) {
+    connect(this, &CMainFrame::LanguageApplied, context, [retext = std::move(retext)] { retext(); });
 }
 
 void CMainFrame::UpdateStatus() {

@@ -8,9 +8,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/MainMenu.h"
+#include "ui/shell/FrameHost.h"
 
 class CLADoc;
 class CLAView;
@@ -38,7 +40,7 @@ struct FramePaths {
     std::string startupSwitches;  // cel.ini, read at the view's first tick
 };
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public FrameHost {
     Q_OBJECT
 
   public:
@@ -48,20 +50,20 @@ class CMainFrame : public QMainWindow {
     CMainFrame(CLADoc& doc, bool unattended, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    CLAView* View() const { return view_; }
+    QMainWindow& Window() override { return *this; }
+    CLAView* View() const override { return view_; }
 
-    // Every menu command's action, also on the tool bar. Entries nothing handles yet are
-    // disabled; Wire connects a handler and enables the entry.
-    QAction* Action(shell::MenuCommand command) const;
-    void Wire(shell::MenuCommand command, std::function<void()> handler);
-    // Analyzer > Scroll to Mark, filled with the marks by its owner.
-    QMenu* ScrollToMarkMenu() const { return scrollToMarkMenu_; }
+    QAction* Action(shell::MenuCommand command) const override;
+    void Wire(shell::MenuCommand command, std::function<void()> handler) override;
+    void WireCheck(shell::MenuCommand command, std::function<bool()> checked) override;
+    void RefreshChecks() override;
+    QMenu* ScrollToMarkMenu() const override { return scrollToMarkMenu_; }
     // Utility > Language.
     QMenu* LanguageMenu() const { return languageMenu_; }
     QToolBar* ToolBar() const { return toolBar_; }
     OverviewBar* Overview() const { return overview_; }
-    QListWidget* MeasurementList() const { return measureList_; }
-    QDockWidget* MeasurementBar() const { return measureBar_; }
+    QListWidget* MeasurementList() const override { return measureList_; }
+    QDockWidget* MeasurementBar() const override { return measureBar_; }
 
     // Loads a language (-1 the built-in English table) and re-texts the menus and the view.
     void SetLanguage(int index);
@@ -73,9 +75,10 @@ class CMainFrame : public QMainWindow {
     QString StatusPaneText() const;
     QString ClockPaneText() const;
 
-    bool IsMeasurementBarVisible() const;
+    bool IsMeasurementBarVisible() const override;
     // Shows or hides the measurement bar; the document's setting follows.
-    void ShowMeasurementBar(bool show);
+    void ShowMeasurementBar(bool show) override;
+    void WhenLanguageApplied(QObject* context, std::function<void()> retext) override;
 
     // The start-up menu rule: unless cel.ini's "Menu" is 1, the third entry of the fifth
     // top-level menu goes (Utility has one entry, so nothing does).
@@ -103,7 +106,6 @@ class CMainFrame : public QMainWindow {
     void AddFrameworkAccelerators();
     void WireCommands();
     void RefreshLanguageItems();
-    void RefreshChecks();
     void WriteLanguageChoice();
 
     CLADoc& doc_;
@@ -113,6 +115,7 @@ class CMainFrame : public QMainWindow {
     std::unique_ptr<QtPrompts> prompts_;
     CLAView* view_ = nullptr;
     std::map<shell::MenuCommand, QAction*> actions_;
+    std::vector<std::pair<QAction*, std::function<bool()>>> checks_;
     std::vector<QAction*> languageItems_;
     QMenu* setupMenu_ = nullptr;
     QMenu* scrollToMarkMenu_ = nullptr;

@@ -3,24 +3,25 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <algorithm>
 #include <mutex>
 
 #include "acquisition/AcquisitionCodes.h"
+#include "document/CLADoc.h"
+#include "shell/MainMenu.h"
 #include "ui/acquisition/CCalibrationDlg.h"
 #include "ui/decode/CPluginManagerDlg.h"
 #include "ui/decode/MarkCommands.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/ControlPanel.h"
 #include "ui/display/WaveformWindow.h"
-#include "document/CLADoc.h"
 #include "ui/document/CBusSetupDlg.h"
 #include "ui/document/CExportOnTriggerDlg.h"
 #include "ui/document/CSignalNamesDlg.h"
-#include "shell/MainMenu.h"
-#include "ui/shell/CMainFrame.h"
+#include "ui/shell/FrameHost.h"
 #include "ui/trigger/CTriggerSetupDlg.h"
 
 using shell::MenuCommand;
@@ -36,42 +37,49 @@ int64_t CentrePosition(CLAView& view, const CLADoc& doc) {
 }
 }  // namespace
 
-void WireDialogCommands(CMainFrame& frame, CLADoc& doc) {
-    CMainFrame* f = &frame;
+void WireDialogCommands(FrameHost& frame, CLADoc& doc) {
+    FrameHost* host = &frame;
+    QWidget* f = &frame.Window();
+    CLAView* v = frame.View();
     CLADoc* d = &doc;
-    auto repaint = [f] { f->View()->Waveform()->update(); };
+    auto repaint = [v] { v->Waveform()->update(); };
     frame.Wire(MenuCommand::kExportOnTriggerSetup, [f, d] { RunExportOnTriggerSetupDialog(f, *d); });
+    frame.Wire(MenuCommand::kExportOnTriggerEnable, [host, d] {
+        d->ToggleExportOnTrigger();
+        host->RefreshChecks();
+    });
+    frame.WireCheck(MenuCommand::kExportOnTriggerEnable, [d] { return d->exportOnTrigger.enabled != 0; });
     frame.Wire(MenuCommand::kSignalNameSetup, [f, d, repaint] {
         if (RunSignalNamesDialog(f, *d)) repaint();
     });
     // Bus changes alter the trigger's masks: the view lays out again and sends the trigger.
-    frame.Wire(MenuCommand::kBusSetup, [f, d] {
-        if (RunBusSetupDialog(f, *d, 0)) f->View()->AfterBusSetup();
+    frame.Wire(MenuCommand::kBusSetup, [f, d, v] {
+        if (RunBusSetupDialog(f, *d, 0)) v->AfterBusSetup();
     });
-    frame.Wire(MenuCommand::kTriggerSetup, [f, d] {
+    frame.Wire(MenuCommand::kTriggerSetup, [f, d, v] {
         if (!RunTriggerSetupDialog(f, *d)) return;
-        f->View()->Flow().QueueSetting(CMD_SET_PRETRIGGER);
-        f->View()->Flow().QueueSetting(CMD_SET_TRIGGER);
+        v->Flow().QueueSetting(CMD_SET_PRETRIGGER);
+        v->Flow().QueueSetting(CMD_SET_TRIGGER);
     });
     // The panel's Trigger Condition button opens the same dialog.
-    QPushButton* condition = frame.View()->Panel()->TriggerConditionButton();
+    QPushButton* condition = v->Panel()->TriggerConditionButton();
     condition->setEnabled(true);
     QObject::connect(condition, &QPushButton::clicked, frame.Action(MenuCommand::kTriggerSetup),
                      &QAction::trigger);
-    frame.Wire(MenuCommand::kNewMark, [f, d, repaint] {
-        if (RunNewMarkDialog(f, *d, CentrePosition(*f->View(), *d))) repaint();
+    frame.Wire(MenuCommand::kNewMark, [f, d, v, repaint] {
+        if (RunNewMarkDialog(f, *d, CentrePosition(*v, *d))) repaint();
     });
     frame.Wire(MenuCommand::kNewMeasurement, [f, d] { RunNewMeasurementDialog(f, *d); });
     frame.Wire(MenuCommand::kPluginManager, [f, d, repaint] {
         if (RunPluginManagerDialog(f, *d)) repaint();
     });
-    frame.Wire(MenuCommand::kCalibrate, [f, d] {
+    frame.Wire(MenuCommand::kCalibrate, [f, d, v] {
         // No command reaches the instrument while the dialog talks to it; its own calls go
         // through the session's device lock, so a command that outlasts the wait (a lost
         // instrument) is never on the wire at the same time.
-        f->View()->SuspendCommands();
+        v->SuspendCommands();
         RunCalibrationDialog(f, d->Language(), d->hardware);
-        f->View()->ResumeCommands(kCommandMsAfterCalibration);
+        v->ResumeCommands(kCommandMsAfterCalibration);
     });
     AttachMeasurementMenu(*frame.MeasurementList(), doc);
 }

@@ -3,13 +3,13 @@
 #pragma once
 
 class CLADoc;
-class CMainFrame;
+class FrameHost;
 class QListWidget;
 
 // Wires Setup (signal names, buses, trigger), Analyzer (new mark, new measurement, Plug-in
-// Manager), File > Export File When Trigger > Setup and Help > Cel, with each dialog's
-// effects after Ok (display list, trigger commands, repaint).
-void WireDialogCommands(CMainFrame& frame, CLADoc& doc);
+// Manager), File > Export File When Trigger (Setup and the switch) and Help > Cel, with each
+// dialog's effects after Ok (display list, trigger commands, repaint).
+void WireDialogCommands(FrameHost& frame, CLADoc& doc);
 
 // Right-click on the measurement list: a line is selected; "New...", "Delete" and "Show
 // Property..." over a line, only "New..." elsewhere.

@@ -3,15 +3,16 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 
+#include "document/CLADoc.h"
+#include "shell/ViewMenuTexts.h"
 #include "ui/decode/MarkCommands.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/WaveformWindow.h"
-#include "document/CLADoc.h"
 #include "ui/document/CBusSetupDlg.h"
-#include "shell/ViewMenuTexts.h"
-#include "ui/shell/CMainFrame.h"
+#include "ui/shell/FrameHost.h"
 #include "ui/shell/MenuBarTexts.h"
 
 using shell::MenuCommand;
@@ -53,12 +54,40 @@ void FillRecent(QMenu* recent, CLAView* view) {
     }
 }
 
+// The View menu's Show toggles and zoom, Analyzer's scrolls and AutoSet.
+void WireDisplayCommands(FrameHost& frame, CLADoc& doc) {
+    CLAView* v = frame.View();
+    FrameHost* f = &frame;
+    auto toggle = [f, v](int32_t& flag) {
+        return [f, v, &flag] {
+            flag = flag ? 0 : 1;
+            v->Waveform()->update();
+            f->RefreshChecks();
+        };
+    };
+    auto on = [](const int32_t& flag) { return [&flag] { return flag != 0; }; };
+    frame.Wire(MenuCommand::kShowGrid, toggle(doc.display.showGrid));
+    frame.Wire(MenuCommand::kShowTrigger, toggle(doc.display.showTrigger));
+    frame.Wire(MenuCommand::kShowMark, toggle(doc.display.showMark));
+    frame.WireCheck(MenuCommand::kShowGrid, on(doc.display.showGrid));
+    frame.WireCheck(MenuCommand::kShowTrigger, on(doc.display.showTrigger));
+    frame.WireCheck(MenuCommand::kShowMark, on(doc.display.showMark));
+    frame.Wire(MenuCommand::kZoomIn, [v] { v->ZoomIn(); });
+    frame.Wire(MenuCommand::kZoomOut, [v] { v->ZoomOut(); });
+    frame.Wire(MenuCommand::kZoomAll, [v] { v->ZoomAll(); });
+    frame.Wire(MenuCommand::kScrollToFirstSample, [v] { v->ScrollToFirstSample(); });
+    frame.Wire(MenuCommand::kScrollToTrigger, [v] { v->ScrollToTrigger(); });
+    frame.Wire(MenuCommand::kScrollToLastSample, [v] { v->ScrollToLastSample(); });
+    frame.Wire(MenuCommand::kAutoSet, [v] { v->AutoSet(); });
+}
+
 }  // namespace
 
-void WireViewCommands(CMainFrame& frame, CLADoc& doc) {
+void WireViewCommands(FrameHost& frame, CLADoc& doc) {
     CLAView* v = frame.View();
-    CMainFrame* f = &frame;
+    QWidget* f = &frame.Window();
     CLADoc* d = &doc;
+    WireDisplayCommands(frame, doc);
     v->dialogs.newMark = [f, d, v] { RunNewMarkDialog(f, *d, v->Waveform()->Cursor()); };
     v->dialogs.newMeasurement = [f, d] { RunNewMeasurementDialog(f, *d); };
     v->dialogs.markProperty = [f, d, v](int mark) {
@@ -116,5 +145,5 @@ void WireViewCommands(CMainFrame& frame, CLADoc& doc) {
         if (preview) preview->setText(AdditionText(*d, shell::kTextPrintPreview));
     };
     retext();
-    QObject::connect(&frame, &CMainFrame::LanguageApplied, v, retext);
+    frame.WhenLanguageApplied(v, retext);
 }

@@ -12,17 +12,19 @@
 #include <vector>
 
 #include "base/TempFileCleanup.h"
-#include "ui/display/CLAView.h"
-#include "ui/display/ProjectRender.h"
-#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "language/LanguageTable.h"
 #include "shell/LanguageChoiceFile.h"
 #include "shell/ProgramOptions.h"
 #include "shell/ProgramPaths.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/ProjectRender.h"
+#include "ui/display/WaveformWindow.h"
 #include "ui/shell/AnalysisTools.h"
 #include "ui/shell/CMainFrame.h"
+#include "ui/shell/DialogCommands.h"
 #include "ui/shell/QtPrompts.h"
+#include "ui/shell/ViewCommandWiring.h"
 
 namespace {
 
@@ -133,6 +135,9 @@ int main(int argc, char** argv) {
     paths.guide = where.guide;
     paths.startupSwitches = where.startupSwitches;
     CMainFrame frame(doc, language, screenshot, paths);
+    // Each feature wires its own entries; the frame knows none of them.
+    WireViewCommands(frame, doc);
+    WireDialogCommands(frame, doc);
     new AnalysisTools(frame, doc, language);  // owned by the frame
     if (screenshot) {
         frame.setAttribute(Qt::WA_DontShowOnScreen);
