@@ -177,7 +177,7 @@ bool AnalysisTools::ExportVcdFile(const std::string& path, bool vectors) {
 
 std::optional<bool> AnalysisTools::ChooseVcdVectors() {
     const QStringList forms{Text(shell::kTextVcdFormWires), Text(shell::kTextVcdFormVectors)};
-    QInputDialog dialog(&frame_);
+    QInputDialog dialog(&frame_.Window());
     dialog.setWindowTitle(Text(shell::kTextVcdFormTitle));
     dialog.setLabelText(Text(shell::kTextVcdFormLabel));
     dialog.setComboBoxItems(forms);
