@@ -39,5 +39,9 @@ constexpr int kAutoSetTooQuiet = -1;  // too few transitions: a slower rate
 constexpr int kAutoSetGood = 0;
 constexpr int kAutoSetTooBusy = 1;  // too many: a faster rate
 constexpr int kAutoSetStopped = 2;  // a stop or the program's exit ended the try
+constexpr int kAutoSetFailed = 3;   // the try's rate was refused or its capture never came
+// Said when the automatic setup gives up because its captures did not come.
+constexpr const char* kAutoSetFailedText =
+    "Autoset failed: the instrument did not deliver its captures. The previous settings are kept.";
 
 constexpr int kExternalSourceCount = 2;  // an external clock is ACLK (0) or BCLK (1)

@@ -172,8 +172,9 @@ class HardwareSession {
     };
     CalibrationValues Calibration() const;
     static float Correction(const CalibrationValues& c, int level, float volts);
-    // kAutoSetTooQuiet, kAutoSetGood, kAutoSetTooBusy or kAutoSetStopped.
+    // kAutoSetTooQuiet, kAutoSetGood, kAutoSetTooBusy, kAutoSetStopped or kAutoSetFailed.
     int TryAutoSetRate(int m);
+    int TryAutoSetRateAgain(int m);
 
     UserPrompts* prompts_ = nullptr;
     std::function<std::string(int)> textSource_;

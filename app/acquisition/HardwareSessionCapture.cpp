@@ -4,6 +4,7 @@
 #include <array>
 
 #include "acquisition/HardwareSession.h"
+#include "base/UserPrompts.h"
 #include "trigger/TriggerModel.h"
 
 namespace {
@@ -12,12 +13,14 @@ constexpr int kPollSleepMs = 10;
 constexpr int kDemoCaptureSleepMs = 10;
 constexpr int kPausePerRateMs = 10;  // pause between captures: (rateIndex + 1) × 10 ms
 constexpr int kReadLogicShortReply = 2;
+constexpr int kFailedPollLimit = 3;     // status polls in a row without a whole reply
 constexpr int kFirstScannedSample = 2;  // the refinement looks at pairs (j − 1, j), j ≥ 2
 
 constexpr int kAutoSetQuiet = 10;       // fewer transitions: go to a slower rate
 constexpr int kAutoSetBusy = 50;        // more: go to a faster rate
 constexpr int kAutoSetMaxTries = 18;    // tries continue while the count is ≤ this
 constexpr int kAutoSetLevelPreset = 0;  // "CMOS (2.50V)"
+constexpr int kAutoSetTryAttempts = 3;  // tries at one rate before the automatic setup gives up
 
 using Block = CaptureWords;
 
@@ -139,7 +142,11 @@ void HardwareSession::RequestStop() {
     pauseWake_.notify_all();
 }
 
+// Only a complete status reply that says so ends the wait: a reply that is short, missing
+// or late says nothing of the capture, which may still be filling, so the poll is asked
+// again; a run of such polls puts the instrument in doubt.
 HardwareSession::PollResult HardwareSession::PollUntilDone() {
+    int failedPolls = 0;
     for (;;) {
         if (StopOrExit()) return PollResult::Stopped;
         uint64_t value = 0;
@@ -155,8 +162,13 @@ HardwareSession::PollResult HardwareSession::PollUntilDone() {
         });
         // 0: not opened, or a reply that is not a status: the instrument is in doubt.
         if (lost || result == 0) return PollResult::Lost;
-        if (result == 1) liveLevels = value;
-        if (result == kReadLogicShortReply) return PollResult::Complete;
+        if (result == kReadLogicShortReply) {
+            if (++failedPolls >= kFailedPollLimit) return PollResult::Lost;
+            Pause(kPollSleepMs);
+            continue;
+        }
+        failedPolls = 0;
+        liveLevels = value;
         Pause(kPollSleepMs);
         if (done) return PollResult::Complete;
     }
@@ -331,16 +343,27 @@ int HardwareSession::MaxTransitions() const {
     });
 }
 
-// One try of the automatic setup at rate m.
+// One try of the automatic setup at rate m. Only a capture this try read is judged: a try
+// whose rate was refused, or whose capture never came, says nothing of the rate.
 int HardwareSession::TryAutoSetRate(int m) {
     rateIndex = m;
-    Configure(CMD_SET_RATE);
-    CaptureTriggered();
+    if (!Configure(CMD_SET_RATE) || demo) return StopOrExit() ? kAutoSetStopped : kAutoSetFailed;
+    const int captured = CaptureTriggered();
     if (StopOrExit()) return kAutoSetStopped;
+    if (!captured || demo) return kAutoSetFailed;
     const int x = MaxTransitions();
     if (x < kAutoSetQuiet) return kAutoSetTooQuiet;
     if (x > kAutoSetBusy) return kAutoSetTooBusy;
     return kAutoSetGood;
+}
+
+// A try that failed is made again at its rate; one that keeps failing ends the automatic
+// setup with the settings it found.
+int HardwareSession::TryAutoSetRateAgain(int m) {
+    int verdict = kAutoSetFailed;
+    for (int attempt = 0; attempt < kAutoSetTryAttempts && verdict == kAutoSetFailed; ++attempt)
+        verdict = TryAutoSetRate(m);
+    return verdict;
 }
 
 // A stop request (or the program's exit) ends the automatic setup where it stands: the
@@ -351,6 +374,8 @@ void HardwareSession::AutoSet() {
         std::lock_guard lock(runStateMutex_);
         autoSetActive_ = 1;
     }
+    const int previousRate = rateIndex;
+    const std::pair<int, float> previousLevels[kLevelCount] = {GetLevel(0), GetLevel(1)};
     SetLevel(0, kAutoSetLevelPreset, 0.0f);
     SetLevel(1, kAutoSetLevelPreset, 0.0f);
     Configure(CMD_SET_LEVELS);
@@ -358,10 +383,22 @@ void HardwareSession::AutoSet() {
     bool finished = false;
     do {
         const int m = lo + (hi - lo) / 2;
-        const int verdict = TryAutoSetRate(m);
+        const int verdict = TryAutoSetRateAgain(m);
         if (verdict == kAutoSetStopped) {
             // The capture that was waiting has ended: say so, as a stopped run does.
             if (!demo) status = STATUS_CONNECT;
+            finished = true;
+            break;
+        }
+        if (verdict == kAutoSetFailed) {
+            // Nothing was learnt: the settings from before the automatic setup come back.
+            rateIndex = previousRate;
+            for (int l = 0; l < kLevelCount; ++l)
+                SetLevel(l, previousLevels[l].first, previousLevels[l].second);
+            // After a refusal (demo mode until the next command) the next capture sends them.
+            settingsUnsent_ = 1;
+            if (Configure(CMD_SET_RATE)) Configure(CMD_SET_LEVELS);
+            if (prompts_) prompts_->ShowMessage(kAutoSetFailedText);
             finished = true;
             break;
         }

@@ -239,27 +239,26 @@ TEST(AcquisitionEmulator, AutoSetEndsOnARateWithTenToFiftyTransitions) {
     EXPECT_LE(x, 50);
 }
 
-TEST(AcquisitionEmulator, AutoSetOnAQuietInstrumentTriesNineteenTimesThenRateZero) {
-    // Nothing ever triggers on `quiet`; a short status reply makes every try read the
-    // (all-low) memory at once, as the instrument's status allows.
-    EmulatorHarness e("quiet,instant");
+TEST(AcquisitionEmulator, AutoSetWithNoGoodRateTriesNineteenTimesThenRateZero) {
+    // Bit 0 of `counter` changes at every sample: every try is too busy, at every rate.
+    EmulatorHarness e("counter,instant");
     HardwareSession& s = e.h->session;
+    TriggerOnAclk(s);
     e.StartUp();
     std::vector<int> tried;
     std::mutex triedMutex;
     s.SetDocumentHook([&] {
         std::lock_guard lock(triedMutex);
         tried.push_back(s.rateIndex);
-        e.emu->CutNextStatus();
     });
-    e.emu->CutNextStatus();
     e.h->flow.AutoSet();
     ASSERT_TRUE(e.h->Pump([&] { return e.h->Quiet() && !tried.empty(); }));
     std::lock_guard lock(triedMutex);
-    std::vector<int> expected = {9, 13, 15, 16};
-    expected.resize(19, 17);
+    std::vector<int> expected = {9, 4, 2, 1};
+    expected.resize(19, 0);
     EXPECT_EQ(tried, expected);
     EXPECT_EQ(s.rateIndex, 0);
+    EXPECT_TRUE(e.emu->Violations().empty());
 }
 
 TEST(AcquisitionEmulator, StopEndsAnAutoSetThatWaitsForATrigger) {

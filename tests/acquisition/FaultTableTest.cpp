@@ -97,15 +97,22 @@ std::string Differs(const Kept& k) {
     return "";
 }
 
-class FaultTable : public ::testing::TestWithParam<Row> {};
+// The emulator, its rate and the bound of one table.
+struct Setup {
+    const char* options;
+    int rate;
+};
+constexpr Setup kInstant{"counter,instant", kRate};
+// A running clock at 40.96 µs per sample: a capture takes 84 ms after its arm, so the first
+// status polls come while it waits; a missing reply costs 50 ms instead of 10 s.
+constexpr Setup kWaiting{"counter,readtimeout=50", 15};
 
-TEST_P(FaultTable, EndsWithTheScenarioOrAVisibleFailure) {
-    const Row& row = GetParam();
+void RunRow(const Row& row, const Setup& setup) {
     const std::string powerUpFaults = row.from == From::PowerUp ? std::string(",") + row.faults : "";
-    EmulatorHarness e("counter,instant" + powerUpFaults);
+    EmulatorHarness e(setup.options + powerUpFaults);
     HardwareSession& s = e.h->session;
     CommandFlow& flow = e.h->flow;
-    s.rateIndex = kRate;
+    s.rateIndex = setup.rate;
     s.preTriggerPercent = kPreTrigger;
     std::mutex keptMutex;
     std::vector<Kept> kept;
@@ -162,13 +169,112 @@ TEST_P(FaultTable, EndsWithTheScenarioOrAVisibleFailure) {
     const std::vector<std::string> expected =
         *row.message ? std::vector<std::string>{row.message} : std::vector<std::string>{};
     EXPECT_EQ(e.h->prompts.Messages(), expected) << row.name;
+    for (const std::string& v : e.emu->Violations()) ADD_FAILURE() << row.name << ": " << v;
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultTable, ::testing::ValuesIn(kRows), [](const auto& info) {
+class FaultTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(FaultTable, EndsWithTheScenarioOrAVisibleFailure) {
+    RunRow(GetParam(), kInstant);
+}
+
+// Faults while a capture waits for its trigger, counted from the end of the configuration:
+// bracket (1), two force bits, run bit, START (5), ARM (6), then the status polls from
+// command 7 (status reply 1) on. No reply of the wait is a cue to read the memory: each
+// ends with the scenario's captures.
+std::vector<Row> TriggerWaitRows() {
+    static std::vector<std::string> names, faults;
+    std::vector<Row> rows;
+    if (names.empty()) {
+        for (int mode : {RUN_MODE_NORMAL, RUN_MODE_SINGLE}) {
+            const std::string m = mode == RUN_MODE_NORMAL ? "normal" : "single";
+            for (int poll = 1; poll <= 3; ++poll) {
+                const std::string command = std::to_string(6 + poll);
+                const std::string at = " at poll " + std::to_string(poll) + ", " + m;
+                const std::pair<std::string, std::string> kinds[] = {
+                    {"short status" + at, "cutstatus=" + std::to_string(poll)},
+                    {"status unanswered" + at, "dropack=" + command},
+                    {"status late" + at, "delay=" + command},
+                    {"pulled out and back" + at, "unplug=" + command + ",replug=1"},
+                };
+                for (const auto& [name, fault] : kinds) {
+                    names.push_back(name);
+                    faults.push_back(fault);
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int mode = i < names.size() / 2 ? RUN_MODE_NORMAL : RUN_MODE_SINGLE;
+        rows.push_back({names[i].c_str(), From::Configured, faults[i].c_str(), mode, "", Ends::Captures});
+    }
+    return rows;
+}
+
+class TriggerWaitFaultTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(TriggerWaitFaultTable, EndsWithTheScenarioOrAVisibleFailure) {
+    RunRow(GetParam(), kWaiting);
+}
+
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
     std::string name;
     for (const char* c = info.param.name; *c; ++c)
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, TriggerWaitFaultTable, ::testing::ValuesIn(TriggerWaitRows()), RowName);
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTable, ::testing::ValuesIn(kRows), RowName);
+
+}  // namespace
+
+namespace {
+
+struct AutoSetOutcome {
+    int rate;
+    std::vector<std::string> messages;
+    std::vector<std::string> violations;
+};
+
+// AutoSet on the bench scenario with the faults injected once every setting is sent.
+AutoSetOutcome RunAutoSet(const std::string& faults) {
+    EmulatorHarness e("bench,instant");
+    HardwareSession& s = e.h->session;
+    EXPECT_EQ(e.h->flow.StartUp(), 1);
+    e.h->flow.QueueSetting(CMD_CONFIGURE_ALL);
+    EXPECT_TRUE(e.h->Pump([&] { return e.h->Quiet(); }, kBound));
+    if (!faults.empty()) {
+        std::string error;
+        EXPECT_TRUE(e.emu->InjectFaults(faults, &error)) << error;
+    }
+    e.h->flow.AutoSet();
+    EXPECT_TRUE(e.h->Pump([&] { return e.h->Quiet() && e.h->flow.QueuedCommands().empty(); }, kBound))
+        << faults;
+    return {s.rateIndex.load(), e.h->prompts.Messages(), e.emu->Violations()};
+}
+
+// Every fault kind at every command of the first tries: AutoSet ends on the rate it finds
+// without faults, or says that it failed; it never settles silently on another rate.
+class AutoSetFaults : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AutoSetFaults, EndOnTheFaultFreeRateOrSaySo) {
+    const AutoSetOutcome clean = RunAutoSet("");
+    ASSERT_TRUE(clean.messages.empty());
+    const std::string kind = GetParam();
+    for (int at = 1; at <= 60; ++at) {
+        std::string faults = kind + "=" + std::to_string(at);
+        if (kind == "unplug") faults += ",replug=1";
+        const AutoSetOutcome o = RunAutoSet(faults);
+        if (o.messages.empty()) {
+            EXPECT_EQ(o.rate, clean.rate) << faults;
+        }
+        for (const std::string& v : o.violations) ADD_FAILURE() << faults << ": " << v;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AutoSetFaults,
+                         ::testing::Values("dropack", "cutstatus", "delay", "stale", "unplug"));
 
 }  // namespace
