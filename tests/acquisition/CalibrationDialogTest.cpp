@@ -13,10 +13,10 @@
 #include "EmulatorBackend.h"
 #include "ProtocolConstants.h"
 #include "acquisition/HardwareSession.h"
-#include "ui/acquisition/CCalibrationDlg.h"
-#include "ui/acquisition/CInstrumentListDlg.h"
 #include "common/DialogTestSupport.h"
 #include "language/LanguageTable.h"
+#include "ui/acquisition/CCalibrationDlg.h"
+#include "ui/acquisition/CInstrumentListDlg.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 
 #include "common/DialogTestSupport.h"
 #include "common/TempFolder.h"
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
 #include "ui/decode/CI2CSetupDlg.h"
 #include "ui/decode/CPluginManagerDlg.h"
 #include "ui/decode/CRS232SetupDlg.h"
 #include "ui/decode/CSPISetupDlg.h"
 #include "ui/display/CColorButton.h"
-#include "document/CLADoc.h"
-#include "document/ProjectFile.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "common/DialogTestSupport.h"
 #include "decode/MarkDialogRules.h"
+#include "document/CLADoc.h"
 #include "ui/decode/CMarkDlg.h"
 #include "ui/decode/CMeasurementDlg.h"
 #include "ui/decode/MarkCommands.h"
 #include "ui/display/CColorButton.h"
-#include "document/CLADoc.h"
 
 namespace {
 

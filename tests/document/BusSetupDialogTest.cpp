@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "common/DialogTestSupport.h"
-#include "ui/display/CBusGrid.h"
 #include "document/BusSetupRules.h"
 #include "document/CLADoc.h"
+#include "ui/display/CBusGrid.h"
 #include "ui/document/CBusSetupDlg.h"
 #include "ui/document/CRenameEdit.h"
 

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <mutex>
 
-#include "ui/decode/DialogButtons.h"
 #include "document/CLADoc.h"
+#include "ui/decode/DialogButtons.h"
 #include "ui/language/DialogText.h"
 
 CDecoderSetupDlg::CDecoderSetupDlg(CLADoc& doc, QWidget* parent) : QDialog(parent), doc_(doc) {}

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "document/CLADoc.h"
 #include "ui/decode/SignalChoice.h"
 #include "ui/display/CColorButton.h"
-#include "document/CLADoc.h"
 #include "ui/language/DialogText.h"
 
 namespace {

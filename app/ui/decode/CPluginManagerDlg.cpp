@@ -8,11 +8,11 @@
 #include <mutex>
 
 #include "decode/PluginChoices.h"
+#include "document/CLADoc.h"
 #include "ui/decode/CI2CSetupDlg.h"
 #include "ui/decode/CRS232SetupDlg.h"
 #include "ui/decode/CSPISetupDlg.h"
 #include "ui/decode/DialogButtons.h"
-#include "document/CLADoc.h"
 #include "ui/language/DialogText.h"
 
 namespace {

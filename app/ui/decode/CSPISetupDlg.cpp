@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "document/CLADoc.h"
 #include "ui/decode/SignalChoice.h"
 #include "ui/display/CColorButton.h"
-#include "document/CLADoc.h"
 #include "ui/language/DialogText.h"
 
 namespace {

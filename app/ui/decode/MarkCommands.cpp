@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "decode/MarkDialogRules.h"
+#include "document/CLADoc.h"
 #include "ui/decode/CMarkDlg.h"
 #include "ui/decode/CMeasurementDlg.h"
-#include "document/CLADoc.h"
 #include "ui/language/DialogText.h"
 
 namespace {

@@ -16,11 +16,11 @@
 
 #include "acquisition/AcquisitionCodes.h"
 #include "display/DecoderRowDrawer.h"
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
 #include "ui/display/AutoSetProgress.h"
 #include "ui/display/ControlPanel.h"
 #include "ui/display/WaveformWindow.h"
-#include "document/CLADoc.h"
-#include "document/ProjectFile.h"
 
 namespace {
 constexpr int kRepaintMs = 200;

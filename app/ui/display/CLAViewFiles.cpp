@@ -8,12 +8,12 @@
 #include <QScreen>
 #include <QSettings>
 
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/ViewPicture.h"
 #include "ui/display/ViewPrinter.h"
 #include "ui/display/WaveformWindow.h"
-#include "document/CLADoc.h"
-#include "document/ProjectFile.h"
 
 namespace {
 

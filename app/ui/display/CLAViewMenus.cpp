@@ -7,11 +7,11 @@
 
 #include "acquisition/AcquisitionCodes.h"
 #include "display/MarkAccess.h"
+#include "document/CLADoc.h"
+#include "document/ViewEdits.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/QPainterCanvas.h"
 #include "ui/display/WaveformWindow.h"
-#include "document/CLADoc.h"
-#include "document/ViewEdits.h"
 
 namespace {
 

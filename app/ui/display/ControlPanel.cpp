@@ -14,9 +14,9 @@
 #include "acquisition/AcquisitionCodes.h"
 #include "acquisition/CommandFlow.h"
 #include "display/PanelRules.h"
-#include "ui/display/Knob.h"
 #include "document/CLADoc.h"
 #include "language/LanguageTable.h"
+#include "ui/display/Knob.h"
 
 namespace {
 // Control ids of the panel's texts in the language table.

@@ -2,10 +2,10 @@
 #include "ui/display/ProjectRender.h"
 
 #include "display/DecoderRowDrawer.h"
-#include "ui/display/ViewPicture.h"
-#include "ui/display/WaveformWindow.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
+#include "ui/display/ViewPicture.h"
+#include "ui/display/WaveformWindow.h"
 
 namespace {
 constexpr int kPictureDepth = 24;  // no screen to follow: a true-colour bitmap

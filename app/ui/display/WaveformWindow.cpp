@@ -10,8 +10,8 @@
 
 #include "display/MarkAccess.h"
 #include "display/PointerStatus.h"
-#include "ui/display/QPainterCanvas.h"
 #include "document/CLADoc.h"
+#include "ui/display/QPainterCanvas.h"
 
 namespace {
 constexpr int kResizeEveryNthMove = 5;

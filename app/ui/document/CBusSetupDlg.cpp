@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <mutex>
 
-#include "ui/display/CBusGrid.h"
 #include "document/BusSetupRules.h"
 #include "document/CLADoc.h"
+#include "ui/display/CBusGrid.h"
 #include "ui/document/CRenameEdit.h"
 #include "ui/language/DialogText.h"
 

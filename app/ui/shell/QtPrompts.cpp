@@ -9,10 +9,10 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "ui/acquisition/CInstrumentListDlg.h"
 #include "language/LanguageTable.h"
-#include "ui/language/DialogText.h"
 #include "shell/ExtraTexts.h"
+#include "ui/acquisition/CInstrumentListDlg.h"
+#include "ui/language/DialogText.h"
 #include "ui/shell/QtExportProgress.h"
 
 namespace {

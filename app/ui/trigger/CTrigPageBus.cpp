@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "base/SignalTable.h"
-#include "ui/language/DialogText.h"
 #include "trigger/TriggerModel.h"
+#include "ui/language/DialogText.h"
 #include "ui/trigger/CTrigPicture.h"
 #include "ui/trigger/TriggerLists.h"
 

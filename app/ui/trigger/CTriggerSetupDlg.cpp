@@ -12,8 +12,8 @@
 #include <mutex>
 
 #include "document/CLADoc.h"
-#include "ui/language/DialogText.h"
 #include "trigger/TriggerDialogRules.h"
+#include "ui/language/DialogText.h"
 #include "ui/trigger/CTrigPageAdvance.h"
 #include "ui/trigger/CTrigPageBus.h"
 #include "ui/trigger/CTrigPageEdge.h"
