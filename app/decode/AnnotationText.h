@@ -10,6 +10,9 @@
 // without leading zeros.
 std::string HexValueText(std::uint32_t value);
 
+// Appended to the value of a frame that ended before all its bits arrived.
+inline constexpr const char* kIncompleteMark = "?";
+
 // "<first entry> <end entry> <text>\n" for every box in drawing order; idle stretches
 // are left out.
 std::string AnnotationLines(const AnnotationList& items);

@@ -12,6 +12,7 @@ namespace {
 
 const char* const kStartText = kRS232StartText;
 const char* const kParityText = kRS232ParityText;
+const char* const kParityErrorText = kRS232ParityErrorText;
 const char* const kStopText = kRS232StopText;
 
 // Nearest sample, a tie going to the earlier one: a bit one sample long is read from its
@@ -80,12 +81,12 @@ AnnotationList DecodeRS232Annotations(const CaptureBuffer& capture, const CRS232
         auto bitLevel = [&](int j) { return level(first + centre[static_cast<std::size_t>(j)]); };
         auto bitStart = [&](int j) { return at(first + edge[static_cast<std::size_t>(j)]); };
 
-        // Parity pre-check over the data bits and the bit after them, counted inverted.
+        // Parity check over the data bits and the bit after them, counted inverted.
         int zeros = 0;
         for (int j = 1; j <= n + 1; ++j)
             if (bitLevel(j) == 0) ++zeros;
-        if (settings.parity == kParityOdd && zeros % 2 == 0) continue;
-        if (settings.parity == kParityEven && zeros % 2 != 0) continue;
+        const bool parityError = (settings.parity == kParityOdd && zeros % 2 == 0) ||
+                                 (settings.parity == kParityEven && zeros % 2 != 0);
 
         if (first < prevEnd)
             items.back().endEntry = at(first);  // begun inside the previous frame's stop bits
@@ -102,7 +103,8 @@ AnnotationList DecodeRS232Annotations(const CaptureBuffer& capture, const CRS232
         }
         items.push_back({bitStart(1), bitStart(1 + n), HexValueText(v), AnnotationKind::Box});
         if (withParity)
-            items.push_back({bitStart(1 + n), bitStart(firstStop), kParityText, AnnotationKind::Box});
+            items.push_back({bitStart(1 + n), bitStart(firstStop),
+                             parityError ? kParityErrorText : kParityText, AnnotationKind::Box});
         items.push_back({bitStart(firstStop), bitStart(firstStop + m), kStopText, AnnotationKind::Box});
         prevEnd = bitStart(firstStop + m);
         // The search resumes at the first stop bit's centre: a start bit from that sample on

@@ -13,6 +13,7 @@
 // Texts of the frame boxes; the placement tells the boxes apart by them.
 inline constexpr const char* kRS232StartText = "S";
 inline constexpr const char* kRS232ParityText = "V";
+inline constexpr const char* kRS232ParityErrorText = "V!";  // the parity bit did not match
 inline constexpr const char* kRS232StopText = "P";
 
 constexpr std::int64_t kRS232NoFrameFits = std::int64_t{1} << 32;
@@ -32,7 +33,9 @@ constexpr int kRS232MaxFrameBits = 1 + 8 + 1 + 2;
 // The row in drawing order. The line is read inverted: idle (mark) is 0, a start bit 1,
 // a data or parity bit counts as 1 when its level is 0. A frame begins at the first sample
 // that reads 1 after a 0, and fits when the sample before it plus the frame's length lies in
-// the capture, so the last frame may end at sample 2049. After a frame the search resumes
+// the capture, so the last frame may end at sample 2049. A frame whose parity bit does not
+// match is drawn all the same, its parity box reading kRS232ParityErrorText, so its data
+// bits are never taken for a start bit. After a frame the search resumes
 // at the centre of its first stop bit: the next frame may begin there or later inside the
 // stop bits, which then end where it begins. A compressed capture gives an empty list: the row shows
 // nothing, not even an idle line.

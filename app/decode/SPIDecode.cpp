@@ -3,6 +3,7 @@
 #include "decode/SPIDecode.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/ValueRun.h"
@@ -84,13 +85,17 @@ AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDeco
                 sampled = false;
             }
         }
-        // A whole number of frames, each over its own clock periods; the first begins with
-        // the stretch and the last ends with it. Any other bit count shows no value.
-        if (length > 0 && bitCount > 0 && bitCount % length == 0) {
+        // Each frame over its own clock periods, the first from the stretch's start and the
+        // last up to its end; bits left over after the whole frames (a stretch cut by the
+        // end of the capture, say) form one last box, marked incomplete.
+        if (length > 0 && bitCount > 0) {
+            if (bit != 0) frames.back().value = settings.lsbFirst ? value : value >> 1;
             for (std::size_t k = 0; k < frames.size(); ++k) {
                 const int from = k == 0 ? f : frames[k].first;
                 const int to = k + 1 < frames.size() ? frames[k + 1].first : end;
-                items.push_back({from, to, HexValueText(frames[k].value), AnnotationKind::Box});
+                std::string text = HexValueText(frames[k].value);
+                if (k + 1 == frames.size() && bit != 0) text += kIncompleteMark;
+                items.push_back({from, to, std::move(text), AnnotationKind::Box});
             }
         } else {
             items.push_back({f, end, {}, AnnotationKind::Idle});

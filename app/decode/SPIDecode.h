@@ -1,4 +1,4 @@
-// The SPI decoder: one value box per chip-select stretch that carries exactly one frame.
+// The SPI decoder: one value box per frame of each chip-select stretch, the incomplete rest marked.
 #pragma once
 
 #include <vector>
@@ -8,6 +8,8 @@
 #include "decode/DecoderAnnotation.h"
 
 // The row of one channel (0 MOSI, 1 MISO) in drawing order: for every active CS stretch an
-// idle stretch up to it and a box or idle stretch over it, then idle to the entry count.
+// idle stretch up to it and its frames' boxes (the last one marked with kIncompleteMark when
+// its bits ran out) or, without a sampled bit, an idle stretch over it; then idle to the
+// entry count.
 // A compressed capture is walked pair by pair, as its CS runs are built.
 AnnotationList DecodeSPIAnnotations(const CaptureBuffer& capture, const CSPIDecoder& settings, int channel);

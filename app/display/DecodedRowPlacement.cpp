@@ -56,7 +56,7 @@ std::vector<AnnotationSpan> PlaceRS232Annotations(const AnnotationList& items,
             }
             for (; sample < item.endEntry; ++sample) x += w;
         } else if (item.text == kRS232StopText || item.text == kRS232StartText ||
-                   item.text == kRS232ParityText) {
+                   item.text == kRS232ParityText || item.text == kRS232ParityErrorText) {
             if (item.text == kRS232StartText) frameFirst = item.firstEntry;
             x += static_cast<double>(item.endEntry - item.firstEntry) * w;
         } else {

@@ -259,7 +259,8 @@ AnnotationList SpiExpected(const std::vector<std::pair<int, int>>& stretches,
 
 TEST(BusTraffic, SpiFlashIdReadInEveryMode) {
     // Read JEDEC ID: 0x9F out, then two dummy bytes out while 0xEF, 0x40 come in; a 12-bit
-    // stretch between them shows no value at a frame length of 8.
+    // stretch between them shows one byte and four bits marked incomplete at a frame length
+    // of 8, the two boxes covering the stretch.
     const struct { int mode, cpol, cpha; } modes[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 0}, {3, 1, 1}};
     for (const auto& m : modes) {
         SpiBus bus(m.cpol);
@@ -269,19 +270,30 @@ TEST(BusTraffic, SpiFlashIdReadInEveryMode) {
         stretches.push_back(bus.Frame(0xABC, 0x123, 12, m.cpha));
         stretches.push_back(bus.Frame(0x00, 0x40, 8, m.cpha));
         const CSPIDecoder s = SpiSettings(m.mode);
-        EXPECT_EQ(DecodeSPIAnnotations(bus.capture, s, 0), SpiExpected(stretches, {"0x9F", "0x0", "", "0x0"}))
-            << "mode " << m.mode;
-        EXPECT_EQ(DecodeSPIAnnotations(bus.capture, s, 1),
-                  SpiExpected(stretches, {"0xFF", "0xEF", "", "0x40"}))
-            << "mode " << m.mode;
+        for (int channel = 0; channel < 2; ++channel) {
+            const AnnotationList items = DecodeSPIAnnotations(bus.capture, s, channel);
+            AnnotationList expected =
+                SpiExpected(stretches, channel == 0 ? std::vector<std::string>{"0x9F", "0x0", "-", "0x0"}
+                                                    : std::vector<std::string>{"0xFF", "0xEF", "-", "0x40"});
+            constexpr std::size_t kSplit = 5;  // the 12-bit stretch's box in `expected`
+            ASSERT_EQ(items.size(), expected.size() + 1) << "mode " << m.mode;
+            const int split = items[kSplit].endEntry;
+            EXPECT_GT(split, stretches[2].first);
+            EXPECT_LT(split, stretches[2].second);
+            expected[kSplit] = BoxItem(stretches[2].first, split, channel == 0 ? "0xAB" : "0x12");
+            expected.insert(expected.begin() + kSplit + 1,
+                            BoxItem(split, stretches[2].second, channel == 0 ? "0xC?" : "0x3?"));
+            EXPECT_EQ(items, expected) << "mode " << m.mode;
+        }
         CSPIDecoder twelve = s;
         twelve.frameLength = 12;
-        EXPECT_EQ(BoxTexts(DecodeSPIAnnotations(bus.capture, twelve, 0)), std::vector<std::string>{"0xABC"})
+        EXPECT_EQ(BoxTexts(DecodeSPIAnnotations(bus.capture, twelve, 0)),
+                  (std::vector<std::string>{"0x9F?", "0x0?", "0xABC", "0x0?"}))
             << "mode " << m.mode;
         CSPIDecoder lsb = s;
         lsb.lsbFirst = 1;
         EXPECT_EQ(BoxTexts(DecodeSPIAnnotations(bus.capture, lsb, 1)),
-                  (std::vector<std::string>{"0xFF", "0xF7", "0x2"}))
+                  (std::vector<std::string>{"0xFF", "0xF7", "0x48", "0xC?", "0x2"}))
             << "mode " << m.mode;
     }
 }
@@ -323,14 +335,14 @@ CRS232Decoder UartSettings(int baudIndex, int parity, int dataBitsIndex = 3) {
 // to the earlier sample. A frame that begins where the previous one ends has no idle
 // stretch before it.
 void ExpectFrame(AnnotationList& out, int& at, int first, double bitTime, int dataBits, bool parity,
-                 const char* text, int stopBits = 1) {
+                 const char* text, int stopBits = 1, const char* parityText = "V") {
     auto edge = [&](int k) { return first + static_cast<int>(std::ceil(k * bitTime - 0.5 - 1e-9)); };
     if (first > at) out.push_back(IdleItem(at, first));
     out.push_back(BoxItem(first, edge(1), "S"));
     out.push_back(BoxItem(edge(1), edge(1 + dataBits), text));
     int bit = 1 + dataBits;
     if (parity) {
-        out.push_back(BoxItem(edge(bit), edge(bit + 1), "V"));
+        out.push_back(BoxItem(edge(bit), edge(bit + 1), parityText));
         ++bit;
     }
     out.push_back(BoxItem(edge(bit), edge(bit + stopBits), "P"));
@@ -350,13 +362,13 @@ TEST(BusTraffic, Uart9600At1MicrosecondOddParity) {
     ExpectFrame(expected, at, 300, bitTime, 8, true, "0x4B");
     expected.push_back(IdleItem(at, kCaptureWords));
     EXPECT_EQ(items, expected);
-    // Read with even parity the frame fails its check and is not drawn; the scan goes on and
-    // takes the rise into data bit 2 (sample 613) for a start, whose check passes.
-    AnnotationList shifted;
+    // Read with even parity the frame fails its check: it is drawn with its parity marked,
+    // and its data bits are not taken for a start.
+    AnnotationList marked;
     at = 0;
-    ExpectFrame(shifted, at, 613, bitTime, 8, true, "0xE9");
-    shifted.push_back(IdleItem(at, kCaptureWords));
-    EXPECT_EQ(DecodeRS232Annotations(c, UartSettings(7, kParityEven), period), shifted);
+    ExpectFrame(marked, at, 300, bitTime, 8, true, "0x4B", 1, "V!");
+    marked.push_back(IdleItem(at, kCaptureWords));
+    EXPECT_EQ(DecodeRS232Annotations(c, UartSettings(7, kParityEven), period), marked);
 }
 
 TEST(BusTraffic, Uart19200At1MicrosecondSeveralCharacters) {

@@ -132,7 +132,7 @@ TEST_F(DecodeCommand, SpiOptions) {
     const std::string file = Save(f.buffer);
     EXPECT_EQ(RunCli(file + " --spi ACLK,A0,A2 --cs-active-high").out, "100 166 0xC0\n");
     EXPECT_EQ(RunCli(file + " --spi 0,2,6 --cs-active-high --lsb-first").out, "100 166 0x3\n");
-    EXPECT_EQ(RunCli(file + " --spi 0,2,6 --cs-active-high --bits 7").out, "");
+    EXPECT_EQ(RunCli(file + " --spi 0,2,6 --cs-active-high --bits 7").out, "100 159 0x60\n159 166 0x0?\n");
     EXPECT_EQ(RunCli(file + " --spi 0,2,6").out, "");
 }
 

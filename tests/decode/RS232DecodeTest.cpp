@@ -80,17 +80,18 @@ const FrameCase kFrameCases[] = {
     {"LsbFirst", Settings(3, kParityNone), "10000000", "", 1, {"S", "0x1", "P"}},
     {"MsbFirst", Settings(3, kParityNone, 0, 1), "10000000", "", 1, {"S", "0x80", "P"}},
     {"MsbFirstKeepsAllEightBits", Settings(3, kParityNone, 0, 1), "11000001", "", 1, {"S", "0xC1", "P"}},
-    {"OddParityWrongNotDrawn", Settings(3, kParityOdd), "00000000", "0", 1, {}},
+    // A wrong parity bit still draws the frame, its parity box marked.
+    {"OddParityWrongIsMarked", Settings(3, kParityOdd), "00000000", "0", 1, {"S", "0x0", "V!", "P"}},
     {"EvenParityRight", Settings(3, kParityEven), "00000000", "0", 1, {"S", "0x0", "V", "P"}},
-    {"EvenParityWrongNotDrawn", Settings(3, kParityEven), "00000000", "1", 1, {}},
-    // The frame at 100 fails its check; the scan goes on one sample later and takes the rise
-    // after the first data bit for a start, reading a frame shifted by two bits.
-    {"SkippedFrameDataTakenForANewStart",
+    {"EvenParityWrongIsMarked", Settings(3, kParityEven), "00000000", "1", 1, {"S", "0x0", "V!", "P"}},
+    // The frame at 100 fails its check: it is drawn, and the rise after its first data bit
+    // is not taken for a start.
+    {"ParityErrorDataNotTakenForANewStart",
      Settings(3, kParityEven),
      "10000000",
      "0",
      1,
-     {"S", "0x80", "V", "P"}},
+     {"S", "0x1", "V!", "P"}},
     {"NoParityDrawsEveryFrame", Settings(3, kParityNone), "11111111", "", 1, {"S", "0xFF", "P"}},
     {"FiveBitsTwoStopBits", Settings(0, kParityNone, 1), "10110", "", 2, {"S", "0xD", "P"}},
     {"SevenBitsEvenParity", Settings(2, kParityEven), "1010000", "0", 1, {"S", "0x5", "V", "P"}},
@@ -114,6 +115,26 @@ TEST(RS232Decode, TwoFramesEachShowTheirOwnValue) {
     WriteRS232Frame(f, kLine, 700, 50, "10000000", "0", 1);
     EXPECT_EQ(BoxTexts(DecodeRS232Annotations(f.buffer, Settings(), PeriodFor(50))),
               (std::vector<std::string>{"S", "0xFF", "V", "P", "S", "0x1", "V", "P"}));
+}
+
+// "1 2 3 4" back to back at 115200 baud, 8O1, the parity bit of "2" wrong: "2" is shown
+// with its parity marked, and "3" is found after its stop bit, not inside its data bits.
+TEST(RS232Decode, ParityErrorFrameIsDrawnAndTheSearchResumesAfterIt) {
+    constexpr int kBit = 20;
+    constexpr int kBaud115200 = 13;
+    CaptureFixture f;
+    const char* const bytes[] = {"10001100", "01001100", "11001100", "00101100"};  // LSB first
+    const char* const parity[] = {"0", "1", "1", "0"};                             // "2" should be 0
+    for (int k = 0; k < 4; ++k) WriteRS232Frame(f, kLine, 100 + k * 11 * kBit, kBit, bytes[k], parity[k], 1);
+    CRS232Decoder s = Settings();
+    s.baudIndex = kBaud115200;
+    const AnnotationList items = DecodeRS232Annotations(f.buffer, s, 1.0 / (kBit * 115200.0));
+    EXPECT_EQ(BoxTexts(items), (std::vector<std::string>{"S", "0x31", "V", "P", "S", "0x32", "V!", "P", "S",
+                                                         "0x33", "V", "P", "S", "0x34", "V", "P"}));
+    ASSERT_GE(items.size(), 8u);
+    EXPECT_EQ(items[5], BoxItem(100 + 11 * kBit, 100 + 12 * kBit, "S"));
+    EXPECT_EQ(items[7], BoxItem(100 + 20 * kBit, 100 + 21 * kBit, "V!"));
+    EXPECT_TRUE(Contiguous(items, kCaptureWords));
 }
 
 TEST(RS232Decode, NoFrameFitsAtTwoNanoseconds) {

@@ -137,13 +137,13 @@ const TrafficCase kCases[] = {
      0.0,
      // the second frame from its first clock edge (167) to the end of the stretch
      {IdleItem(0, 100), BoxItem(100, 167, "0x9F"), BoxItem(167, 230, "0x3C"), IdleItem(230, 2048)}},
-    // 12 periods are no whole number of 8-bit frames: idle, as before.
-    {"SpiTwelveBitsStayIdle",
+    // 12 periods are one 8-bit frame and four bits, marked incomplete.
+    {"SpiTwelveBitsShowTheRestIncomplete",
      [](CaptureFixture& f) { SpiStretch(f, 100, "100111110011"); },
      kDecoderSPI,
      SpiDefaults,
      0.0,
-     {IdleItem(0, 100), IdleItem(100, 198), IdleItem(198, 2048)}},
+     {IdleItem(0, 100), BoxItem(100, 167, "0x9F"), BoxItem(167, 198, "0x3?"), IdleItem(198, 2048)}},
     // The ninth bit left high was drawn "ACK".
     {"I2CAddressNotAcknowledged",
      [](CaptureFixture& f) { fixture::I2CWriter(f, kScl, kSda, 100, 10).Start().Byte(0x50 << 1, 1).Stop(); },

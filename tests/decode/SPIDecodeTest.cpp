@@ -1,8 +1,11 @@
 // SPI decoding of generated clock, chip-select and data captures.
 #include <gtest/gtest.h>
 
+#include <bitset>
+
 #include "AnnotationPrint.h"
 #include "CaptureFixture.h"
+#include "decode/AnnotationText.h"
 #include "decode/SPIDecode.h"
 #include "display/DecodedRowPlacement.h"
 
@@ -84,8 +87,10 @@ TEST_P(SpiCases, Value) {
 const SpiCase kSpiCases[] = {
     {"MsbFirst", "11000000", 0, 8, 0, false, {"0xC0"}},
     {"LsbFirst", "11000000", 1, 8, 0, false, {"0x3"}},
-    {"FrameLengthMismatchIsIdle", "11000000", 0, 7, 0, false, {}},
-    {"TooFewPeriodsIsIdle", "1100000", 0, 8, 0, false, {}},
+    // Bits beyond the last whole frame show as one more box, marked incomplete.
+    {"FrameLengthMismatchShowsTheRestIncomplete", "11000000", 0, 7, 0, false, {"0x60", "0x0?"}},
+    {"TooFewPeriodsIsOneIncompleteBox", "1100000", 0, 8, 0, false, {"0x60?"}},
+    {"IncompleteRestLsbFirst", "110", 1, 8, 0, false, {"0x3?"}},
     {"SixteenBits", "1010010111110000", 0, 16, 0, false, {"0xA5F0"}},
     {"FourBitsLsbFirst", "0001", 1, 4, 0, false, {"0x8"}},
     // The data is valid only while the clock is high: mode 0 reads it after the rising
@@ -97,7 +102,7 @@ const SpiCase kSpiCases[] = {
     // A whole number of frames under one chip select: one box each, in order.
     {"TwoFramesInOneStretch", "1100000000000011", 0, 8, 0, false, {"0xC0", "0x3"}},
     {"ThreeFramesLsbFirstMode1", "100001001100", 1, 4, 1, true, {"0xE", "0xD", "0xC"}},
-    {"OneAndAHalfFramesIsIdle", "110000001100", 0, 8, 0, false, {}},
+    {"OneAndAHalfFramesShowTheHalfIncomplete", "110000001100", 0, 8, 0, false, {"0xC0", "0xC?"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(SPI, SpiCases, ::testing::ValuesIn(kSpiCases),
@@ -140,7 +145,8 @@ TEST(SPIDecode, MisoChannelReadsTheSecondDataSignal) {
 
 TEST(SPIDecode, OddTransitionCountShiftsTheNextStretch) {
     // The transition count runs on across stretches: a stray clock rise inside an earlier
-    // stretch makes the next frame sample once at its start and then on its falling edges.
+    // stretch (one bit, an incomplete frame) makes the next frame sample once at its start
+    // and then on its falling edges.
     CaptureFixture clean = Idle();
     WriteFrame(clean, 100, "11000000", 0, kMosi, true);
     EXPECT_EQ(BoxTexts(DecodeSPIAnnotations(clean.buffer, Settings(), 0)), std::vector<std::string>{"0xC0"});
@@ -150,10 +156,11 @@ TEST(SPIDecode, OddTransitionCountShiftsTheNextStretch) {
     WriteFrame(f, 100, "11000000", 0, kMosi, true);
     CSPIDecoder nine = Settings();
     nine.frameLength = 9;
-    EXPECT_EQ(BoxTexts(DecodeSPIAnnotations(f.buffer, Settings(), 0)), std::vector<std::string>{});
+    EXPECT_EQ(BoxTexts(DecodeSPIAnnotations(f.buffer, Settings(), 0)),
+              (std::vector<std::string>{"0x0?", "0x1F", "0x1?"}));
     // Nine samples: the inverse of the first bit at the stretch's start, then each bit's
     // inverse after its falling edge.
-    EXPECT_EQ(BoxTexts(DecodeSPIAnnotations(f.buffer, nine, 0)), std::vector<std::string>{"0x3F"});
+    EXPECT_EQ(BoxTexts(DecodeSPIAnnotations(f.buffer, nine, 0)), (std::vector<std::string>{"0x0?", "0x3F"}));
 }
 
 TEST(SPIDecode, StretchReachingTheEndEndsOneEntryEarly) {
@@ -163,6 +170,34 @@ TEST(SPIDecode, StretchReachingTheEndEndsOneEntryEarly) {
     f.From(kCs, 1900, 0);
     EXPECT_EQ(DecodeSPIAnnotations(f.buffer, Settings(), 0),
               (AnnotationList{IdleItem(0, 1900), BoxItem(1900, 2047, "0xC0"), IdleItem(2047, 2048)}));
+}
+
+// A display driver's 16-bit words, one per stretch, then a stretch cut by the end of the
+// capture after five whole words and half of a sixth: every whole word in order, then the
+// half word as one box marked incomplete.
+TEST(SPIDecode, StretchCutByTheCaptureEndShowsEveryWholeFrame) {
+    CaptureFixture f = Idle();
+    CSPIDecoder s = Settings();
+    s.frameLength = 16;
+    const int end1 = WriteFrame(f, 100, "0000110000000001");
+    const int end2 = WriteFrame(f, 300, "0000111100000000");
+    std::string cut;
+    for (unsigned k = 1; k <= 5; ++k) cut += std::bitset<16>(k << 8).to_string();
+    cut += "10100101";
+    constexpr int kCut = 1300;
+    WriteFrame(f, kCut, cut);
+    f.From(kCs, kCut, 0);
+
+    AnnotationList expected = {IdleItem(0, 100), BoxItem(100, end1, "0xC01"), IdleItem(end1, 300),
+                               BoxItem(300, end2, "0xF00"), IdleItem(end2, kCut)};
+    constexpr int kWord = 16 * kPeriod;
+    const int firstPeriod = kCut + 1 + kPeriod / 4;  // the first rising edge of a word
+    for (int k = 0; k < 5; ++k)
+        expected.push_back(BoxItem(k == 0 ? kCut : firstPeriod + k * kWord, firstPeriod + (k + 1) * kWord,
+                                   HexValueText(static_cast<std::uint32_t>((k + 1) << 8))));
+    expected.push_back(BoxItem(firstPeriod + 5 * kWord, kCaptureWords - 1, "0xA5?"));
+    expected.push_back(IdleItem(kCaptureWords - 1, kCaptureWords));
+    EXPECT_EQ(DecodeSPIAnnotations(f.buffer, s, 0), expected);
 }
 
 // A compressed capture is walked pair by pair; the frame's stretch is given in pairs.
