@@ -8,7 +8,7 @@
 #include "CliValues.h"
 #include "base/DisplayList.h"
 #include "decode/AnnotationText.h"
-#include "display/DecodedTable.h"
+#include "decode/DecodedTable.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 

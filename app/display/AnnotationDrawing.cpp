@@ -1,9 +1,7 @@
 // Drawing of decoded items with the bus rows' value box and idle line.
 #include "display/AnnotationDrawing.h"
 
-#include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
-#include "decode/SPIDecode.h"
 #include "display/DecodedRowPlacement.h"
 #include "display/ValueBox.h"
 
@@ -40,21 +38,4 @@ void DrawRS232Row(display::Canvas& canvas, const display::Rect& cell, const Anno
     if (items.empty()) return;  // compressed: the row keeps its background only
     const auto spans = PlaceRS232Annotations(items, geometry, RS232BitTime(samplePeriod, settings.Baud()));
     DrawAnnotations(canvas, cell, items, spans, settings.colour, geometry.sampleWidth);
-}
-
-void DecodeI2C(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
-               const CI2CDecoder& settings, const DecoderGeometry& geometry) {
-    DrawI2CRow(canvas, cell, DecodeI2CAnnotations(capture, settings), settings, geometry);
-}
-
-void DecodeSPI(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
-               const CSPIDecoder& settings, int channel, const DecoderGeometry& geometry) {
-    if (channel < 0 || channel >= kSpiChannels) return;
-    DrawSPIRow(canvas, cell, DecodeSPIAnnotations(capture, settings, channel), settings, channel, geometry);
-}
-
-void DecodeRS232(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
-                 const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry) {
-    DrawRS232Row(canvas, cell, DecodeRS232Annotations(capture, settings, samplePeriod), settings,
-                 samplePeriod, geometry);
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/Canvas.h"
-#include "base/CaptureBuffer.h"
 #include "decode/CI2CDecoder.h"
 #include "decode/CRS232Decoder.h"
 #include "decode/CSPIDecoder.h"
@@ -24,11 +23,3 @@ void DrawSPIRow(display::Canvas& canvas, const display::Rect& cell, const Annota
 // Nothing at all for an empty list (a compressed capture): the row keeps its background.
 void DrawRS232Row(display::Canvas& canvas, const display::Rect& cell, const AnnotationList& items,
                   const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry);
-
-// Decoded and drawn in one step, for one-off pictures of a capture.
-void DecodeI2C(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
-               const CI2CDecoder& settings, const DecoderGeometry& geometry);
-void DecodeSPI(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
-               const CSPIDecoder& settings, int channel, const DecoderGeometry& geometry);
-void DecodeRS232(display::Canvas& canvas, const display::Rect& cell, const CaptureBuffer& capture,
-                 const CRS232Decoder& settings, double samplePeriod, const DecoderGeometry& geometry);

@@ -1,19 +1,31 @@
-// The hook through which decoded-protocol rows draw their name cell and their trace.
+// Decoded-protocol rows: the name cell and the dispatch of the trace to its decoder.
 #pragma once
 
-#include "base/Canvas.h"
-#include "display/DisplayRow.h"
-#include "display/PaintContext.h"
+#include "display/DecodedRowHook.h"
+
+class DecoderSet;
+class DecodedResults;
 
 namespace display {
 
-class DecodedRowDrawer {
+constexpr int kDecoderNameLeft = 25;
+
+class DecodedRowDrawer : public DecodedRowHook {
   public:
-    virtual ~DecodedRowDrawer() = default;
-    // The cell in the name column, window coordinates.
-    virtual void DrawNameCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& cell) = 0;
-    // The band in the wave area, wave-area coordinates; ctx.x0 is the x of entry 0 there.
-    virtual void DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& band) = 0;
+    // Rows are drawn from `results`, which decodes only when the capture or the settings
+    // change; both live with the document.
+    DecodedRowDrawer(const DecoderSet& decoders, DecodedResults& results)
+        : decoders_(decoders), results_(results) {}
+
+    // The decoder's (or the SPI channel's) name, bold, left-aligned; no expand box.
+    void DrawNameCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& cell) override;
+    // By protocol: 0 I2C, 1 RS232, 2 SPI with the row's channel, each in its own colour.
+    // The paint's capture snapshot keys the decoded items.
+    void DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& band) override;
+
+  private:
+    const DecoderSet& decoders_;
+    DecodedResults& results_;
 };
 
 }  // namespace display

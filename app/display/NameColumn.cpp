@@ -5,7 +5,7 @@
 #include "base/DisplaySettings.h"
 #include "base/SignalTable.h"
 #include "display/BusRow.h"
-#include "display/DecodedRowDrawer.h"
+#include "display/DecodedRowHook.h"
 #include "display/Edges.h"
 #include "display/TreeConnector.h"
 

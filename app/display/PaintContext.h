@@ -14,7 +14,7 @@ class MarkManager;
 
 namespace display {
 
-class DecodedRowDrawer;
+class DecodedRowHook;
 
 struct PaintContext {
     WaveformLayout& layout;
@@ -26,7 +26,7 @@ struct PaintContext {
     TimeBaseInput timeBase;
     std::uint64_t liveLevels = 0;
     bool hasData = false;
-    DecodedRowDrawer* decoded = nullptr;
+    DecodedRowHook* decoded = nullptr;
 
     // Set by the ruler pass: pixels per sample and the x of entry 0 in wave-area
     // coordinates (the wave area's top-left corner is (0, 0) while rows are drawn).

@@ -6,7 +6,7 @@
 #include "base/DisplaySettings.h"
 #include "base/SignalTable.h"
 #include "display/BusRow.h"
-#include "display/DecodedRowDrawer.h"
+#include "display/DecodedRowHook.h"
 #include "display/GridTrigger.h"
 #include "display/Marks.h"
 #include "display/NameColumn.h"

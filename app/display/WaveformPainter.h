@@ -12,7 +12,7 @@ namespace display {
 struct PaintInputs {
     TimeBaseInput timeBase;
     std::uint64_t liveLevels = 0;
-    DecodedRowDrawer* decoded = nullptr;
+    DecodedRowHook* decoded = nullptr;
     bool mergeColumns = true;
 };
 

@@ -2,11 +2,11 @@
 // and decoded, placed and drawn on a canvas that discards everything.
 #include <benchmark/benchmark.h>
 
-#include "decode/DenseTraffic.h"  // tests/decode: captures built as the tests build them
+#include "decode/DecodeAndDraw.h"  // tests/decode
+#include "decode/DenseTraffic.h"   // tests/decode: captures built as the tests build them
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
-#include "display/AnnotationDrawing.h"
 
 using fixture::CaptureFixture;
 

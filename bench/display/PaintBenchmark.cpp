@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "decode/DenseTraffic.h"  // tests/decode
-#include "display/DecoderRowDrawer.h"
+#include "display/DecodedRowDrawer.h"
 #include "display/WaveformScene.h"  // tests/display
 #include "ui/display/QPainterCanvas.h"
 
@@ -144,7 +144,7 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
     s.layout.ZoomAll(s.TimeBase());
 
     auto results = std::make_unique<DecodedResults>();
-    display::DecoderRowDrawer drawer(doc.decoders, *results);
+    display::DecodedRowDrawer drawer(doc.decoders, *results);
     display::PaintInputs inputs = s.Inputs();
     inputs.decoded = &drawer;
     QImage frame = Image(Place::Frame), screen = Image(Place::Screen);

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "base/RecordingCanvas.h"
+#include "decode/DecodeAndDraw.h"  // tests/decode
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
-#include "display/AnnotationDrawing.h"
 
 namespace {
 

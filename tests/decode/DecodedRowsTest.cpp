@@ -7,7 +7,7 @@
 
 #include "CaptureFixture.h"
 #include "base/RecordingCanvas.h"
-#include "display/DecoderRowDrawer.h"
+#include "display/DecodedRowDrawer.h"
 #include "display/WaveformLayout.h"
 #include "display/WaveformPainter.h"
 #include "document/CLADoc.h"
@@ -45,7 +45,7 @@ class DecodedRows : public ::testing::Test {
     display::TimeBaseInput TimeBase() const { return {doc->hardware.SamplePeriod(), false}; }
     void Paint(RecordingCanvas& canvas) { Paint(canvas, doc->decoded); }
     void Paint(RecordingCanvas& canvas, DecodedResults& results) {
-        display::DecoderRowDrawer drawer(doc->decoders, results);
+        display::DecodedRowDrawer drawer(doc->decoders, results);
         display::PaintInputs in;
         in.timeBase = TimeBase();
         in.decoded = &drawer;

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "CaptureFixture.h"
+#include "DecodeAndDraw.h"
 #include "base/RecordingCanvas.h"
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
 #include "decode/SPIDecode.h"
-#include "display/AnnotationDrawing.h"
 
 using display::RecordingCanvas;
 using Op = display::RecordingCanvas::Op;

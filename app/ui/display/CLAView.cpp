@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "acquisition/AcquisitionCodes.h"
-#include "display/DecoderRowDrawer.h"
+#include "display/DecodedRowDrawer.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 #include "ui/display/AutoSetProgress.h"
@@ -52,7 +52,7 @@ CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
     arrow_->setAutoRaise(true);
     arrow_->setToolTip("Hide or show the control panel");
     connect(arrow_, &QToolButton::clicked, this, [this] { SetPanelVisible(!panelVisible_); });
-    decoded_ = std::make_unique<display::DecoderRowDrawer>(doc_.decoders, doc_.decoded);
+    decoded_ = std::make_unique<display::DecodedRowDrawer>(doc_.decoders, doc_.decoded);
     window_->SetDecodedRowDrawer(decoded_.get());
 
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {

@@ -26,7 +26,7 @@ class QScrollBar;
 class QToolButton;
 class WaveformWindow;
 namespace display {
-class DecoderRowDrawer;
+class DecodedRowDrawer;
 }
 
 // The dialogs and frame parts the view's commands open; an entry without one is disabled.
@@ -176,7 +176,7 @@ class CLAView : public QWidget, public CommandFlowListener {
     PromptRelay relay_;
     CHardThread thread_;
     CommandFlow flow_;
-    std::unique_ptr<display::DecoderRowDrawer> decoded_;
+    std::unique_ptr<display::DecodedRowDrawer> decoded_;
     WaveformWindow* window_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;

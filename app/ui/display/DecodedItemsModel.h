@@ -4,8 +4,8 @@
 #include <QAbstractTableModel>
 #include <vector>
 
+#include "decode/DecodedTable.h"
 #include "decode/DecoderSet.h"
-#include "display/DecodedTable.h"
 
 class DecodedItemsModel : public QAbstractTableModel {
     Q_OBJECT

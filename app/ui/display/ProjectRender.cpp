@@ -1,7 +1,7 @@
 // A project's waveform picture drawn without a window on screen.
 #include "ui/display/ProjectRender.h"
 
-#include "display/DecoderRowDrawer.h"
+#include "display/DecodedRowDrawer.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 #include "ui/display/ViewPicture.h"
@@ -15,7 +15,7 @@ bool RenderProjectPicture(CLADoc& doc, const std::string& projectPath, const std
                           int width, int height) {
     if (!ReadProject(doc, projectPath)) return false;
     doc.untitled = 0;
-    display::DecoderRowDrawer decoded(doc.decoders, doc.decoded);
+    display::DecodedRowDrawer decoded(doc.decoders, doc.decoded);
     WaveformWindow window;
     window.resize(width, height);
     window.SetDecodedRowDrawer(&decoded);

@@ -14,7 +14,7 @@
 class CLADoc;
 
 namespace display {
-class DecodedRowDrawer;
+class DecodedRowHook;
 }
 
 class WaveformWindow : public QWidget {
@@ -26,7 +26,7 @@ class WaveformWindow : public QWidget {
 
     void SetDocument(CLADoc* doc);
     CLADoc* Document() const { return doc_; }
-    void SetDecodedRowDrawer(display::DecodedRowDrawer* drawer) { decoded_ = drawer; }
+    void SetDecodedRowDrawer(display::DecodedRowHook* drawer) { decoded_ = drawer; }
 
     display::WaveformLayout& Layout() { return layout_; }
     const display::WaveformLayout& Layout() const { return layout_; }
@@ -85,7 +85,7 @@ class WaveformWindow : public QWidget {
     void ToggleExpanded(int item);            // an item index outside the list is ignored
 
     CLADoc* doc_ = nullptr;
-    display::DecodedRowDrawer* decoded_ = nullptr;
+    display::DecodedRowHook* decoded_ = nullptr;
     display::WaveformLayout layout_;
     CaptureBuffer shown_;  // the copy of the capture the last paint drew
     QImage frame_;         // off-screen picture of the whole client area, freed on resize

@@ -11,7 +11,7 @@
 #include <QStatusBar>
 #include <fstream>
 
-#include "display/DecodedTable.h"
+#include "decode/DecodedTable.h"
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
 #include "document/ProjectFile.h"

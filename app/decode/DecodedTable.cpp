@@ -1,5 +1,5 @@
 // The decoded-data table built from the kept decoded rows.
-#include "display/DecodedTable.h"
+#include "decode/DecodedTable.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "decode/CaptureFixture.h"
-#include "display/DecodedTable.h"
+#include "decode/DecodedTable.h"
 #include "document/CLADoc.h"
 
 namespace {

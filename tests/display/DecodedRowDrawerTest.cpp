@@ -5,7 +5,7 @@
 #include "base/RecordingCanvas.h"
 #include "decode/DecodedResults.h"
 #include "decode/DecoderSet.h"
-#include "display/DecoderRowDrawer.h"
+#include "display/DecodedRowDrawer.h"
 #include "display/WaveformPainter.h"
 
 using display::RecordingCanvas;
@@ -13,7 +13,7 @@ using Op = RecordingCanvas::Op;
 
 namespace {
 
-TEST(DecoderRowDrawer, NameCellsAndTracesOfEnabledDecoders) {
+TEST(DecodedRowDrawer, NameCellsAndTracesOfEnabledDecoders) {
     LayoutFixture f;
     DecoderSet decoders;
     decoders.ResetDefaults();
@@ -24,7 +24,7 @@ TEST(DecoderRowDrawer, NameCellsAndTracesOfEnabledDecoders) {
     for (int i = 0; i < kCaptureWords; ++i) f.capture.words[i] = (i / 7) & 1 ? 0x5 : 0x0;
 
     DecodedResults results;
-    display::DecoderRowDrawer drawer(decoders, results);
+    display::DecodedRowDrawer drawer(decoders, results);
     display::PaintInputs inputs;
     inputs.decoded = &drawer;
     RecordingCanvas canvas;

@@ -1,5 +1,5 @@
 // Decoded-protocol rows: the name cell and the dispatch of the trace to its decoder.
-#include "display/DecoderRowDrawer.h"
+#include "display/DecodedRowDrawer.h"
 
 #include "base/DisplaySettings.h"
 #include "decode/DecodedResults.h"
@@ -8,7 +8,7 @@
 
 namespace display {
 
-void DecoderRowDrawer::DrawNameCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& cell) {
+void DecodedRowDrawer::DrawNameCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& cell) {
     const DisplayRow& row = ctx.layout.Rows()[rowIndex];
     std::string name;
     switch (row.subject) {
@@ -31,7 +31,7 @@ void DecoderRowDrawer::DrawNameCell(Canvas& canvas, const PaintContext& ctx, int
                     kAlignLeft | kAlignVCenter);
 }
 
-void DecoderRowDrawer::DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& band) {
+void DecodedRowDrawer::DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int rowIndex, const Rect& band) {
     const DisplayRow& row = ctx.layout.Rows()[rowIndex];
     DecoderGeometry geometry;
     geometry.x0 = ctx.x0;
