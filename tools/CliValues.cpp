@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/SampleRates.h"
 #include "base/SignalTable.h"
 
 namespace cli {
@@ -41,6 +42,13 @@ std::optional<int> SignalNamed(const std::string& text) {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (int s = 0; s < kSignalCount; ++s)
         if (DefaultSignalName(s) == name) return s;
+    return std::nullopt;
+}
+
+std::optional<int> RateNamed(const std::string& text) {
+    if (const auto index = IntegerIn(text, 0, kRateCount - 1)) return static_cast<int>(*index);
+    for (int i = 0; i < kRateCount; ++i)
+        if (text == kRateNames[i]) return i;
     return std::nullopt;
 }
 

@@ -15,6 +15,8 @@ std::optional<long long> IntegerIn(const std::string& text, long long lo, long l
 std::optional<double> NumberIn(const std::string& text, double lo, double hi);
 // A default signal name (ACLK, BCLK, A0-A15, B0-B15, in any case) or a signal index 0-33.
 std::optional<int> SignalNamed(const std::string& text);
+// A rate text as the Sample Rate list names it ("800 KS/s") or its index 0-17.
+std::optional<int> RateNamed(const std::string& text);
 // COUNT signals separated by commas.
 std::optional<std::vector<int>> SignalList(const std::string& text, std::size_t count);
 

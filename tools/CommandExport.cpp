@@ -10,15 +10,17 @@
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
 #include "document/ProjectFile.h"
+#include "document/SigrokSession.h"
 #include "document/VcdProject.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--vectors]|-\n";
+constexpr const char* kUsage =
+    "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--vectors]|OUT.sr|-\n";
 
 bool HasTableExtension(const std::string& path) {
     return shell::EndsWithNoCase(path, ".csv") || shell::EndsWithNoCase(path, ".txt") ||
-           shell::EndsWithNoCase(path, ".vcd");
+           shell::EndsWithNoCase(path, ".vcd") || shell::EndsWithNoCase(path, ".sr");
 }
 
 // Progress on a terminal's standard error, a few times a second; nothing when it is not a
@@ -98,6 +100,8 @@ int RunExport(const std::vector<std::string>& given) {
     TerminalProgress terminal;
     const bool ok = shell::EndsWithNoCase(args[1], ".vcd")
                         ? ExportVcd(args[1], VcdSourceOf(doc, vectors), error)
+                    : shell::EndsWithNoCase(args[1], ".sr")
+                        ? ExportSigrokSession(args[1], VcdSourceOf(doc), error)
                         : ExportSamples(args[1], source, error, isatty(STDERR_FILENO) ? &terminal : nullptr);
     terminal.Finish();
     if (!ok) {
@@ -110,7 +114,7 @@ int RunExport(const std::vector<std::string>& given) {
 }  // namespace
 
 KORVIX_CLI_COMMAND(command_export, "export", "write the CSV/TXT sample table or a VCD file of IN.kvx",
-                   "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--vectors]|-\n"
+                   "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--vectors]|OUT.sr|-\n"
                    "\n"
                    "Reads the project IN as the program loads it and writes its sample table as\n"
                    "File > Export As CSV File does (TXT files hold the same content); \"-\" writes\n"
@@ -129,6 +133,12 @@ KORVIX_CLI_COMMAND(command_export, "export", "write the CSV/TXT sample table or 
                    "--vectors also writes one vector per bus row (\"$var wire 34 C NewBus1\n"
                    "[33:0]\"), which GTKWave shows as the bus; libsigrok reads one-bit wires only\n"
                    "and reads no sample of such a dump. --wires-only, the default, is still taken.\n"
+                   "\n"
+                   "OUT.sr is a sigrok session file (version 2) that sigrok-cli and PulseView\n"
+                   "open: the 34 signals as logic probes under their names, 5 bytes per sample,\n"
+                   "at the capture's sample rate (none with an external clock). A compressed\n"
+                   "capture is expanded to its samples, at most 8388608; a longer one is refused\n"
+                   "with its size.\n"
                    "\n"
                    "A compressed capture is written sample by sample. The file is written through a\n"
                    "temporary file in OUT's folder, so a failed export leaves an existing OUT whole.\n"

@@ -1,109 +1,190 @@
-// korvix-cli import: reads a value change dump into a new project.
-#include <algorithm>
+// korvix-cli import: reads a value change dump or a sigrok session into a new project.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "CliCommand.h"
+#include "CliOptions.h"
+#include "CliValues.h"
 #include "acquisition/HardwareSession.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
+#include "document/SigrokSession.h"
 #include "document/VcdProject.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: korvix-cli import IN.vcd OUT.kvx --rate INDEX\n";
+constexpr const char* kCommand = "import";
+constexpr std::size_t kStdinMaxBytes = std::size_t{256} << 20;
+constexpr char kZipMagic[] = "PK\x03\x04";
 
-bool ReadRate(const std::string& text, int& rate) {
-    if (text.empty() || text.size() > 2) return false;
-    rate = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        rate = rate * 10 + (c - '0');
+struct Request {
+    std::string in, out;
+    std::optional<int> rate;
+    uint64_t start = 0;
+    std::vector<std::string> wires;
+    bool list = false;
+};
+
+// Fills `r`; a usage error's status, or -1 when the arguments are good.
+int ParseRequest(const std::vector<std::string>& args, Request& r) {
+    cli::ParsedArgs parsed;
+    std::string error;
+    if (!cli::ParseArgs(args, {{"rate", true}, {"wires", true}, {"start", true}, {"list", false}}, parsed,
+                        error))
+        return cli::UsageError(kCommand, error);
+    r.list = parsed.Has("list");
+    if (parsed.operands.size() != (r.list ? 1u : 2u))
+        return cli::UsageError(kCommand, r.list ? "--list takes IN only" : "give IN and OUT.kvx");
+    r.in = parsed.operands[0];
+    if (!r.list) r.out = parsed.operands[1];
+    if (r.out == "-")
+        return cli::UsageError(kCommand, "a project is written to a file, not to standard output");
+    if (parsed.Has("rate")) {
+        r.rate = cli::RateNamed(parsed.Value("rate"));
+        if (!r.rate)
+            return cli::UsageError(kCommand,
+                                   cli::Refusal("--rate", "a rate text such as \"800 KS/s\" or an index 0-17",
+                                                parsed.Value("rate")));
     }
-    return rate < kRateCount;
+    if (parsed.Has("start")) {
+        const auto start = cli::IntegerIn(parsed.Value("start"), 0, INT64_MAX);
+        if (!start)
+            return cli::UsageError(kCommand,
+                                   cli::Refusal("--start", "a sample number", parsed.Value("start")));
+        r.start = static_cast<uint64_t>(*start);
+    }
+    if (parsed.Has("wires")) r.wires = SplitWireList(parsed.Value("wires"));
+    return -1;
+}
+
+// The whole input, bounded: a session is read by random access, so standard input is kept.
+bool ReadAll(const std::string& path, std::string& bytes, std::string& error) {
+    std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = "can't be opened";
+        return false;
+    }
+    char block[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
+        if (bytes.size() + n > kStdinMaxBytes) {
+            error = "can't be read: it is larger than 256 MB";
+            if (f != stdin) std::fclose(f);
+            return false;
+        }
+        bytes.append(block, n);
+    }
+    const bool failed = std::ferror(f) != 0;
+    if (f != stdin) std::fclose(f);
+    if (failed) error = "can't be read";
+    return !failed;
+}
+
+bool LooksLikeZip(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[4] = {};
+    return in.read(head, 4) && std::equal(head, head + 4, kZipMagic);
+}
+
+void PrintWires(const std::vector<ForeignWire>& wires) {
+    for (const ForeignWire& w : wires) std::printf("%s\n", w.path.c_str());
+}
+
+int Finish(CLADoc& doc, const Request& r, const VcdCapture& capture, int rate) {
+    for (const std::string& n : capture.notes)
+        std::fprintf(stderr, "korvix-cli: %s: %s\n", r.in.c_str(), n.c_str());
+    LoadVcdCapture(doc, capture, rate);
+    std::string message;
+    ProjectChanges changes;
+    if (!WriteProject(doc, r.out, &message, &changes)) {
+        std::fprintf(stderr, "korvix-cli: %s: %s\n", r.out.c_str(), message.c_str());
+        return cli::kExitFile;
+    }
+    for (const std::string& c : changes)
+        std::fprintf(stderr, "korvix-cli: %s: %s\n", r.out.c_str(), c.c_str());
+    return cli::kExitOk;
+}
+
+int ImportSession(const Request& r, const std::string* bytes) {
+    SigrokSession session;
+    std::string error;
+    if (!(bytes ? session.OpenBytes(*bytes, error) : session.OpenFile(r.in, error)))
+        return cli::FileError(r.in, error);
+    if (r.list) {
+        PrintWires(session.Wires());
+        return cli::kExitOk;
+    }
+    CLADoc doc;
+    const int rate = r.rate                       ? *r.rate
+                     : session.SampleRate() > 0.0 ? NearestRateIndex(doc, session.SampleRate())
+                                                  : -1;
+    if (rate < 0) return cli::UsageError(kCommand, "the session names no sample rate: give --rate");
+    VcdCapture capture;
+    if (!session.Read({doc.hardware.samplePeriods[static_cast<std::size_t>(rate)], r.start, r.wires}, capture,
+                      error))
+        return cli::FileError(r.in, error);
+    if (!r.rate)
+        std::fprintf(stderr, "korvix-cli: %s: sampled at %s, the rate nearest to the session's\n",
+                     r.in.c_str(), doc.hardware.rateNames[static_cast<std::size_t>(rate)].c_str());
+    return Finish(doc, r, capture, rate);
+}
+
+int ImportDump(const Request& r, const std::string& text) {
+    CLADoc doc;
+    if (r.list) return cli::UsageError(kCommand, "--list reads sigrok sessions");
+    if (!r.rate) return cli::UsageError(kCommand, "a value change dump needs --rate");
+    VcdCapture vcd;
+    std::string error;
+    const double period = doc.hardware.samplePeriods[static_cast<std::size_t>(r.rate.value_or(0))];
+    if (!ReadVcd(text, period, vcd, error)) return cli::FileError(r.in, error);
+    return Finish(doc, r, vcd, *r.rate);
 }
 
 int RunImport(const std::vector<std::string>& args) {
-    int rate = -1;
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--rate" && i + 1 < args.size()) {
-            if (!ReadRate(args[++i], rate)) {
-                std::fprintf(stderr, "korvix-cli: --rate takes an index 0-%d\n", kRateCount - 1);
-                return 2;
-            }
-        } else {
-            files.push_back(args[i]);
-        }
-    }
-    if (files.size() != 2 || rate < 0) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    // A folder has no size to read by and a pipe would block or never end: only regular
-    // files are read.
+    Request r;
+    if (const int status = ParseRequest(args, r); status >= 0) return status;
     std::error_code ec;
-    const auto status = std::filesystem::status(files[0], ec);
-    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        std::fprintf(stderr, "korvix-cli: %s: can't be read: not a regular file\n", files[0].c_str());
-        return 1;
-    }
-    std::ifstream in(files[0], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "korvix-cli: %s: can't be opened\n", files[0].c_str());
-        return 1;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    if (size >= 0 && static_cast<std::size_t>(size) > kVcdMaxBytes) {
-        std::fprintf(stderr, "korvix-cli: %s: This VCD file can't be read: it is larger than 256 MB\n",
-                     files[0].c_str());
-        return 1;
-    }
-    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
-    if (size < 0 || !in.read(text.data(), size)) {
-        std::fprintf(stderr, "korvix-cli: %s: can't be read\n", files[0].c_str());
-        return 1;
-    }
-
-    CLADoc doc;
-    VcdCapture vcd;
+    const auto status = std::filesystem::status(r.in, ec);
+    if (r.in != "-" && !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return cli::FileError(r.in, "can't be read: not a regular file");
+    if (r.in != "-" && LooksLikeZip(r.in)) return ImportSession(r, nullptr);
+    std::string bytes;
     std::string error;
-    if (!ReadVcd(text, doc.hardware.samplePeriods[rate], vcd, error)) {
-        std::fprintf(stderr, "korvix-cli: %s: %s\n", files[0].c_str(), error.c_str());
-        return 1;
-    }
-    for (const std::string& n : vcd.notes)
-        std::fprintf(stderr, "korvix-cli: %s: %s\n", files[0].c_str(), n.c_str());
-    LoadVcdCapture(doc, vcd, rate);
-    std::string message;
-    ProjectChanges changes;
-    if (!WriteProject(doc, files[1], &message, &changes)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        return 1;
-    }
-    for (const std::string& c : changes) std::fprintf(stderr, "korvix-cli: %s\n", c.c_str());
-    return 0;
+    if (!ReadAll(r.in, bytes, error)) return cli::FileError(r.in, error);
+    if (bytes.compare(0, 4, kZipMagic) == 0) return ImportSession(r, &bytes);
+    return ImportDump(r, bytes);
 }
 
 }  // namespace
 
-KORVIX_CLI_COMMAND(command_import, "import", "read a VCD file's one-bit wires into a new project",
-                   "usage: korvix-cli import IN.vcd OUT.kvx --rate INDEX\n"
+KORVIX_CLI_COMMAND(command_import, "import", "read a VCD file or a sigrok session into a new project",
+                   "usage: korvix-cli import IN.vcd|IN.sr|- OUT.kvx [--rate RATE] [--wires NAME,...]\n"
+                   "                                        [--start SAMPLE]\n"
+                   "       korvix-cli import IN --list\n"
                    "\n"
-                   "Reads up to 34 one-bit wires of the value change dump IN and writes a new\n"
-                   "project holding its first 2048 samples at the sample rate INDEX (0-17, the\n"
-                   "Sample Rate list: 0 is \"500 MS/s\", 10 \"800 KS/s\"). Sample k takes each wire's\n"
-                   "last value at or before the dump's first time + k sample periods. A wire named\n"
-                   "like a signal (ACLK, BCLK, A0-A15, B0-B15, any case) takes that signal, the\n"
-                   "others the free signals in list order; each signal is named after its wire.\n"
-                   "x and z read as 0; wider vectors and reals are skipped. Each such reading is\n"
-                   "noted on standard error.\n"
+                   "Reads a value change dump (IEEE 1364 VCD) or a sigrok session file (.sr, as\n"
+                   "sigrok-cli and PulseView save them) and writes a new project holding 2048\n"
+                   "samples at the sample rate RATE: a rate text of the Sample Rate list\n"
+                   "(\"800 KS/s\") or its index 0-17 (0 is \"500 MS/s\", 10 \"800 KS/s\"). Sample k\n"
+                   "takes each wire's last value at or before the first time + k sample periods.\n"
+                   "\"-\" reads standard input. The kind of file is told by its first bytes.\n"
                    "\n"
-                   "Exit status: 0 written; 1 IN can't be read (the reason on standard error: a\n"
-                   "malformed file, no one-bit wire, more than 34) or OUT not written; 2 wrong\n"
-                   "arguments.\n",
+                   "Up to 34 one-bit wires (VCD) or logic probes (.sr) are taken: all of them\n"
+                   "when there are at most 34, else those named by --wires, in that order. A wire\n"
+                   "is named by its name or, where names repeat in other scopes, by its scope\n"
+                   "path (\"tb.dut.clk\"); --list prints every wire's path. A wire named like a\n"
+                   "signal (ACLK, BCLK, A0-A15, B0-B15, any case) takes that signal, the others\n"
+                   "the free signals in list order; each signal is named after its wire.\n"
+                   "\n"
+                   "VCD: --rate is needed. x and z read as 0; wider vectors and reals are skipped.\n"
+                   ".sr: without --rate the rate nearest to the session's is taken; --start\n"
+                   "SAMPLE (default 0) is the session's sample that becomes sample 0. Analog\n"
+                   "channels are skipped; past the session's end its last value is held.\n"
+                   "Each such reading is noted on standard error.\n"
+                   "\n"
+                   "Exit status: 0 written; 1 IN can't be read (\"korvix-cli: IN: reason\" on\n"
+                   "standard error: a malformed file, no one-bit wire, more than 34 without\n"
+                   "--wires) or OUT not written; 2 wrong arguments.\n",
                    RunImport);

@@ -2,6 +2,7 @@
 #include "document/VcdProject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/CLADoc.h"
 
@@ -21,4 +22,18 @@ VcdSource VcdSourceOf(const CLADoc& doc, bool vectors) {
     const bool external = doc.hardware.externalClock.load() != 0;
     return {doc.ShownCapture(), &doc.signalTable, &doc.rows, external ? 0.0 : doc.hardware.SamplePeriod(),
             vectors};
+}
+
+int NearestRateIndex(const CLADoc& doc, double hertz) {
+    int best = 0;
+    double bestDistance = INFINITY;
+    for (int i = 0; i < kRateCount; ++i) {
+        const double distance =
+            std::fabs(std::log(hertz * doc.hardware.samplePeriods[static_cast<std::size_t>(i)]));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
 }

@@ -238,6 +238,9 @@ constexpr char kBuiltInText[] =
     "30202=Buses are written:\r\n"
     "30203=As their one-bit wires (read by every viewer, PulseView too)\r\n"
     "30204=Also as vectors (GTKWave; PulseView then reads no sample)\r\n"
+    "30205=Export As Sigrok Session File...\r\n"
+    "30206=Import Sigrok Session File...\r\n"
+    "30207=Sigrok Session File(*.sr)|*.sr|All Files(*.*)|*.*||\r\n"
     // The view's File entries beside the menu resource
     "30101=Save Project As...\r\n"
     "30102=Recent Projects\r\n"

@@ -31,5 +31,9 @@ constexpr int kTextVcdFormTitle = 30201;
 constexpr int kTextVcdFormLabel = 30202;
 constexpr int kTextVcdFormWires = 30203;
 constexpr int kTextVcdFormVectors = 30204;
+// sigrok session files.
+constexpr int kTextExportSigrok = 30205;
+constexpr int kTextImportSigrok = 30206;
+constexpr int kTextSigrokFilter = 30207;
 
 }  // namespace shell

@@ -38,7 +38,7 @@ TEST(LanguageTable, BuiltInTexts) {
     EXPECT_EQ(table.CurrentIndex(), -1);
     EXPECT_EQ(table.ItemCount(),
               193u + 23u + 5u +
-                  4u);  // and the program's own additions, ids 30001 … 30023, 30101 … 30105, 30201 … 30204
+                  7u);  // and the program's own additions, ids 30001 … 30023, 30101 … 30105, 30201 … 30207
 }
 
 TEST(LanguageTable, ControlTextComparesDecimalValues) {

@@ -61,7 +61,9 @@ TEST_F(ToolsFixture, EntriesFollowExportAsBmpAndLeaveThePositionPathsAlone) {
     ASSERT_GE(bmp, 0);
     EXPECT_EQ(file.at(bmp + 1), tools->ExportVcdAction());
     EXPECT_EQ(file.at(bmp + 2), tools->ImportVcdAction());
-    EXPECT_EQ(file.at(bmp + 3), tools->ExportDecodedAction());
+    EXPECT_EQ(file.at(bmp + 3), tools->ExportSigrokAction());
+    EXPECT_EQ(file.at(bmp + 4), tools->ImportSigrokAction());
+    EXPECT_EQ(file.at(bmp + 5), tools->ExportDecodedAction());
     // The language table still finds "Export As BMP File" and the entry after it where they were.
     MenuBarTexts texts(frame->menuBar());
     const int bmpPath[] = {0, 6};
@@ -147,6 +149,31 @@ TEST_F(ToolsFixture, VcdExportThenImportGivesTheSameSamples) {
     ASSERT_TRUE(tools->ImportVcdFile(path, doc.hardware.rateIndex.load()));
     EXPECT_EQ(doc.Capture().Snapshot().words, before);
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ToolsFixture, SigrokSessionExportThenImportGivesTheSameSamplesAndRate) {
+    TempFolder folder;
+    doc.NewDocumentDefaults();
+    doc.hardware.rateIndex = 12;
+    doc.Capture().Edit([](CaptureBuffer& c) {
+        for (int w = 0; w < kCaptureWords; ++w)
+            c.words[w] = (static_cast<uint64_t>(w) * 2654435761u) & 0x3FFFFFFFFull;
+    });
+    frame->View()->Waveform()->SetDocument(&doc);
+    frame->View()->Waveform()->Render();
+    const std::string path = folder.File("c.sr");
+    prompts.files.push_back(path);
+    ASSERT_TRUE(tools->ExportSigrok());
+    EXPECT_EQ(prompts.fileTypes.back(), "sr|Sigrok Session File(*.sr)|*.sr|All Files(*.*)|*.*||");
+    const auto before = doc.Capture().Snapshot().words;
+    doc.Capture().Edit([](CaptureBuffer& c) { c.words.fill(0); });
+    doc.hardware.rateIndex = 3;
+    ASSERT_TRUE(tools->ImportSigrokFile(path, -1));  // the session's own rate
+    EXPECT_EQ(doc.hardware.rateIndex.load(), 12);
+    EXPECT_EQ(doc.Capture().Snapshot().words, before);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_FALSE(tools->ImportSigrokFile(folder.File("missing.sr"), -1));
+    ASSERT_EQ(prompts.messages.size(), 1u);
 }
 
 // The sample-rate question of the import speaks the chosen language, its buttons too;

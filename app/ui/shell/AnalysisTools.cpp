@@ -15,6 +15,7 @@
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
 #include "document/ProjectFile.h"
+#include "document/SigrokSession.h"
 #include "document/VcdProject.h"
 #include "language/LanguageTable.h"
 #include "shell/ExtraTexts.h"
@@ -68,12 +69,16 @@ AnalysisTools::AnalysisTools(FrameHost& host, CLADoc& doc, shell::LanguageTable&
 
     exportVcd_ = new QAction(this);
     importVcd_ = new QAction(this);
+    exportSigrok_ = new QAction(this);
+    importSigrok_ = new QAction(this);
     exportDecoded_ = new QAction(this);
     if (QMenu* file = MenuOf(frame, host.Action(shell::MenuCommand::kExportBmp))) {
         QAction* bmp = host.Action(shell::MenuCommand::kExportBmp);
         InsertAfter(file, bmp, exportVcd_);
         InsertAfter(file, exportVcd_, importVcd_);
-        InsertAfter(file, importVcd_, exportDecoded_);
+        InsertAfter(file, importVcd_, exportSigrok_);
+        InsertAfter(file, exportSigrok_, importSigrok_);
+        InsertAfter(file, importSigrok_, exportDecoded_);
     }
     previousCapture_ = new QAction(this);
     nextCapture_ = new QAction(this);
@@ -90,6 +95,8 @@ AnalysisTools::AnalysisTools(FrameHost& host, CLADoc& doc, shell::LanguageTable&
         InsertAfter(view, host.Action(shell::MenuCommand::kShowMeasurement), toggle);
     connect(exportVcd_, &QAction::triggered, this, [this] { ExportVcd(); });
     connect(importVcd_, &QAction::triggered, this, [this] { ImportVcd(); });
+    connect(exportSigrok_, &QAction::triggered, this, [this] { ExportSigrok(); });
+    connect(importSigrok_, &QAction::triggered, this, [this] { ImportSigrok(); });
     connect(exportDecoded_, &QAction::triggered, this, [this] { ExportDecodedCsv(); });
 
     pointerPane_ = new QLabel(&frame);
@@ -128,6 +135,8 @@ QString AnalysisTools::Text(int id) const {
 void AnalysisTools::ApplyLanguage() {
     exportVcd_->setText(Text(shell::kTextExportVcd));
     importVcd_->setText(Text(shell::kTextImportVcd));
+    exportSigrok_->setText(Text(shell::kTextExportSigrok));
+    importSigrok_->setText(Text(shell::kTextImportSigrok));
     exportDecoded_->setText(Text(shell::kTextExportDecodedCsv));
     previousCapture_->setText(Text(shell::kTextPreviousCapture));
     nextCapture_->setText(Text(shell::kTextNextCapture));
@@ -189,7 +198,7 @@ std::optional<bool> AnalysisTools::ChooseVcdVectors() {
     return dialog.textValue() == forms[1];
 }
 
-std::optional<int> AnalysisTools::ChooseRate() {
+std::optional<int> AnalysisTools::ChooseRate(int offered) {
     QStringList names;
     for (const std::string& n : doc_.hardware.rateNames) names << QString::fromStdString(n);
     QInputDialog dialog(&frame_.Window());
@@ -197,7 +206,7 @@ std::optional<int> AnalysisTools::ChooseRate() {
     dialog.setLabelText(Text(shell::kTextVcdRateLabel));
     dialog.setComboBoxItems(names);
     dialog.setComboBoxEditable(false);
-    dialog.setTextValue(names.value(doc_.hardware.rateIndex.load()));
+    dialog.setTextValue(names.value(offered));
     // The program's own Ok and Cancel captions, as in its other dialogs.
     dialog.setOkButtonText(Text(ui::kTextOk));
     dialog.setCancelButtonText(Text(ui::kTextCancel));
@@ -210,7 +219,7 @@ bool AnalysisTools::ImportVcd() {
     const auto path = doc_.prompts->ChooseOpenFile(WithoutEllipsis(Text(shell::kTextImportVcd)).toStdString(),
                                                    "vcd", language_.GetText(shell::kTextVcdFilter));
     if (!path) return false;
-    const auto rate = ChooseRate();
+    const auto rate = ChooseRate(doc_.hardware.rateIndex.load());
     if (!rate || *rate < 0) return false;
     return ImportVcdFile(*path, *rate);
 }
@@ -240,13 +249,70 @@ bool AnalysisTools::ImportVcdFile(const std::string& path, int rateIndex) {
         doc_.ShowMessage(error);
         return false;
     }
+    LoadImported(vcd, rateIndex);
+    return true;
+}
+
+void AnalysisTools::LoadImported(const VcdCapture& capture, int rateIndex) {
     CLAView* view = frame_.View();
     if (view) view->StopAndWait();
     {
         std::lock_guard lock(doc_.editMutex);
-        LoadVcdCapture(doc_, vcd, rateIndex);
+        LoadVcdCapture(doc_, capture, rateIndex);
     }
     if (view) view->RebuildFromDocument();
+}
+
+bool AnalysisTools::ExportSigrok() {
+    if (!frame_.View() || !doc_.prompts) return false;
+    const auto path =
+        doc_.prompts->ChooseSaveFile(WithoutEllipsis(Text(shell::kTextExportSigrok)).toStdString(), "sr",
+                                     language_.GetText(shell::kTextSigrokFilter));
+    return path && ExportSigrokFile(*path);
+}
+
+bool AnalysisTools::ExportSigrokFile(const std::string& path) {
+    CLAView* view = frame_.View();
+    if (!view) return false;
+    const double period = doc_.hardware.externalClock.load() ? 0.0 : doc_.hardware.SamplePeriod();
+    const VcdSource source{view->Waveform()->ShownCapture(), &doc_.signalTable, &doc_.rows, period};
+    std::string error;
+    if (ExportSigrokSession(path, source, error)) return true;
+    doc_.ShowMessage(SaveFailedMessage(language_, error));
+    return false;
+}
+
+bool AnalysisTools::ImportSigrok() {
+    if (!doc_.prompts) return false;
+    const auto path =
+        doc_.prompts->ChooseOpenFile(WithoutEllipsis(Text(shell::kTextImportSigrok)).toStdString(), "sr",
+                                     language_.GetText(shell::kTextSigrokFilter));
+    if (!path) return false;
+    SigrokSession session;
+    std::string error;
+    int offered = doc_.hardware.rateIndex.load();
+    if (session.OpenFile(*path, error) && session.SampleRate() > 0.0)
+        offered = NearestRateIndex(doc_, session.SampleRate());
+    const auto rate = ChooseRate(offered);
+    if (!rate || *rate < 0) return false;
+    return ImportSigrokFile(*path, *rate);
+}
+
+bool AnalysisTools::ImportSigrokFile(const std::string& path, int rateIndex) {
+    if (rateIndex >= kRateCount) return false;
+    SigrokSession session;
+    std::string error;
+    VcdCapture capture;
+    bool ok = session.OpenFile(path, error);
+    if (ok && rateIndex < 0)
+        rateIndex = session.SampleRate() > 0.0 ? NearestRateIndex(doc_, session.SampleRate()) : 0;
+    ok = ok && session.Read({doc_.hardware.samplePeriods[static_cast<std::size_t>(rateIndex)], 0, {}},
+                            capture, error);
+    if (!ok) {
+        doc_.ShowMessage(error);
+        return false;
+    }
+    LoadImported(capture, rateIndex);
     return true;
 }
 

@@ -15,6 +15,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
+struct VcdCapture;
 namespace shell {
 class LanguageTable;
 }
@@ -30,6 +31,8 @@ class AnalysisTools : public QObject {
     QLabel* PointerPane() const { return pointerPane_; }
     QAction* ExportVcdAction() const { return exportVcd_; }
     QAction* ImportVcdAction() const { return importVcd_; }
+    QAction* ExportSigrokAction() const { return exportSigrok_; }
+    QAction* ImportSigrokAction() const { return importSigrok_; }
     QAction* ExportDecodedAction() const { return exportDecoded_; }
     QAction* PreviousCaptureAction() const { return previousCapture_; }
     QAction* NextCaptureAction() const { return nextCapture_; }
@@ -53,13 +56,23 @@ class AnalysisTools : public QObject {
     // The import's steps without the dialogs; false (and the message shown) when the file
     // cannot be read, the document unchanged.
     bool ImportVcdFile(const std::string& path, int rateIndex);
+    // File > Export As Sigrok Session File: asks for the file, writes the capture drawn.
+    bool ExportSigrok();
+    bool ExportSigrokFile(const std::string& path);
+    // File > Import Sigrok Session File: asks for the file and the rate (the session's nearest
+    // offered first), then replaces the document's capture as the VCD import does.
+    bool ImportSigrok();
+    // The import's steps without the dialogs; rateIndex -1 takes the rate nearest the session's.
+    bool ImportSigrokFile(const std::string& path, int rateIndex);
     bool ExportDecodedCsv();
     // Re-texts the entries, the panel and its dock from the language table.
     void ApplyLanguage();
 
   private:
     QString Text(int id) const;
-    std::optional<int> ChooseRate();
+    std::optional<int> ChooseRate(int offered);
+    // Stops the acquisition and puts the imported capture into the document.
+    void LoadImported(const VcdCapture& capture, int rateIndex);
     // Whether buses go as vectors too; nullopt when cancelled.
     std::optional<bool> ChooseVcdVectors();
 
@@ -71,6 +84,8 @@ class AnalysisTools : public QObject {
     QLabel* pointerPane_ = nullptr;
     QAction* exportVcd_ = nullptr;
     QAction* importVcd_ = nullptr;
+    QAction* exportSigrok_ = nullptr;
+    QAction* importSigrok_ = nullptr;
     QAction* exportDecoded_ = nullptr;
     QAction* previousCapture_ = nullptr;
     QAction* nextCapture_ = nullptr;

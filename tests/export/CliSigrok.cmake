@@ -1,0 +1,88 @@
+# Captures through sigrok-cli, the reader of PulseView's library, as a user moves them:
+# Korvix → VCD → sigrok and Korvix → .sr → sigrok give the same samples, and a session that
+# sigrok-cli's demo device saves imports with its values. Skipped without sigrok-cli.
+include(${CMAKE_CURRENT_LIST_DIR}/../common/CliScript.cmake)
+
+find_program(SIGROK sigrok-cli)
+if(NOT SIGROK)
+    message("SKIP: sigrok-cli is not installed (Debian package sigrok-cli)")
+    return()
+endif()
+
+# sigrok-cli's CSV of the samples of IN (channels in the order given), into ${var}.
+function(sigrok_csv var in channels)
+    execute_process(COMMAND ${SIGROK} -i ${in} -C ${channels} -O csv:header=false
+                    RESULT_VARIABLE status OUTPUT_VARIABLE csv ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "sigrok-cli -i ${in}: status ${status}\n${err}")
+    endif()
+    set(${var} "${csv}" PARENT_SCOPE)
+endfunction()
+
+function(sigrok_convert in out)
+    execute_process(COMMAND ${SIGROK} -i ${in} -o ${out} RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "sigrok-cli -i ${in} -o ${out}: status ${status}\n${err}")
+    endif()
+endfunction()
+
+function(expect_same a b what)
+    if(NOT a STREQUAL b)
+        file(WRITE ${WORK}/a.txt "${a}")
+        file(WRITE ${WORK}/b.txt "${b}")
+        message(FATAL_ERROR "${what}: the samples differ")
+    endif()
+endfunction()
+
+set(signals ACLK BCLK)
+foreach(k RANGE 15)
+    list(APPEND signals A${k} B${k})
+endforeach()
+string(JOIN "," signals ${signals})
+
+run(0 new ${WORK}/demo.kvx)
+run(0 export ${WORK}/demo.kvx ${WORK}/demo.vcd)
+run(0 export ${WORK}/demo.kvx ${WORK}/demo.sr)
+sigrok_csv(direct ${WORK}/demo.sr ${signals})
+string(REGEX MATCHALL "\n" lines "${direct}")
+list(LENGTH lines count)
+if(NOT count EQUAL 2049)  # the type line, then one line per sample
+    message(FATAL_ERROR "sigrok-cli read ${count} lines of demo.sr, not 2049")
+endif()
+# The capture's own samples, signal by signal: the bus members' columns of the table.
+run(0 export ${WORK}/demo.kvx ${WORK}/demo.csv)
+file(STRINGS ${WORK}/demo.csv table)
+list(SUBLIST table 3 -1 table)
+list(TRANSFORM table REPLACE "^[0-9]+,0x[0-9A-F]+,([01,]*).*" "\\1")
+string(JOIN "\n" table ${table})
+string(FIND "${direct}" "\n" at)
+math(EXPR at "${at} + 1")
+string(SUBSTRING "${direct}" ${at} -1 sampled)
+string(STRIP "${sampled}" sampled)
+expect_same("${sampled}" "${table}" "sigrok-cli's reading of the .sr and the project's table")
+
+# sigrok-cli reads the dump at its time unit (10 ns, 128 per sample); saved as a session
+# and imported at the capture's rate, its samples are the capture's.
+sigrok_convert(${WORK}/demo.vcd ${WORK}/via-vcd.sr)
+run(0 import ${WORK}/via-vcd.sr ${WORK}/via-vcd.kvx --rate "800 KS/s")
+run(0 export ${WORK}/via-vcd.kvx ${WORK}/back.sr)
+sigrok_csv(through ${WORK}/back.sr ${signals})
+expect_same("${through}" "${direct}" "Korvix → VCD → sigrok-cli")
+
+# A session saved by sigrok-cli from its demo device, at the rate of 800 KS/s.
+# Its analog channels are left out here (their skipping is noted, a unit test checks it).
+execute_process(COMMAND ${SIGROK} -d demo -C D0,D1,D2,D3,D4,D5,D6,D7 --config samplerate=781250 --samples 2048
+                        -o ${WORK}/device.sr
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "sigrok-cli -d demo: status ${status}\n${err}")
+endif()
+run(0 import ${WORK}/device.sr ${WORK}/device.kvx)
+expect_in("${err}" "sampled at 800 KS/s")
+run(0 export ${WORK}/device.kvx ${WORK}/device-back.sr)
+sigrok_csv(theirs ${WORK}/device.sr D0,D1,D2,D3,D4,D5,D6,D7)
+sigrok_csv(ours ${WORK}/device-back.sr D0,D1,D2,D3,D4,D5,D6,D7)
+# D0 … D7 took the free signals in list order, ACLK and A0 … A6, under their names.
+run(0 info ${WORK}/device.kvx --json)
+expect_in("${out}" "\"D0\"")
+expect_same("${ours}" "${theirs}" "sigrok-cli's demo session imported")

@@ -1,0 +1,41 @@
+// The options of one korvix-cli command read as GNU programs read theirs (getopt_long):
+// "--name VALUE" and "--name=VALUE", a unique abbreviation of a name, operands before and
+// after the options, "--" ending the options, "-" an operand (standard input or output).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cli {
+
+struct OptionSpec {
+    const char* name;  // without the leading "--"
+    bool takesValue;
+};
+
+struct ParsedArgs {
+    std::vector<std::pair<std::string, std::string>> options;  // (name, value) in the order given
+    std::vector<std::string> operands;
+
+    bool Has(const std::string& name) const;
+    // The last value given to the option; `fallback` when it was not given.
+    std::string Value(const std::string& name, const std::string& fallback = "") const;
+};
+
+// False with `error` set ("unrecognized option '--x'", "option '--rate' requires a value").
+bool ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs, ParsedArgs& out,
+               std::string& error);
+
+// Exit statuses shared by every command.
+constexpr int kExitOk = 0;
+constexpr int kExitFile = 1;   // a file could not be read or written
+constexpr int kExitUsage = 2;  // wrong arguments
+
+// "korvix-cli COMMAND: MESSAGE" and the pointer to the command's help on standard error;
+// returns kExitUsage.
+int UsageError(const std::string& command, const std::string& message);
+// "korvix-cli: FILE: REASON" on standard error; returns kExitFile.
+int FileError(const std::string& file, const std::string& reason);
+
+}  // namespace cli
