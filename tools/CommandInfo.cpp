@@ -6,10 +6,14 @@
 
 #include "CliCommand.h"
 #include "base/JsonText.h"
+#include "base/NumberText.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 
 namespace {
+
+// A float's every digit that matters (as "%.9g" in the C locale).
+constexpr int kVoltDigits = 9;
 
 const char* const kOrderTexts[] = {"LSB on Top, MSB on Bottom", "MSB on Top, LSB on Bottom"};
 const char* const kStyleTexts[] = {"Analog", "Digital"};
@@ -35,9 +39,7 @@ std::string Colour(uint32_t c) {
 }
 
 std::string Volts(float v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.9g", static_cast<double>(v));
-    return b;
+    return shell::FormatGeneral(static_cast<double>(v), kVoltDigits);
 }
 
 // A flat writer for both forms: text lines "key: value" indented by nesting, or JSON.

@@ -7,12 +7,14 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
+#include "base/NumberText.h"
 #include "base/TempFileCleanup.h"
 
 namespace {
@@ -73,10 +75,9 @@ std::string ByteCountText(std::uint64_t bytes) {
     double scaled = static_cast<double>(bytes);
     int unit = -1;
     while (scaled >= 1000 && unit < 5) scaled /= 1000, ++unit;
-    if (unit >= 0)
-        std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), " (%.1f %s)", scaled,
-                      kUnits[unit]);
-    return text;
+    std::string out(text, static_cast<std::size_t>(std::max(n, 0)));
+    if (unit >= 0) out += " (" + shell::FormatFixed(scaled, 1) + " " + kUnits[unit] + ")";
+    return out;
 }
 
 ExportFile::ExportFile(std::string targetPath) : target(std::move(targetPath)) {}

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "base/CaptureBuffer.h"
+#include "base/NumberText.h"
 
 namespace {
 
@@ -18,10 +18,11 @@ constexpr int64_t kKilo = 1000;
 constexpr int64_t kMega = 1000000;
 constexpr int64_t kGiga = 1000000000;
 
-std::string Printf(const char* format, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
+constexpr int kDecimals = 2;
+
+// "%.2f" of the value followed by its unit, in the C locale's form whatever the user's.
+std::string Fixed(double value, const char* unit) {
+    return shell::FormatFixed(value, kDecimals) + unit;
 }
 
 }  // namespace
@@ -30,22 +31,22 @@ std::string FormatTime(double t) {
     const double size = std::fabs(t);
     std::string text;
     if (size < kMicro)
-        text = Printf("%.2fns", t * kToNano);
+        text = Fixed(t * kToNano, "ns");
     else if (size < kMilli)
-        text = Printf("%.2fus", t * kToMicro);
+        text = Fixed(t * kToMicro, "us");
     else if (size < 1)
-        text = Printf("%.2fms", t * kToMilli);
+        text = Fixed(t * kToMilli, "ms");
     else
-        text = Printf("%.2fs", t);
+        text = Fixed(t, "s");
     return t >= 0 ? "+" + text : text;
 }
 
 std::string FormatFrequency(int32_t f) {
     const int64_t size = std::llabs(static_cast<int64_t>(f));
     if (size < kKilo) return std::to_string(f) + "Hz";
-    if (size < kMega) return Printf("%.2fKHz", f * 0.001);
-    if (size < kGiga) return Printf("%.2fMHz", f * 1e-6);
-    return Printf("%.2fGHz", f * 1e-9);
+    if (size < kMega) return Fixed(f * 0.001, "KHz");
+    if (size < kGiga) return Fixed(f * 1e-6, "MHz");
+    return Fixed(f * 1e-9, "GHz");
 }
 
 int32_t CountTransitions(const CaptureBuffer& capture, int64_t a, int64_t b, int signal) {

@@ -2,11 +2,15 @@
 #include "display/PanelRules.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <limits>
+
+#include "base/NumberText.h"
 
 namespace display {
+
+namespace {
+constexpr int kLevelDecimals = 2;
+}  // namespace
 
 const std::array<const char*, kPanelRateCount> kRateTexts = kRateNames;
 
@@ -21,22 +25,21 @@ int ClampRateIndex(int index, bool compressed) {
     return std::clamp(index, 0, kPanelRateCount - 1);
 }
 
-float ParseLevelText(const std::string& text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    auto first = std::find_if_not(text.begin(), text.end(), blank);
-    auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-    if (first >= last) return 0.0f;
-    const std::string trimmed(first, last);
-    char* end = nullptr;
-    const double value = std::strtod(trimmed.c_str(), &end);
-    if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(value)) return 0.0f;
-    return static_cast<float>(value);
+std::optional<float> ParseLevelText(const std::string& text) {
+    const std::optional<double> value = shell::ParseDecimalText(text);
+    if (!value) return std::nullopt;
+    // Beyond a float's range is still far outside the levels' range, which clamps it.
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(*value, -kFloatMax, kFloatMax));
+}
+
+std::string LevelRefusedText(int level, const std::string& text) {
+    return std::string(level == 0 ? "Level A" : "Level B") + ": \"" + text +
+           "\" is not a number. Type the threshold in volts, for example 1.65; the level stays as it was.";
 }
 
 std::string FormatLevelText(float volts) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(volts));
-    return text;
+    return shell::FormatFixed(static_cast<double>(volts), kLevelDecimals);
 }
 
 int StartCaptionId(bool runActive) {

@@ -33,9 +33,12 @@ inline constexpr int kTextSingle = 10062;
 // A compressed capture is raised to at least "200 MS/s"; then 0 … 17.
 int ClampRateIndex(int index, bool compressed);
 
-// A typed level: leading and trailing blanks and tabs allowed; an unreadable text gives 0.
-float ParseLevelText(const std::string& text);
-// A user voltage as the level list shows it ("%.2f").
+// A typed level in volts: leading and trailing blanks and tabs allowed, "1.65" and "1,65"
+// alike; nothing for a text that is not a number, so the level keeps its value.
+std::optional<float> ParseLevelText(const std::string& text);
+// The message for a typed level text that is not a number (level 0 A, 1 B).
+std::string LevelRefusedText(int level, const std::string& text);
+// A user voltage as the level list shows it ("%.2f" in the C locale, whatever the user's).
 std::string FormatLevelText(float volts);
 
 // Text id of the Start button: Start while nothing runs or waits to run, else Stop.

@@ -14,6 +14,7 @@
 #include "ProtocolConstants.h"
 #include "acquisition/HardwareSession.h"
 #include "common/DialogTestSupport.h"
+#include "common/GermanLocale.h"
 #include "language/LanguageTable.h"
 #include "ui/acquisition/CCalibrationDlg.h"
 #include "ui/acquisition/CInstrumentListDlg.h"
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, CalibrationWords,
     ::testing::Values(WordsCase{"Unchanged", {nullptr, nullptr, nullptr, nullptr}, {1100, 2200, 1149, 2250}},
                       WordsCase{"Typed", {"1.25", "2.5", "1.3", "2.45"}, {1250, 2500, 1299, 2450}},
-                      WordsCase{"OneTyped", {nullptr, nullptr, "0.7", nullptr}, {1100, 2200, 699, 2250}}),
+                      WordsCase{"OneTyped", {nullptr, nullptr, "0.7", nullptr}, {1100, 2200, 699, 2250}},
+                      WordsCase{"DecimalCommas", {"1,25", " 2,5 ", "1.3", "2,45"}, {1250, 2500, 1299, 2450}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Calibration, CancelStoresNothing) {
@@ -135,15 +137,19 @@ TEST_F(Calibration, CancelStoresNothing) {
 }
 
 TEST_F(Calibration, AFieldThatIsNoNumberKeepsTheDialogOpen) {
-    DialogMessages messages;
-    emu->SetEepromWord(0, 1, 4321);
-    CCalibrationDlg dialog(language, session);
-    dialog.Edit(1)->setText("");
-    dialog.show();
-    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(messages.texts.size(), 1);
-    EXPECT_EQ(emu->EepromWord(0, 1), 4321);
+    // Also under German, where the C library would read "1.7" as 1 and "abc" as 0.
+    GermanLocale german;
+    for (const char* text : {"", "abc", "1.7V", "inf", "1e39"}) {
+        DialogMessages messages;
+        emu->SetEepromWord(0, 1, 4321);
+        CCalibrationDlg dialog(language, session);
+        dialog.Edit(1)->setText(text);
+        dialog.show();
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible()) << text;
+        EXPECT_EQ(messages.texts.size(), 1) << text;
+        EXPECT_EQ(emu->EepromWord(0, 1), 4321) << text;
+    }
 }
 
 }  // namespace

@@ -2,32 +2,45 @@
 #include <gtest/gtest.h>
 
 #include "base/CaptureBuffer.h"
+#include "common/GermanLocale.h"
 #include "decode/MeasurementFormat.h"
 
 namespace {
 
+struct TimeCase {
+    double t;
+    const char* text;
+};
+constexpr TimeCase kTimeCases[] = {
+    {1.5e-6, "+1.50us"},  {-2.5e-3, "-2.50ms"},   {0, "+0.00ns"},      {2, "+2.00s"},
+    {-4e-7, "-400.00ns"}, {9.99e-7, "+999.00ns"}, {1e-6, "+1.00us"},   {1e-3, "+1.00ms"},
+    {1, "+1.00s"},        {-1, "-1.00s"},         {-5e-10, "-0.50ns"}, {12345.678, "+12345.68s"},
+};
+
+struct FrequencyCase {
+    int32_t f;
+    const char* text;
+};
+constexpr FrequencyCase kFrequencyCases[] = {
+    {999, "999Hz"},          {1000, "1.00KHz"},      {2500000, "2.50MHz"},   {0, "0Hz"},
+    {-999, "-999Hz"},        {-1000, "-1.00KHz"},    {999999, "1000.00KHz"}, {1000000000, "1.00GHz"},
+    {INT32_MIN, "-2.15GHz"}, {INT32_MAX, "2.15GHz"}, {-2500000, "-2.50MHz"},
+};
+
 TEST(FormatTime, Table) {
-    struct Case {
-        double t;
-        const char* text;
-    } cases[] = {
-        {1.5e-6, "+1.50us"},  {-2.5e-3, "-2.50ms"},   {0, "+0.00ns"},      {2, "+2.00s"},
-        {-4e-7, "-400.00ns"}, {9.99e-7, "+999.00ns"}, {1e-6, "+1.00us"},   {1e-3, "+1.00ms"},
-        {1, "+1.00s"},        {-1, "-1.00s"},         {-5e-10, "-0.50ns"}, {12345.678, "+12345.68s"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(FormatTime(c.t), c.text) << c.t;
+    for (const auto& c : kTimeCases) EXPECT_EQ(FormatTime(c.t), c.text) << c.t;
 }
 
 TEST(FormatFrequency, Table) {
-    struct Case {
-        int32_t f;
-        const char* text;
-    } cases[] = {
-        {999, "999Hz"},          {1000, "1.00KHz"},      {2500000, "2.50MHz"},   {0, "0Hz"},
-        {-999, "-999Hz"},        {-1000, "-1.00KHz"},    {999999, "1000.00KHz"}, {1000000000, "1.00GHz"},
-        {INT32_MIN, "-2.15GHz"}, {INT32_MAX, "2.15GHz"}, {-2500000, "-2.50MHz"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(FormatFrequency(c.f), c.text) << c.f;
+    for (const auto& c : kFrequencyCases) EXPECT_EQ(FormatFrequency(c.f), c.text) << c.f;
+}
+
+// The measurement panel's texts keep the point where the C library would write a comma.
+TEST(MeasurementTexts, TheSameUnderAGermanLocale) {
+    GermanLocale german;
+    REQUIRE_GERMAN_LOCALE(german);
+    for (const auto& c : kTimeCases) EXPECT_EQ(FormatTime(c.t), c.text) << c.t;
+    for (const auto& c : kFrequencyCases) EXPECT_EQ(FormatFrequency(c.f), c.text) << c.f;
 }
 
 // Signal 2 toggles at every sample; signal 3 rises once at sample 100.

@@ -19,10 +19,14 @@
 #include "Backend.h"
 #include "CaptureControl.h"
 #include "EmulatorBackend.h"
+#include "SampleStream.h"
 #include "acquisition/AcquisitionCodes.h"
+#include "common/DialogTestSupport.h"
+#include "common/GermanLocale.h"
 #include "common/QtTestApp.h"
 #include "common/TempFolder.h"
 #include "common/WiredFrame.h"
+#include "display/PanelRules.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 #include "ui/display/AutoSetProgress.h"
@@ -185,7 +189,8 @@ TEST_F(Program, EveryLevelPresetShowsWhole) {
     }
 }
 
-TEST_F(Program, ATypedLevelIsSentAndANonNumberIsZeroVolts) {
+TEST_F(Program, ATypedLevelIsSentAndANonNumberIsRefusedKeepingTheLevel) {
+    DialogMessages messages;
     StartAndCapture();
     QLineEdit* edit = panel->LevelList(0)->lineEdit();
     edit->setFocus();
@@ -199,18 +204,59 @@ TEST_F(Program, ATypedLevelIsSentAndANonNumberIsZeroVolts) {
     }));
     panel->LevelList(1)->setFocus();  // leaving the list shows the level as it is kept
     EXPECT_EQ(panel->LevelList(0)->currentText(), "1.23");
+    EXPECT_TRUE(messages.texts.isEmpty());
 
+    for (const char* text : {"abc", "1.8V", "CMOS (2.50V)"}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        panel->LevelList(1)->setFocus();
+        // Also "1.8V", whose "1.8" was taken on the way: the level is the one from before.
+        EXPECT_EQ(doc.hardware.GetLevel(0), (std::pair<int, float>{kLevelUserIndex, 1.234f})) << text;
+        EXPECT_EQ(panel->LevelList(0)->currentText(), "1.23") << text;
+        ASSERT_TRUE(WaitUntil([&] { return !messages.texts.isEmpty(); })) << text;
+        EXPECT_EQ(messages.texts.takeFirst().toStdString(), display::LevelRefusedText(0, text));
+    }
+    // Enter ends the typing as leaving the list does.
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, "abc");
-    EXPECT_EQ(doc.hardware.GetLevel(0), (std::pair<int, float>{kLevelUserIndex, 0.0f}));
-    panel->LevelList(1)->setFocus();
-    EXPECT_EQ(panel->LevelList(0)->currentText(), "0.00");
+    QTest::keyClicks(edit, "x");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(panel->LevelList(0)->currentText(), "1.23");
+    ASSERT_TRUE(WaitUntil([&] { return !messages.texts.isEmpty(); }));
+    EXPECT_EQ(messages.texts.takeFirst().toStdString(), display::LevelRefusedText(0, "x"));
 
     // A preset chosen from the list.
     panel->LevelList(1)->setCurrentIndex(0);
     QTest::keyClick(panel->LevelList(1), Qt::Key_Down);
     EXPECT_EQ(doc.hardware.GetLevel(1).first, 1);
+}
+
+// Qt sets the C library's locale from the user's: under German a typed 1.65 (or 1,65) still
+// reaches the instrument as 1.65 V, and the list shows it with a point.
+TEST_F(Program, UnderAGermanLocaleLevelATypedAs165Gives165Volts) {
+    GermanLocale german;
+    REQUIRE_GERMAN_LOCALE(german);
+    StartAndCapture();
+    // The emulator holds the ideal calibration: 1.65 V is the raw setting 2.7 - 1.65.
+    const std::uint64_t code165 = probelink::ThresholdCode(2.7f - 1.65f) & 0xFF;
+    ASSERT_NEAR(emulator::ThresholdVolts(static_cast<int>(code165)), 1.65, 0.1);
+    for (const char* text : {"1.65", "1,65"}) {
+        // From another level first, so that each text is a change the instrument must get.
+        doc.hardware.SetLevel(0, kLevelUserIndex, 3.0f);
+        view->Flow().QueueSetting(CMD_SET_LEVELS);
+        ASSERT_TRUE(
+            WaitUntil([&] { return Queued(CMD_SET_LEVELS) == 0 && (Register7() & 0xFF) != code165; }));
+        QLineEdit* edit = panel->LevelList(0)->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        EXPECT_EQ(doc.hardware.GetLevel(0), (std::pair<int, float>{kLevelUserIndex, 1.65f})) << text;
+        ASSERT_TRUE(WaitUntil([&] { return Queued(CMD_SET_LEVELS) == 0 && (Register7() & 0xFF) == code165; }))
+            << text;
+        panel->LevelList(1)->setFocus();
+        EXPECT_EQ(panel->LevelList(0)->currentText(), "1.65") << text;
+    }
 }
 
 TEST_F(Program, TheLevelKnobMovesTheCheckedLevelsOnly) {

@@ -2,6 +2,9 @@
 // levels, the Start caption and the overview span.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "common/GermanLocale.h"
 #include "display/KnobTracker.h"
 #include "display/PanelRules.h"
 
@@ -56,17 +59,56 @@ TEST(PanelRules, RateClamp) {
     EXPECT_STREQ(display::kLevelPresetTexts[2], "LVCOMS (1.65V)");
 }
 
-TEST(PanelRules, TypedLevelTexts) {
-    struct {
-        const char* text;
-        float volts;
-    } cases[] = {{"  1.234 ", 1.234f}, {"\t-2.5\t", -2.5f}, {"3", 3.0f},      {"abc", 0.0f},
-                 {"", 0.0f},           {"   ", 0.0f},       {"1.5V", 0.0f},   {"1 .5", 0.0f},
-                 {"nan", 0.0f},        {"inf", 0.0f},       {"+0.75", 0.75f}, {"1e0", 1.0f}};
-    for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(display::ParseLevelText(c.text), c.volts) << '"' << c.text << '"';
+struct LevelTextCase {
+    const char* text;
+    std::optional<float> volts;  // nothing: refused, the level keeps its value
+};
+
+// Under the German locale, where the C library reads and writes a decimal comma, the typed
+// level reads "1.65" and "1,65" alike and the list shows the C locale's form.
+TEST(PanelRules, TypedLevelTextsUnderAGermanLocale) {
+    GermanLocale german;
+    REQUIRE_GERMAN_LOCALE(german);
+    const LevelTextCase cases[] = {{"  1.234 ", 1.234f},
+                                   {"\t-2.5\t", -2.5f},
+                                   {"3", 3.0f},
+                                   {"+0.75", 0.75f},
+                                   {"1e0", 1.0f},
+                                   {"1.65", 1.65f},
+                                   {"1,65", 1.65f},
+                                   {"-1,00", -1.0f},
+                                   {"2.5", 2.5f},
+                                   {"1e30", 1e30f},
+                                   {"-1e300", -3.40282347e38f},
+                                   {"abc", std::nullopt},
+                                   {"", std::nullopt},
+                                   {"   ", std::nullopt},
+                                   {"1.5V", std::nullopt},
+                                   {"1 .5", std::nullopt},
+                                   {"nan", std::nullopt},
+                                   {"inf", std::nullopt},
+                                   {"1e999", std::nullopt},
+                                   {"1,6,5", std::nullopt},
+                                   {"1.6,5", std::nullopt},
+                                   {"CMOS (2.50V)", std::nullopt},
+                                   {"0x1p1", std::nullopt},
+                                   {"+-1", std::nullopt},
+                                   {"-", std::nullopt},
+                                   {",", std::nullopt}};
+    for (const auto& c : cases) {
+        const std::optional<float> volts = display::ParseLevelText(c.text);
+        ASSERT_EQ(volts.has_value(), c.volts.has_value()) << '"' << c.text << '"';
+        if (volts) {
+            EXPECT_FLOAT_EQ(*volts, *c.volts) << '"' << c.text << '"';
+        }
+    }
     EXPECT_EQ(display::FormatLevelText(1.234f), "1.23");
     EXPECT_EQ(display::FormatLevelText(-1.0f), "-1.00");
+    EXPECT_EQ(display::FormatLevelText(1.65f), "1.65");
+    EXPECT_EQ(display::FormatLevelText(6.0f), "6.00");
+    EXPECT_EQ(display::LevelRefusedText(0, "abc"),
+              "Level A: \"abc\" is not a number. Type the threshold in volts, for example 1.65; the level "
+              "stays as it was.");
 }
 
 TEST(PanelRules, StartCaptionAndOverviewSpan) {

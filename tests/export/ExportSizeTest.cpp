@@ -7,6 +7,7 @@
 
 #include "ExportFixture.h"
 #include "common/FileSizeLimit.h"
+#include "common/GermanLocale.h"
 #include "document/ExportSamples.h"
 
 namespace {
@@ -174,6 +175,13 @@ TEST(ExportSize, StopInsideOneLongWriteEndsTheTable) {
 
 TEST(ExportSize, ByteCountsAreSaidInBytesAndUnits) {
     EXPECT_EQ(ByteCountText(999), "999 bytes");
+    EXPECT_EQ(ByteCountText(8900000000ull), "8900000000 bytes (8.9 GB)");
+    EXPECT_EQ(ByteCountText(65536), "65536 bytes (65.5 kB)");
+}
+
+TEST(ExportSize, ByteCountsKeepThePointUnderAGermanLocale) {
+    GermanLocale german;
+    REQUIRE_GERMAN_LOCALE(german);
     EXPECT_EQ(ByteCountText(8900000000ull), "8900000000 bytes (8.9 GB)");
     EXPECT_EQ(ByteCountText(65536), "65536 bytes (65.5 kB)");
 }

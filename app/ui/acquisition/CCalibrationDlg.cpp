@@ -1,16 +1,18 @@
 // The calibration dialog.
 #include "ui/acquisition/CCalibrationDlg.h"
 
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
+#include <limits>
 
 #include "acquisition/CalibrationDialogModel.h"
 #include "acquisition/HardwareSession.h"
+#include "base/NumberText.h"
 #include "ui/language/DialogText.h"
 
 namespace {
@@ -35,10 +37,8 @@ CCalibrationDlg::CCalibrationDlg(const shell::LanguageTable& language, HardwareS
     grid->addWidget(oneVolt_, 1, 0);
     grid->addWidget(twoVolts_, 2, 0);
     for (int k = 0; k < 4; ++k) {
+        // QString::number writes the C locale's form; typing takes "1.7" and "1,7" alike.
         edits_[k] = new QLineEdit(QString::number(session.calibration[k], 'g', 6), this);
-        auto* validator = new QDoubleValidator(edits_[k]);
-        validator->setLocale(QLocale::c());
-        edits_[k]->setValidator(validator);
         const int row = 1 + kEntryRow[k];
         const int column = 1 + 2 * kEntryColumn[k];
         grid->addWidget(edits_[k], row, column);
@@ -66,8 +66,9 @@ CCalibrationDlg::CCalibrationDlg(const shell::LanguageTable& language, HardwareS
 void CCalibrationDlg::Confirm() {
     std::array<float, 4> values{};
     for (int k = 0; k < 4; ++k) {
-        bool ok = false;
-        values[k] = QLocale::c().toFloat(edits_[k]->text(), &ok);
+        const std::optional<double> value = shell::ParseDecimalText(edits_[k]->text().toStdString());
+        const bool ok = value && std::fabs(*value) <= std::numeric_limits<float>::max();
+        if (ok) values[k] = static_cast<float>(*value);
         if (!ok) {
             // Every field must hold a number before anything is stored.
             ui::ShowDialogMessage(this, "Please enter a number.");

@@ -17,6 +17,7 @@
 #include "document/CLADoc.h"
 #include "language/LanguageTable.h"
 #include "ui/display/Knob.h"
+#include "ui/language/DialogText.h"
 
 namespace {
 // Control ids of the panel's texts in the language table.
@@ -133,11 +134,19 @@ void ControlPanel::Connect() {
     connect(signal_, &QComboBox::activated, this, [&hw](int i) { hw.externalSource = i; });
     for (int level = 0; level < 2; ++level) {
         connect(levels_[level], &QComboBox::activated, this, [this, &hw, level](int i) {
+            levelTextRefused_[level] = false;
+            levelBeforeTyping_[level].reset();
             hw.SetLevel(level, i, 0.0f);
             flow_.QueueSetting(CMD_SET_LEVELS);
         });
         connect(levels_[level]->lineEdit(), &QLineEdit::textEdited, this,
                 [this, level](const QString& text) { OnLevelTyped(level, text); });
+        connect(levels_[level]->lineEdit(), &QLineEdit::returnPressed, this, [this, level] {
+            if (levelTextRefused_[level])
+                RefuseTypedLevel(level);
+            else
+                levelBeforeTyping_[level].reset();
+        });
     }
     connect(mode_, &QComboBox::activated, this, [this](int i) { flow_.SetTriggerMode(i); });
     connect(force_, &QPushButton::clicked, this, [this] { flow_.ForceTrigger(); });
@@ -156,14 +165,49 @@ void ControlPanel::Connect() {
 
 void ControlPanel::OnLevelTyped(int level, const QString& text) {
     if (!ready_) return;
-    doc_.hardware.SetLevel(level, kLevelUserIndex, display::ParseLevelText(text.toStdString()));
+    // A text on its way to a number ("-", "1,") is no level yet: the level keeps its value
+    // and the text is refused when the user leaves it unfinished.
+    if (!levelBeforeTyping_[level]) levelBeforeTyping_[level] = doc_.hardware.GetLevel(level);
+    const std::optional<float> volts = display::ParseLevelText(text.toStdString());
+    levelTextRefused_[level] = !volts;
+    if (!volts) return;
+    doc_.hardware.SetLevel(level, kLevelUserIndex, *volts);
     flow_.QueueSetting(CMD_SET_LEVELS);
+}
+
+void ControlPanel::RefuseTypedLevel(int level) {
+    levelTextRefused_[level] = false;
+    const std::string text = levels_[level]->currentText().toStdString();
+    // Numbers met on the way ("1.8" of "1.8V") were sent; the level goes back to its value
+    // from before the typing.
+    const std::optional<std::pair<int, float>> before = levelBeforeTyping_[level];
+    levelBeforeTyping_[level].reset();
+    if (before && doc_.hardware.GetLevel(level) != *before) {
+        doc_.hardware.SetLevel(level, before->first, before->second);
+        flow_.QueueSetting(CMD_SET_LEVELS);
+    }
+    RefreshLevelTexts();
+    // After the focus change that ended the typing, not inside it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, level, text] {
+            ui::ShowDialogMessage(this, QString::fromStdString(display::LevelRefusedText(level, text)));
+        },
+        Qt::QueuedConnection);
 }
 
 bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut)
-        for (QComboBox* list : levels_)
-            if (watched == list || watched == list->lineEdit()) RefreshLevelTexts();
+        for (int level = 0; level < 2; ++level) {
+            QComboBox* list = levels_[level];
+            if (watched != list && watched != list->lineEdit()) continue;
+            if (levelTextRefused_[level]) {
+                RefuseTypedLevel(level);
+            } else {
+                levelBeforeTyping_[level].reset();
+                RefreshLevelTexts();
+            }
+        }
     return QWidget::eventFilter(watched, event);
 }
 

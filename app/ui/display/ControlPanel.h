@@ -5,6 +5,8 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "display/KnobTracker.h"
 
@@ -64,6 +66,8 @@ class ControlPanel : public QWidget {
     void Build();
     void Connect();
     void OnLevelTyped(int level, const QString& text);
+    // A typed text that was no number: say so once and show the level as it is kept.
+    void RefuseTypedLevel(int level);
     QString Text(int id, const char* fallback) const;
 
     CLADoc& doc_;
@@ -85,6 +89,9 @@ class ControlPanel : public QWidget {
     std::array<QCheckBox*, 2> levelBoxes_{};
     std::array<QLabel*, 2> voltLabels_{};
     std::array<QComboBox*, 2> levels_{};
+    std::array<bool, 2> levelTextRefused_{};  // the list shows a typed text that is no number
+    // The level as it was when the user began typing in its list (preset index, volts).
+    std::array<std::optional<std::pair<int, float>>, 2> levelBeforeTyping_{};
     Knob* levelKnob_ = nullptr;
     QComboBox* mode_ = nullptr;
     QPushButton* force_ = nullptr;
