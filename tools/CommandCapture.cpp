@@ -66,8 +66,8 @@ const char kHelp[] =
     "  3  the instrument refused a setting (its message; the captures written before it\n"
     "     stay), or it was lost and not found again within --timeout\n"
     "  2  wrong arguments, or --timeout passed before --count captures\n"
-    "  4  no instrument found (also when the device library libProbeLink.so is missing,\n"
-    "     with that message)\n"
+    "  4  no instrument found (also when the device library libProbeLink.so.1 is\n"
+    "     missing, with that message)\n"
     "  0  every capture came from the instrument with every setting acknowledged (or,\n"
     "     with --demo and no instrument, from demo mode). A project's notes on what it\n"
     "     saved are printed and change nothing here.\n";

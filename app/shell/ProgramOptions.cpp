@@ -113,5 +113,7 @@ const char* ProgramUsage() {
            "  --emulate[=OPTIONS]  use the instrument emulator instead of a USB instrument\n"
            "  --screenshot FILE    draw the main window after the first capture into FILE (PNG) and exit\n"
            "  --render FILE        draw the project's waveform picture into FILE and exit, no window shown\n"
-           "  --size WxH           the window size of the screenshot or the picture (default 1280x800)\n";
+           "  --size WxH           the window size of the screenshot or the picture (default 1280x800)\n"
+           "  -h, --help           print this help and exit\n"
+           "  --version            print the program's version and exit\n";
 }

@@ -1,19 +1,9 @@
 # Builds the Debian package from the build tree and checks that it holds the program, the
 # command-line tool, the device library and its header, the udev rule, the desktop entry,
 # the icon, the MIME type, the language files and the guide, in their Debian places.
-# cmake -DBUILD=<build tree> -DOUT=<folder> -P PackageContents.cmake
-file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND cpack -G DEB --config ${BUILD}/CPackConfig.cmake -B ${OUT}
-                RESULT_VARIABLE built OUTPUT_VARIABLE log ERROR_VARIABLE log)
-if(NOT built EQUAL 0)
-    message(FATAL_ERROR "cpack failed:\n${log}")
-endif()
-file(GLOB debs ${OUT}/*.deb)
-list(LENGTH debs count)
-if(NOT count EQUAL 1)
-    message(FATAL_ERROR "expected one .deb in ${OUT}, found: ${debs}")
-endif()
+# cmake -DBUILD=<build tree> -DOUT=<folder> -DLIBDIR=<lib/multiarch> -P PackageContents.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/BuildPackage.cmake)
+korvix_build_package(${BUILD} ${OUT} debs)
 execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE listing RESULT_VARIABLE listed)
 execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends)
 if(NOT listed EQUAL 0)
@@ -22,7 +12,10 @@ endif()
 set(expected
     ./usr/bin/korvix
     ./usr/bin/korvix-cli
-    ./usr/lib/libProbeLink.so
+    ./usr/${LIBDIR}/korvix/libProbeLink.so.1.0.0
+    ./usr/${LIBDIR}/korvix/libProbeLink.so.1
+    ./usr/${LIBDIR}/korvix/libProbeLink.so
+    ./usr/${LIBDIR}/pkgconfig/probelink.pc
     ./usr/include/ProbeLink.h
     ./usr/lib/udev/rules.d/60-korvix-probelink.rules
     ./usr/share/applications/korvix.desktop

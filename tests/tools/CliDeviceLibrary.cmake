@@ -1,6 +1,6 @@
 # korvix-cli loads the device library only for capture: without it every other command
 # works, and capture says what is missing. ${CLI_WITHOUT} is korvix-cli with a library
-# path that holds no libProbeLink.so.
+# path that holds no libProbeLink.so.1.
 include(${CMAKE_CURRENT_LIST_DIR}/../common/CliScript.cmake)
 
 run(0 new ${WORK}/demo.kvx)
@@ -11,10 +11,10 @@ run(0 convert ${WORK}/demo.kvx ${WORK}/copy.kvx)
 run(0 export ${WORK}/demo.kvx ${WORK}/demo.csv)
 run(0 decode ${WORK}/demo.kvx --i2c A0,A1)
 run(4 capture --emulate=counter,instant --mode force)
-expect_in("${err}" "korvix-cli capture: the device library libProbeLink.so is missing: ")
+expect_in("${err}" "korvix-cli capture: the device library libProbeLink.so.1 is missing: ")
 # Demo captures need no instrument and so no library.
 run(0 capture --demo --mode force)
-expect_in("${err}" "the device library libProbeLink.so is missing")
+expect_in("${err}" "the device library libProbeLink.so.1 is missing")
 
 # The real program maps neither the device library nor the USB libraries for info.
 set(CLI ${CLI_REAL})

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "KorvixVersion.h"
 #include "language/LanguageTable.h"
 #include "ui/shell/AppIcons.h"
 
@@ -44,7 +45,7 @@ AboutDialog::AboutDialog(const shell::LanguageTable& language, QWidget* parent) 
                           "GLib &mdash; GNU Lesser General Public License v2.1 or later<br>"
                           "GNU C++ standard library &mdash; GPL v3 with the GCC Runtime Library Exception</p>"
                           "<p><small>Click to close.</small></p>")
-                      .arg(kProgramVersion, qVersion()));
+                      .arg(kKorvixVersion, qVersion()));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(text);
 }

@@ -8,8 +8,6 @@ namespace shell {
 class LanguageTable;
 }
 
-constexpr const char* kProgramVersion = "4.0.2.1";
-
 class AboutDialog : public QDialog {
     Q_OBJECT
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "KorvixVersion.h"
 #include "base/TempFileCleanup.h"
 #include "document/CLADoc.h"
 #include "language/LanguageTable.h"
@@ -72,6 +73,19 @@ static bool KnownDoubleDashOption(const std::string& a) {
 }
 
 int main(int argc, char** argv) {
+    // --help and --version answer on standard output without a window system (the manual
+    // page is made from them at build time).
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(ProgramUsage(), stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("korvix %s\n", kKorvixVersion);
+            return 0;
+        }
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--", 0) == 0 && !KnownDoubleDashOption(a)) {
