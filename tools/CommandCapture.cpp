@@ -15,8 +15,7 @@
 #include "CliValues.h"
 #include "ProbeLinkLoader.h"
 #include "acquisition/AcquisitionCodes.h"
-#include "acquisition/CHardThread.h"
-#include "acquisition/CommandFlow.h"
+#include "acquisition/AcquisitionRun.h"
 #include "acquisition/HardwareSession.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
@@ -298,8 +297,10 @@ int RunCapture(const std::vector<std::string>& args) {
     CLADoc doc;
     doc.prompts = &filePrompts;
     HardwareSession& hw = doc.hardware;
-    hw.SetPrompts(&prompts);
     hw.SetTextSource([&doc](int id) { return doc.Text(id); });
+    AcquisitionRun run(hw);
+    CommandFlow& flow = run.Flow();
+    run.SetPrompts(&prompts);
 
     // Each capture is written as it arrives and none is kept: only their number. A file
     // that cannot be written ends the run: `written` counts only the files written.
@@ -308,7 +309,7 @@ int RunCapture(const std::vector<std::string>& args) {
     std::atomic<bool> fileFailed{false};
     std::atomic<bool> keeping{false};
     std::atomic<bool> demoRun{false};  // no instrument, and --demo asked for demo captures
-    hw.SetDocumentHook([&] {
+    run.SetCaptureHook([&] {
         if (!keeping || fileFailed) return;  // AutoSet's tries are not kept
         // A demo capture while an instrument is attached follows a refused setting.
         if (hw.demo && !demoRun) return;
@@ -322,12 +323,10 @@ int RunCapture(const std::vector<std::string>& args) {
         }
         ++written;
     });
-    CHardThread thread;
-    CommandFlow flow(hw, thread);
-    thread.Start(&flow);
-    if (!flow.StartUp()) {
+    run.Start();
+    if (!run.StartUp()) {
         if (!o.demo) {
-            thread.Quit();
+            run.Shutdown();
             std::fprintf(stderr, "korvix-cli capture: no instrument found (--demo writes demo captures)\n");
             return kExitNoInstrument;
         }
@@ -370,7 +369,7 @@ int RunCapture(const std::vector<std::string>& args) {
         }
         // Done once enough captures are kept and the run has ended; nothing more is
         // dispatched meanwhile.
-        const bool quiet = runPosted && hw.idle && !hw.busy && thread.Pending() == 0;
+        const bool quiet = runPosted && run.Idle();
         // A refused setting: the captures after it would not be the ones asked for. The
         // exit below ends whatever the acquisition waits for.
         if (prompts.shown > messagesAtStart) {
@@ -390,7 +389,7 @@ int RunCapture(const std::vector<std::string>& args) {
                     startRun();
                 }
             }
-            if (flow.Dispatch() == CMD_RUN) {
+            if (run.Dispatch() == CMD_RUN) {
                 keeping = true;
                 runPosted = true;
             }
@@ -402,8 +401,7 @@ int RunCapture(const std::vector<std::string>& args) {
         }
         std::this_thread::sleep_for(kTick);
     }
-    hw.RequestExit();
-    thread.Quit();
+    run.Shutdown();
 
     const int total = written;
     if (fileFailed) {

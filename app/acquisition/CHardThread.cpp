@@ -15,14 +15,15 @@ void CHardThread::Start(CommandReceiver* view) {
     worker_ = std::thread([this] { Loop(); });
 }
 
-void CHardThread::Post(CommandReceiver* /*view*/, int code) {
+bool CHardThread::Post(CommandReceiver* /*view*/, int code) {
     {
         std::lock_guard lock(mutex_);
-        if (quit_ || !worker_.joinable()) return;
+        if (quit_ || !worker_.joinable()) return false;
         messages_.push_back(code);
         ++pending_;
     }
     wake_.notify_one();
+    return true;
 }
 
 void CHardThread::Quit() {

@@ -25,8 +25,8 @@ class CHardThread {
     // Starts the worker; it calls `view` for every message.
     void Start(CommandReceiver* view);
     // Posts the message (view, code). The handler calls the view stored at Start, as the
-    // message's view is always that one.
-    void Post(CommandReceiver* view, int code);
+    // message's view is always that one. False when the worker is not running.
+    bool Post(CommandReceiver* view, int code);
     // Messages posted and not yet handled to the end.
     int Pending() const { return pending_.load(); }
     // Ends the loop after the message being handled and waits for the worker; messages

@@ -36,11 +36,11 @@ void CommandFlow::QueueSetting(int code) {
         }
         // A run executes or is posted: it is stopped, and its own completion resumes it
         // after the setting. A resumption already pending stays pending.
-        if (!session_.idle.load() || runPosted_.load()) wasIdle = 0;
+        if (session_.RunExecutingOrPosted()) wasIdle = 0;
         if (code != CMD_AUTOSET || std::find(queue_.begin(), queue_.end(), CMD_AUTOSET) == queue_.end())
             queue_.push_back(code);
     }
-    StopRun();
+    RequestStop();
 }
 
 void CommandFlow::RequestStop() {
@@ -52,13 +52,8 @@ void CommandFlow::Run() {
     Queue(CMD_RUN);
 }
 
-void CommandFlow::StopRun() {
-    if (runPosted_.load() && session_.idle.load()) skipPostedRun_ = true;
-    RequestStop();
-}
-
 bool CommandFlow::RunActive() const {
-    if (!session_.idle.load() || runPosted_.load() || !wasIdle.load()) return true;
+    if (session_.RunExecutingOrPosted() || !wasIdle.load()) return true;
     std::lock_guard lock(queueMutex_);
     return std::find(queue_.begin(), queue_.end(), CMD_RUN) != queue_.end();
 }
@@ -75,7 +70,7 @@ void CommandFlow::Start() {
         queue_.erase(std::remove(queue_.begin(), queue_.end(), CMD_RUN), queue_.end());
         wasIdle = 1;
     }
-    StopRun();
+    RequestStop();
 }
 
 void CommandFlow::ForceTrigger() {
@@ -105,18 +100,15 @@ int CommandFlow::Dispatch() {
         }
     }
     if (code == CMD_AUTOSET && listener_) listener_->AutoSetDispatched();
-    if (code == CMD_RUN) {
-        skipPostedRun_ = false;
-        runPosted_ = true;
-    }
-    thread_.Post(this, code);
+    if (code == CMD_RUN) session_.MarkRunPosted();
+    if (!thread_.Post(this, code) && code == CMD_RUN) session_.CancelPostedRun();
     return code;
 }
 
 void CommandFlow::OnCommandDone(int code) {
     session_.demo = demo.load();
     session_.deviceIndex = deviceIndex.load();
-    if (code != CMD_RUN || !skipPostedRun_.exchange(false)) session_.Execute(code);
+    session_.Execute(code);
     if (listener_) listener_->CommandExecuted(code);
     // The resumption is queued in the same step as the check, so that a Start pressed
     // meanwhile either prevents it or removes it.
@@ -126,7 +118,6 @@ void CommandFlow::OnCommandDone(int code) {
         queue_.push_back(CMD_RUN);
         wasIdle = 1;
     }
-    if (code == CMD_RUN) runPosted_ = false;
 }
 
 std::vector<int> CommandFlow::QueuedCommands() const {

@@ -47,7 +47,8 @@ class CommandFlow : public CommandReceiver {
     // code goes ahead of it; while a run executes or is posted, the run is stopped, the code
     // queued and the run resumed after it.
     void QueueSetting(int code);
-    // Stops a running acquisition; nothing when none runs.
+    // Stops a running acquisition, or skips the run posted and not yet begun; nothing when
+    // none runs.
     void RequestStop();
     // Stops, then queues CMD_RUN.
     void Run();
@@ -74,16 +75,9 @@ class CommandFlow : public CommandReceiver {
     std::vector<int> QueuedCommands() const;
 
   private:
-    // Stops the executing run, or the posted one before it begins.
-    void StopRun();
-
     HardwareSession& session_;
     CHardThread& thread_;
     CommandFlowListener* listener_ = nullptr;
     mutable std::mutex queueMutex_;
     std::deque<int> queue_;
-    // A CMD_RUN has been posted and its completion has not returned yet.
-    std::atomic<bool> runPosted_{false};
-    // The posted run is not to begin (a setting or a stop came before it did).
-    std::atomic<bool> skipPostedRun_{false};
 };

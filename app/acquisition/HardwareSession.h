@@ -124,7 +124,16 @@ class HardwareSession {
     int CaptureForced();
     int CaptureTriggered();
     int CheckInstrument();
+    // Ends the executing run (or AutoSet); a run posted to the acquisition thread and not yet
+    // begun is skipped when it arrives.
     void RequestStop();
+    // A run command is on its way to the acquisition thread; Run skips it when a stop came
+    // first, in the same step as its start, so that no stop is lost between the two.
+    void MarkRunPosted();
+    // The posted run will not arrive (the thread had ended).
+    void CancelPostedRun();
+    // Whether a run executes or is posted, read in one step.
+    bool RunExecutingOrPosted() const;
     void AutoSet();
     int RefineTriggerSample(int sample) const;
 
@@ -195,8 +204,10 @@ class HardwareSession {
     mutable std::mutex deviceMutex_;
     // Makes the run's start and end and a stop request one step each, so that a stop
     // never lands after the run has ended.
-    std::mutex runStateMutex_;
+    mutable std::mutex runStateMutex_;
     std::atomic<int32_t> autoSetActive_{0};
+    bool runPosted_ = false;  // under runStateMutex_
+    bool skipPostedRun_ = false;
 
     std::atomic<int32_t> exitRequested_{0};
     std::mutex pauseMutex_;

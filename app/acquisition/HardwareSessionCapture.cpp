@@ -94,6 +94,10 @@ int HardwareSession::Run() {
     bool stopped;
     {
         std::lock_guard lock(runStateMutex_);
+        const bool skip = runPosted_ && skipPostedRun_;
+        runPosted_ = false;
+        skipPostedRun_ = false;
+        if (skip) return 0;
         idle = 0;
         stopped = stopRequested != 0;
     }
@@ -136,10 +140,30 @@ int HardwareSession::Run() {
 void HardwareSession::RequestStop() {
     {
         std::lock_guard lock(runStateMutex_);
-        if (!idle || autoSetActive_) stopRequested = 1;
+        if (!idle || autoSetActive_)
+            stopRequested = 1;
+        else if (runPosted_)
+            skipPostedRun_ = true;
     }
     std::lock_guard lock(pauseMutex_);
     pauseWake_.notify_all();
+}
+
+void HardwareSession::MarkRunPosted() {
+    std::lock_guard lock(runStateMutex_);
+    runPosted_ = true;
+    skipPostedRun_ = false;
+}
+
+void HardwareSession::CancelPostedRun() {
+    std::lock_guard lock(runStateMutex_);
+    runPosted_ = false;
+    skipPostedRun_ = false;
+}
+
+bool HardwareSession::RunExecutingOrPosted() const {
+    std::lock_guard lock(runStateMutex_);
+    return !idle || runPosted_;
 }
 
 // Only a complete status reply that says so ends the wait: a reply that is short, missing

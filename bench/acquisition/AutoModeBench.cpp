@@ -13,7 +13,7 @@
 
 #include "Backend.h"
 #include "EmulatorBackend.h"
-#include "acquisition/CHardThread.h"
+#include "acquisition/AcquisitionRun.h"
 #include "acquisition/CommandFlow.h"
 #include "acquisition/HardwareSession.h"
 
@@ -40,16 +40,16 @@ void AutoModeCaptures(benchmark::State& state) {
     std::mutex mutex;
     std::condition_variable stored;
     long captures = 0;
-    session.SetDocumentHook([&] {
+    AcquisitionRun run(session);
+    CommandFlow& flow = run.Flow();
+    run.SetCaptureHook([&] {
         {
             std::lock_guard lock(mutex);
             ++captures;
         }
         stored.notify_all();
     });
-    CHardThread thread;
-    CommandFlow flow(session, thread);
-    thread.Start(&flow);
+    run.Start();
     session.rateIndex = kRate;
     session.preTriggerPercent = kPreTrigger;
     if (!flow.StartUp()) {
@@ -64,7 +64,7 @@ void AutoModeCaptures(benchmark::State& state) {
     std::atomic<bool> ticking{true};
     std::thread ui([&] {
         while (ticking) {
-            flow.Dispatch();
+            run.Dispatch();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
@@ -93,8 +93,7 @@ void AutoModeCaptures(benchmark::State& state) {
     state.counters["floor_ms"] = floorMs;
     ticking = false;
     ui.join();
-    session.RequestExit();
-    thread.Quit();
+    run.Shutdown();
     probelink::InstallSleep(nullptr);
     probelink::InstallBackend(nullptr);
 }

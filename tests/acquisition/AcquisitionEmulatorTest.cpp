@@ -217,7 +217,7 @@ TEST(AcquisitionEmulator, RefusedSettingShowsItsTextAndEntersDemoMode) {
     e.emu->DropNextReply();
     e.h->flow.QueueSetting(CMD_SET_RATE);
     ASSERT_EQ(e.h->flow.Dispatch(), CMD_SET_RATE);
-    ASSERT_TRUE(AcquisitionHarness::WaitFor([&] { return e.h->thread.Pending() == 0; }));
+    ASSERT_TRUE(AcquisitionHarness::WaitFor([&] { return e.h->run.Idle(); }));
     EXPECT_EQ(e.h->prompts.Messages(), std::vector<std::string>{"Set Sample Rate Error!"});
     EXPECT_EQ(e.h->session.demo, 1);
     EXPECT_EQ(e.h->session.status, STATUS_DEMO);

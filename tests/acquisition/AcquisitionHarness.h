@@ -9,25 +9,22 @@
 #include <vector>
 
 #include "RecordingPrompts.h"
-#include "acquisition/CHardThread.h"
+#include "acquisition/AcquisitionRun.h"
 #include "acquisition/CommandFlow.h"
 #include "acquisition/HardwareSession.h"
 
 struct AcquisitionHarness {
     AcquisitionHarness() {
-        session.SetPrompts(&prompts);
-        session.SetDocumentHook([this] {
+        run.SetPrompts(&prompts);
+        run.SetCaptureHook([this] {
             std::lock_guard lock(capturesMutex);
             captures.push_back(session.SnapshotCapture());
         });
-        thread.Start(&flow);
+        run.Start();
     }
     ~AcquisitionHarness() { Shutdown(); }
 
-    void Shutdown() {
-        session.RequestExit();
-        thread.Quit();
-    }
+    void Shutdown() { run.Shutdown(); }
 
     // Dispatches every tick until `done` holds; false after `limit`.
     bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10),
@@ -35,7 +32,7 @@ struct AcquisitionHarness {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            flow.Dispatch();
+            run.Dispatch();
             std::this_thread::sleep_for(tick);
         }
         return true;
@@ -60,17 +57,12 @@ struct AcquisitionHarness {
         return captures;
     }
     // Idle, not busy, nothing posted and nothing queued but the instrument check.
-    bool Quiet() {
-        if (!session.idle || session.busy || thread.Pending() > 0) return false;
-        for (int code : flow.QueuedCommands())
-            if (code != CMD_CHECK) return false;
-        return true;
-    }
+    bool Quiet() const { return run.Quiet(); }
 
     RecordingPrompts prompts;
     HardwareSession session;
-    CHardThread thread;
-    CommandFlow flow{session, thread};
+    AcquisitionRun run{session};
+    CommandFlow& flow = run.Flow();
     std::mutex capturesMutex;
     std::vector<CaptureBuffer> captures;
 };

@@ -17,7 +17,7 @@ TEST(CalibrationCommit, MeetsAThresholdStepOnTheAcquisitionThread) {
         ASSERT_EQ(h.flow.Dispatch(), CMD_SET_LEVELS);
         // The uncalibrated instrument's values: 1.5 V then needs the raw setting 2.05 − 0.75.
         CommitCalibration(h.session, {2.0f, 0.0f, 2.0f, 0.0f});
-        ASSERT_TRUE(AcquisitionHarness::WaitFor([&] { return h.thread.Pending() == 0; }));
+        ASSERT_TRUE(AcquisitionHarness::WaitFor([&] { return h.run.Idle(); }));
         EXPECT_NEAR(h.session.RawThreshold(0), 1.3f, 1e-5);
         EXPECT_NEAR(h.session.RawThreshold(1), 1.3f, 1e-5);
     }

@@ -145,7 +145,7 @@ TEST_F(DemoFlow, ExitEndsARunningAcquisitionAtOnce) {
     const auto t0 = std::chrono::steady_clock::now();
     h->Shutdown();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
-    EXPECT_FALSE(h->thread.Running());
+    EXPECT_FALSE(h->run.Running());
 }
 
 }  // namespace

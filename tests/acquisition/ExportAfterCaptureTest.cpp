@@ -10,8 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "acquisition/CHardThread.h"
-#include "acquisition/CommandFlow.h"
+#include "acquisition/AcquisitionRun.h"
 #include "common/TempFolder.h"
 #include "document/CLADoc.h"
 #include "probelink/ScriptedBackend.h"
@@ -29,11 +28,12 @@ TEST(ExportAfterCapture, EditsOnTheUiThreadDoNotMeetTheExportHalfway) {
     doc.NewDocumentDefaults();
     doc.exportOnTrigger.ApplySetup(1000, 0, (folder / "series.csv").string());
     doc.ToggleExportOnTrigger();
-    CHardThread thread;
-    CommandFlow flow(doc.hardware, thread);
-    thread.Start(&flow);
-    ASSERT_EQ(flow.StartUp(), 0);
-    flow.Start();
+    AcquisitionRun run(doc.hardware);
+    CLADoc* d = &doc;
+    run.SetCaptureHook([d] { d->ExportAfterCapture(); });
+    run.Start();
+    ASSERT_EQ(run.StartUp(), 0);
+    run.Flow().Start();
 
     // The user-interface thread: dispatch and edit buses, names and rows meanwhile, for
     // 800 ms and until two files are written (a save waits for the disk, which a busy
@@ -43,7 +43,7 @@ TEST(ExportAfterCapture, EditsOnTheUiThreadDoNotMeetTheExportHalfway) {
     for (int n = 0; std::chrono::steady_clock::now() < start + std::chrono::milliseconds(800) ||
                     (written() < 3 && std::chrono::steady_clock::now() < start + std::chrono::seconds(60));
          ++n) {
-        flow.Dispatch();
+        run.Dispatch();
         {
             std::lock_guard lock(doc.editMutex);
             doc.signalTable.SetSignalName(2, "D" + std::to_string(n));
@@ -55,8 +55,7 @@ TEST(ExportAfterCapture, EditsOnTheUiThreadDoNotMeetTheExportHalfway) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    doc.hardware.RequestExit();
-    thread.Quit();
+    run.Shutdown();
 
     int files = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {

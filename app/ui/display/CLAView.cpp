@@ -10,8 +10,6 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include "acquisition/AcquisitionCodes.h"
@@ -39,7 +37,7 @@ PromptRelay::Poster PosterFor(QObject* context) {
 }  // namespace
 
 CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
-    : QWidget(parent), doc_(doc), relay_(prompts, PosterFor(this)), flow_(doc.hardware, thread_) {
+    : QWidget(parent), doc_(doc), relay_(prompts, PosterFor(this)), run_(doc.hardware), flow_(run_.Flow()) {
     window_ = new WaveformWindow(this);
     // Focus lets the keyboard open the context menus (Menu key, Shift+F10).
     window_->setFocusPolicy(Qt::StrongFocus);
@@ -86,31 +84,23 @@ void CLAView::Shutdown() {
     dispatchTimer_.stop();
     relay_.Cancel();
     if (progress_) progress_->hide();
-    doc_.hardware.RequestExit();
-    flow_.RequestStop();
-    thread_.Quit();
+    run_.Shutdown();
     // The document outlives the view: leave it nothing that points here.
-    doc_.hardware.SetPrompts(nullptr);
     CLADoc* doc = &doc_;
     doc_.hardware.SetDocumentHook([doc] { doc->ExportAfterCapture(); });
 }
 
 void CLAView::StopAndWait() {
-    constexpr auto kStopWait = std::chrono::milliseconds(1000);
-    constexpr auto kPoll = std::chrono::milliseconds(10);
-    flow_.RequestStop();
-    const auto until = std::chrono::steady_clock::now() + kStopWait;
-    while (!doc_.hardware.idle.load() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(kPoll);
+    run_.StopAndWait();
 }
 
 void CLAView::SuspendCommands() {
-    flow_.RequestStop();
     dispatchTimer_.stop();
-    StopAndWait();
+    run_.Suspend();
 }
 
 void CLAView::ResumeCommands(int periodMs) {
+    run_.Resume();
     dispatchTimer_.start(periodMs);
 }
 
@@ -125,19 +115,19 @@ void CLAView::RebuildFromDocument() {
 }
 
 void CLAView::Start(const std::string& projectPath) {
-    flow_.SetListener(this);
+    run_.SetListener(this);
     doc_.stopAcquisition = [this] { StopAndWait(); };
-    thread_.Start(&flow_);
-    doc_.hardware.SetPrompts(&relay_);
-    doc_.hardware.SetDocumentHook([this] {
+    run_.SetPrompts(&relay_);
+    run_.SetCaptureHook([this] {
         doc_.history.Add(doc_.Capture().Snapshot());
         doc_.ExportAfterCapture();
         ++captures_;
         loadedProject_ = false;
     });
+    run_.Start();
     window_->SetDocument(&doc_);
 
-    flow_.StartUp();
+    run_.StartUp();
     bool loaded = false;
     if (!projectPath.empty()) loaded = ReadProject(doc_, projectPath);
     if (loaded) {
@@ -271,7 +261,7 @@ void CLAView::OnRepaintTick() {
 }
 
 void CLAView::OnDispatchTick() {
-    flow_.Dispatch();
+    run_.Dispatch();
 }
 
 void CLAView::ZoomIn() {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "acquisition/CHardThread.h"
+#include "acquisition/AcquisitionRun.h"
 #include "acquisition/CommandFlow.h"
 #include "acquisition/PromptRelay.h"
 #include "display/ViewCommands.h"
@@ -78,6 +78,7 @@ class CLAView : public QWidget, public CommandFlowListener {
 
     WaveformWindow* Waveform() const { return window_; }
     CommandFlow& Flow() { return flow_; }
+    AcquisitionRun& Acquisition() { return run_; }
     // Captures stored since start-up.
     int CapturesArrived() const { return captures_.load(); }
     bool Ready() const { return ready_; }
@@ -174,8 +175,8 @@ class CLAView : public QWidget, public CommandFlowListener {
 
     CLADoc& doc_;
     PromptRelay relay_;
-    CHardThread thread_;
-    CommandFlow flow_;
+    AcquisitionRun run_;
+    CommandFlow& flow_;
     std::unique_ptr<display::DecodedRowDrawer> decoded_;
     WaveformWindow* window_ = nullptr;
     QScrollBar* vbar_ = nullptr;
