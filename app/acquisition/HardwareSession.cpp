@@ -17,7 +17,6 @@ constexpr float kDefaultReference = 2.7f;
 constexpr int kCalibrationPoint1 = 1;
 constexpr int kCalibrationPoint2 = 2;
 
-constexpr int kDefaultRateIndex = 10;
 constexpr int kDefaultPreTrigger = 25;
 constexpr float kDefaultLevelVolts = 1.5f;
 
@@ -117,6 +116,15 @@ float HardwareSession::SamplePeriod() const {
 
 // The period is turned into nanoseconds in single precision (80 ns at "12 MS/s", not the
 // 79.99… that its float holds), then the count is scaled in double precision.
+float HardwareSession::PeriodOfRate(int index) const {
+    return samplePeriods[std::clamp(index, 0, kRateCount - 1)];
+}
+
+CaptureTiming HardwareSession::CurrentTiming() const {
+    return CaptureTiming{std::clamp(rateIndex.load(), 0, kRateCount - 1), externalClock.load() != 0 ? 1 : 0,
+                         externalSource.load()};
+}
+
 int64_t HardwareSession::NsToSamples(double ns) const {
     const double periodNs = SamplePeriod() * kNsPerSecond;
     return static_cast<int64_t>(std::trunc(ns / periodNs));
@@ -138,7 +146,11 @@ void HardwareSession::MakeDemoCapture() {
         const double v = (std::sin(k * kDemoStep * kDemoTwoPi) + 1.0) * kDemoAmplitude;
         words[i] = static_cast<uint64_t>(std::floor(v));
     }
-    capture.Edit([&](CaptureBuffer& c) { c.words = words; });
+    const CaptureTiming timing = CurrentTiming();
+    capture.Edit([&](CaptureBuffer& c) {
+        c.words = words;
+        c.timing = timing;
+    });
     demoPhase_ = (demoPhase_ + 1) % kDemoPhases;
     Pause(kDemoPauseMs);
 }

@@ -99,6 +99,10 @@ class HardwareSession {
     void SetLevel(int level, int index, float volts);
     std::pair<int, float> GetLevel(int level) const;
     float SamplePeriod() const;
+    // The period of a rate index (clamped), seconds.
+    float PeriodOfRate(int index) const;
+    // Rate and clock as set now: what a capture taken now is stamped with.
+    CaptureTiming CurrentTiming() const;
     int64_t NsToSamples(double ns) const;
     int64_t SamplesToNs(int64_t n) const;
     static const char* StatusText(int code);

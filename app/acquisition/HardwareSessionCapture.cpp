@@ -211,8 +211,10 @@ bool HardwareSession::ReadCaptureIntoBuffer(bool refineTrigger) {
     const TriggerSetting& a = units.first;
     const TriggerSetting& b = units.second;
     const int comb = combination;
+    const CaptureTiming timing = CurrentTiming();
     capture.Edit([&](CaptureBuffer& c) {
         c.words = block;
+        c.timing = timing;
         if (!c.compressed && refineTrigger) c.triggerSample = Refine(block, a, b, comb, preset);
         if (!refineTrigger) c.triggerSample = preset;
     });

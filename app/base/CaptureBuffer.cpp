@@ -25,6 +25,7 @@ void CaptureBuffer::Reset() {
     triggerSample = kResetTriggerSample;
     cursor = kResetCursor;
     hasData = 1;
+    timing = CaptureTiming{};
     RecountSamples();
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/SampleRates.h"
+
 constexpr int kCaptureWords = 2048;
 constexpr int kCapturePairs = kCaptureWords / 2;
 constexpr int64_t kResetTriggerSample = 1024;
@@ -18,6 +20,15 @@ struct CaptureRun {
     int64_t length = 0;       // samples in the run (≥ 1)
 };
 
+// The clock a capture was taken with. It goes with the words, so that a capture kept in
+// the history or read from a file is timed by its own rate after the setting has changed.
+struct CaptureTiming {
+    int32_t rateIndex = kDefaultRateIndex;
+    int32_t externalClock = 0;
+    int32_t externalSource = 0;  // 0 ACLK, 1 BCLK
+    bool operator==(const CaptureTiming&) const = default;
+};
+
 // Sample counts are 64-bit: a compressed memory can stand for up to 1024 · 2^32 samples.
 // In a compressed memory the run length of pair p is (low 32 bits of word 2p + 1) + 1,
 // the same for the count, the positions and the sample numbers, so they always agree.
@@ -28,7 +39,7 @@ class CaptureBuffer {
   public:
     CaptureBuffer();
 
-    // Zero words, not compressed, trigger and cursor at 1024, hasData 1.
+    // Zero words, not compressed, trigger and cursor at 1024, hasData 1, default timing.
     void Reset();
 
     // Keeps `sampleCount` and the run table in line with `words` and `compressed`. The
@@ -70,6 +81,7 @@ class CaptureBuffer {
     int64_t triggerSample = kResetTriggerSample;
     int64_t cursor = kResetCursor;
     int32_t hasData = 1;
+    CaptureTiming timing;
 
   private:
     // runStart[p] = first sample of pair p, runStart[1024] = total; valid when compressed.

@@ -4,6 +4,7 @@
 #include <array>
 
 constexpr int kRateCount = 18;
+constexpr int kDefaultRateIndex = 10;  // "800 KS/s"
 
 inline constexpr std::array<const char*, kRateCount> kRateNames = {
     "500 MS/s", "250 MS/s", "200 MS/s", "100 MS/s", "50 MS/s",  "25 MS/s", "12 MS/s", "6 MS/s",  "3 MS/s",

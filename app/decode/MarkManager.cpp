@@ -43,8 +43,19 @@ MarkManager::MarkManager() {
 }
 
 void MarkManager::SetSources(const SharedCapture* captureBuffer, const SignalTable* signals) {
-    capture = captureBuffer;
+    capture = nullptr;
+    if (captureBuffer) capture = [captureBuffer] { return captureBuffer->Snapshot(); };
     signalTable = signals;
+}
+
+void MarkManager::SetSources(std::function<CaptureBuffer()> shownCapture, const SignalTable* signals) {
+    capture = std::move(shownCapture);
+    signalTable = signals;
+}
+
+std::optional<CaptureBuffer> MarkManager::Shot() const {
+    if (!capture) return std::nullopt;
+    return capture();
 }
 
 void MarkManager::Reset() {
@@ -102,8 +113,7 @@ void MarkManager::RemoveOrphanMeasurements() {
 }
 
 std::string MarkManager::MeasurementValue(const Measurement& m, double period) const {
-    std::optional<CaptureBuffer> shot;
-    if (capture) shot = capture->Snapshot();
+    const std::optional<CaptureBuffer> shot = Shot();
     return ValueOn(shot ? &*shot : nullptr, m, period);
 }
 
@@ -133,8 +143,7 @@ void MarkManager::RebuildMeasurementTexts(double samplePeriod) {
     rebuilding = true;
     measurementTexts.clear();
     RemoveOrphanMeasurements();
-    std::optional<CaptureBuffer> shot;
-    if (capture) shot = capture->Snapshot();
+    const std::optional<CaptureBuffer> shot = Shot();
     for (const Measurement& m : measurements) {
         const int kind = std::clamp<int32_t>(m.kind, 0, kMeasurementKindCount - 1);
         std::string text = "  " + kindNames[kind] + "  ";
@@ -148,7 +157,7 @@ void MarkManager::RebuildMeasurementTexts(double samplePeriod) {
 }
 
 int64_t MarkManager::MarkPosition(int32_t id) const {
-    if (id == kTriggerEndpoint) return capture ? capture->TriggerSample() : kResetTriggerSample;
+    if (id == kTriggerEndpoint) return capture ? capture().triggerSample : kResetTriggerSample;
     return PositionOn(nullptr, id);
 }
 

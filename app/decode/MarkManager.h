@@ -3,13 +3,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/CaptureBuffer.h"
 #include "decode/Mark.h"
 #include "decode/Measurement.h"
 
-class CaptureBuffer;
 class SharedCapture;
 class SignalTable;
 
@@ -21,8 +23,10 @@ class MarkManager {
     // Holds the default content.
     MarkManager();
 
-    // The capture and signal names the measurements read; set once by the view.
+    // The capture and signal names the measurements read; set once by the document.
     void SetSources(const SharedCapture* captureBuffer, const SignalTable* signals);
+    // The same with the capture handed out by a function: the one the user looks at.
+    void SetSources(std::function<CaptureBuffer()> shownCapture, const SignalTable* signals);
 
     // Empties both lists and sets the default content: marks M1 (1004, cyan) and M2 (1044,
     // yellow), measurements T–M1 Interval and M1–M2 Cycles of signal 0.
@@ -71,7 +75,9 @@ class MarkManager {
     std::string ValueOn(const CaptureBuffer* shot, const Measurement& m, double samplePeriod) const;
     int64_t PositionOn(const CaptureBuffer* shot, int32_t id) const;
 
-    const SharedCapture* capture = nullptr;
+    std::optional<CaptureBuffer> Shot() const;
+
+    std::function<CaptureBuffer()> capture;
     const SignalTable* signalTable = nullptr;
     bool rebuilding = false;
 };

@@ -28,7 +28,7 @@ void CLADoc::ResetDocument() {
     hardware.Reset();
     signalTable.ResetDefaults();
     rows.Reset();
-    marks.SetSources(&Capture(), &signalTable);
+    marks.SetSources([this] { return ShownCapture(); }, &signalTable);
     marks.Reset();
     decoders.ResetDefaults();
     history.Clear();

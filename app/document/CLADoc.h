@@ -52,6 +52,10 @@ class CLADoc {
     // The capture the user looks at: an older one of the history while one is chosen, else
     // the newest; either way with the window's cursor. Save and the exports write it.
     CaptureBuffer ShownCapture() const;
+    // A capture's sample period by its own rate (seconds), and the period its times are
+    // given in: 0 for an external clock, whose samples have no time.
+    float PeriodOf(const CaptureBuffer& c) const { return hardware.PeriodOfRate(c.timing.rateIndex); }
+    double TimePeriodOf(const CaptureBuffer& c) const { return c.timing.externalClock ? 0.0 : PeriodOf(c); }
 
     // Everything to its defaults but the export-on-trigger settings; untitled again.
     void ResetDocument();

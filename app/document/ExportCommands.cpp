@@ -25,8 +25,9 @@ std::string ExportFileFilter(const std::string& extension) {
 }
 
 SampleTableSource CLADoc::ExportSource() const {
-    const int rate = std::clamp<int>(hardware.rateIndex.load(), 0, kRateCount - 1);
-    return {ShownCapture(), &signalTable, &rows, hardware.rateNames[rate]};
+    const CaptureBuffer shown = ShownCapture();
+    const int rate = std::clamp<int>(shown.timing.rateIndex, 0, kRateCount - 1);
+    return {shown, &signalTable, &rows, hardware.rateNames[rate]};
 }
 
 bool CLADoc::ExportSamples(const std::string& path) {

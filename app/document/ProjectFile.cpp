@@ -148,15 +148,18 @@ ProjectRecord RecordFromDocument(CLADoc& doc, ProjectChanges* ch) {
     ProjectRecord p;
     const HardwareSession& h = doc.hardware;
     const SignalTable& st = doc.signalTable;
+    CaptureTiming timing;
     doc.Capture().Edit([&](CaptureBuffer& cap) {
         p.words = cap.words;
         p.cursor =
             static_cast<int32_t>(std::clamp<int64_t>(cap.Cursor(), 0, std::numeric_limits<int32_t>::max()));
         p.compressed = static_cast<uint8_t>(Flag(cap.compressed != 0));
+        timing = cap.timing;
     });
     if (CaptureBuffer older; doc.history.CopyOlderShown(older)) {
         p.words = older.words;  // an older capture of the history is the one shown
         p.compressed = static_cast<uint8_t>(Flag(older.compressed != 0));
+        timing = older.timing;
     }
     p.waveBackColour = doc.display.waveBackColour;
     p.newRowColour = doc.display.newRowColour;
@@ -190,9 +193,12 @@ ProjectRecord RecordFromDocument(CLADoc& doc, ProjectChanges* ch) {
                            static_cast<uint8_t>(it.channel), it.height,
                            static_cast<uint8_t>(Flag(it.expanded != 0)), it.colour});
     }
-    p.externalClock = static_cast<uint8_t>(Flag(h.externalClock != 0));
-    p.externalSource = static_cast<uint32_t>(h.externalSource);
-    p.rateIndex = static_cast<uint32_t>(h.rateIndex);
+    // The file has one rate and clock: the saved capture's own, so that it is read back
+    // with the time base it was taken at.
+    p.externalClock = static_cast<uint8_t>(Flag(timing.externalClock != 0));
+    p.externalSource =
+        static_cast<uint32_t>(std::clamp<int32_t>(timing.externalSource, 0, kExternalSourceCount - 1));
+    p.rateIndex = static_cast<uint32_t>(std::clamp<int32_t>(timing.rateIndex, 0, kRateCount - 1));
     for (int l = 0; l < 2; ++l) {
         p.levelIndex[l] = h.levelIndex[l];
         p.levelVolts[l] = h.levelVolts[l];
@@ -290,6 +296,7 @@ void ApplyRecordToDocument(CLADoc& doc, const ProjectRecord& p, ProjectChanges* 
     h.externalSource =
         ClampField<int32_t>(p.externalSource, 0, kExternalSourceCount - 1, "External clock source", ch);
     h.rateIndex = ClampField<int32_t>(p.rateIndex, 0, kRateCount - 1, "Sample rate index", ch);
+    doc.Capture().Edit([&](CaptureBuffer& cap) { cap.timing = h.CurrentTiming(); });
     for (int l = 0; l < 2; ++l) {
         const int index = ClampField<int>(p.levelIndex[l], 0, kLevelUserIndex, "Level index", ch);
         float volts = p.levelVolts[l];

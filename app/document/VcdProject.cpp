@@ -14,14 +14,15 @@ void LoadVcdCapture(CLADoc& doc, const VcdCapture& vcd, int rateIndex) {
         capture.SetCompressed(0);
         capture.words = vcd.words;
         capture.SetCursor(0);
+        capture.timing = doc.hardware.CurrentTiming();
     });
     for (const auto& [signal, name] : vcd.names) doc.signalTable.SetSignalName(signal, name);
 }
 
 VcdSource VcdSourceOf(const CLADoc& doc, bool vectors) {
-    const bool external = doc.hardware.externalClock.load() != 0;
-    return {doc.ShownCapture(), &doc.signalTable, &doc.rows, external ? 0.0 : doc.hardware.SamplePeriod(),
-            vectors};
+    const CaptureBuffer shown = doc.ShownCapture();
+    const double period = doc.TimePeriodOf(shown);
+    return {shown, &doc.signalTable, &doc.rows, period, vectors};
 }
 
 int NearestRateIndex(const CLADoc& doc, double hertz) {

@@ -62,7 +62,8 @@ struct ViewFixture : ::testing::Test, WithTestApp {
         doc.hardware.externalClock = 1;
         doc.display.timeBaseMode = kTimeBaseSamples;
         doc.display.zoomSample = 5;
-        doc.Capture().Edit([](CaptureBuffer& c) {
+        doc.Capture().Edit([&](CaptureBuffer& c) {
+            c.timing = doc.hardware.CurrentTiming();  // a capture taken on the external clock
             c.cursor = 1024;
             for (int i = 0; i < kCaptureWords; ++i) c.words[i] = (i & 8) ? Bit(2) : Bit(4);
         });

@@ -57,7 +57,10 @@ struct WindowFixture : ::testing::Test, WithTestApp {
         for (auto& item : doc.rows.items) item.height = 40;
         doc.hardware.externalClock = 1;
         doc.display.zoomSample = 5;
-        doc.Capture().SetCursor(1024);
+        doc.Capture().Edit([&](CaptureBuffer& c) {
+            c.timing = doc.hardware.CurrentTiming();  // a capture taken on the external clock
+            c.cursor = 1024;
+        });
         window.resize(1100, 600);
         window.SetDocument(&doc);
         window.Render();

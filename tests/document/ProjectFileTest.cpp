@@ -43,6 +43,7 @@ void Fill(CLADoc& doc) {
     doc.hardware.rateIndex = 6;
     doc.hardware.externalClock = 1;
     doc.hardware.externalSource = 1;
+    doc.Capture().Edit([&](CaptureBuffer& c) { c.timing = doc.hardware.CurrentTiming(); });
     doc.hardware.SetLevel(0, 3, 0.0f);
     doc.hardware.SetLevel(1, 10, -2.25f);
     doc.hardware.runMode = 2;

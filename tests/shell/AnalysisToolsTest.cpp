@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -249,7 +250,8 @@ TEST_F(ToolsFixture, ThePanelListsTheWaveformsRS232FramesAlsoWithAnExternalClock
     std::vector<QString> firstTimes;
     std::vector<std::uint64_t> decodes;
     for (int external : {0, 1}) {
-        doc.hardware.externalClock = external;
+        doc.Capture().Edit([&](CaptureBuffer& c) { c.timing.externalClock = external; });
+        frame->View()->Waveform()->Render();
         tools->RefreshPanel();
         rows.push_back(tools->Panel()->Model().rowCount());
         firstTimes.push_back(tools->Panel()->Model().index(0, 0).data().toString());
@@ -300,6 +302,57 @@ TEST_F(ToolsFixture, StepsBackThroughTheHistoryAndSavesTheCaptureShown) {
     EXPECT_EQ(RecordFromDocument(doc).words[0], 3u);
     doc.NewDocumentDefaults();
     EXPECT_EQ(doc.history.Count(), 0);
+}
+
+// A capture of A0 toggling at every sample, taken at 12 MS/s, then a flat one at 200 KS/s.
+CaptureBuffer TakenAt(int rateIndex, bool toggling) {
+    CaptureBuffer c;
+    for (int i = 0; i < kCaptureWords; ++i)
+        c.words[i] = toggling && (i & 1) ? 1ull << 2 : 0;  // A0 is signal 2
+    c.timing.rateIndex = rateIndex;
+    c.RecountSamples();
+    return c;
+}
+
+TEST_F(ToolsFixture, AnOlderCaptureKeepsItsOwnRateAndIsMeasuredAsShown) {
+    constexpr int k12MSs = 6;
+    constexpr int k200KSs = 12;
+    doc.marks.AddMeasurement(-1, doc.marks.marks[1].id, kMeasureTransitions, 2);  // A0, T - M2
+    const CaptureBuffer older = TakenAt(k12MSs, true);
+    const CaptureBuffer newest = TakenAt(k200KSs, false);
+    doc.history.Add(older);
+    doc.history.Add(newest);
+    doc.Capture().Publish(newest);
+    doc.hardware.rateIndex = k200KSs;
+    WaveformWindow* window = frame->View()->Waveform();
+    window->resize(1100, 600);
+    window->SetDocument(&doc);
+    frame->RefreshMeasurementList();
+    ASSERT_EQ(frame->MeasurementList()->count(), 3);
+    EXPECT_EQ(frame->MeasurementList()->item(0)->text(), "  Interval  T - M1 = -102.40us");
+    EXPECT_EQ(frame->MeasurementList()->item(2)->text(), "  Transitions  A0  T - M2 = 0");
+
+    tools->PreviousCaptureAction()->trigger();
+    window->SetCursor(MarkManager::kDefaultMark1Position);
+    window->Render();
+    frame->RefreshMeasurementList();
+    ASSERT_EQ(frame->MeasurementList()->count(), 3);
+    // T - M1 is 20 samples of 80 ns; A0 toggles all the way from T to M2.
+    EXPECT_EQ(frame->MeasurementList()->item(0)->text(), "  Interval  T - M1 = -1.60us");
+    EXPECT_EQ(frame->MeasurementList()->item(2)->text(), "  Transitions  A0  T - M2 = 19");
+    const display::WaveformLayout& layout = window->Layout();
+    const int x =
+        static_cast<int>(layout.SampleToX(MarkManager::kDefaultMark1Position) + layout.PixelsPerSample() / 2);
+    const QString readout = window->PointerText(x, layout.WaveRect().top + 5);
+    EXPECT_TRUE(readout.startsWith("T-1.60us")) << readout.toStdString();
+    // Save and the exports name the shown capture's rate, not the one set now.
+    EXPECT_EQ(RecordFromDocument(doc).rateIndex, static_cast<uint32_t>(k12MSs));
+    EXPECT_EQ(doc.ExportSource().rateName, "12 MS/s");
+    EXPECT_EQ(doc.hardware.rateIndex.load(), k200KSs);
+
+    tools->NextCaptureAction()->trigger();
+    window->Render();
+    EXPECT_EQ(RecordFromDocument(doc).rateIndex, static_cast<uint32_t>(k200KSs));
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ constexpr char kShowMeasurementTitle[] = "Show Measurement";
 MarkDialogValues ValuesFor(const CLADoc& doc, int64_t centre) {
     MarkDialogValues v;
     v.centre = centre;
-    v.trigger = doc.hardware.SnapshotCapture().triggerSample;
-    v.samplePeriod = doc.hardware.SamplePeriod();
+    const CaptureBuffer shown = doc.ShownCapture();
+    v.trigger = shown.triggerSample;
+    v.samplePeriod = doc.PeriodOf(shown);
     return v;
 }
 

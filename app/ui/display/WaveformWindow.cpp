@@ -92,7 +92,7 @@ void WaveformWindow::ZoomAll() {
 }
 
 display::TimeBaseInput WaveformWindow::TimeBase() const {
-    return display::TimeBaseInput{doc_->hardware.SamplePeriod(), doc_->hardware.externalClock.load() != 0};
+    return display::TimeBaseInput{doc_->PeriodOf(shown_), shown_.timing.externalClock != 0};
 }
 
 void WaveformWindow::SetFirstVisibleRow(int row) {

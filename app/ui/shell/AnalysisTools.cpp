@@ -156,8 +156,8 @@ void AnalysisTools::RefreshPanel() {
     const CaptureBuffer& shown = view->Waveform()->ShownCapture();
     // RS232 is decoded at the selected rate's period, as the waveform decodes it, so both read
     // the same kept rows; only the time column counts samples under an external clock.
-    const double decodePeriod = doc_.hardware.SamplePeriod();
-    const double timePeriod = doc_.hardware.externalClock.load() ? 0.0 : decodePeriod;
+    const double decodePeriod = doc_.PeriodOf(shown);
+    const double timePeriod = doc_.TimePeriodOf(shown);
     panel_->Model().SetTable(BuildDecodedTable(shown, doc_.decoders, doc_.rows, doc_.decoded, decodePeriod),
                              doc_.decoders, shown.triggerSample, timePeriod);
 }
@@ -176,8 +176,8 @@ bool AnalysisTools::ExportVcd() {
 bool AnalysisTools::ExportVcdFile(const std::string& path, bool vectors) {
     CLAView* view = frame_.View();
     if (!view) return false;
-    const double period = doc_.hardware.externalClock.load() ? 0.0 : doc_.hardware.SamplePeriod();
-    const VcdSource source{view->Waveform()->ShownCapture(), &doc_.signalTable, &doc_.rows, period, vectors};
+    const CaptureBuffer& shown = view->Waveform()->ShownCapture();
+    const VcdSource source{shown, &doc_.signalTable, &doc_.rows, doc_.TimePeriodOf(shown), vectors};
     std::string error;
     if (::ExportVcd(path, source, error)) return true;
     doc_.ShowMessage(SaveFailedMessage(language_, error));
@@ -323,8 +323,8 @@ bool AnalysisTools::ExportDecodedCsv() {
         doc_.prompts->ChooseSaveFile(WithoutEllipsis(Text(shell::kTextExportDecodedCsv)).toStdString(), "csv",
                                      language_.GetText(shell::kTextCsvFilter));
     if (!path) return false;
-    const double period = doc_.hardware.externalClock.load() ? 0.0 : doc_.hardware.SamplePeriod();
     const CaptureBuffer& shown = frame_.View()->Waveform()->ShownCapture();
+    const double period = doc_.TimePeriodOf(shown);
     const std::string csv =
         DecodedTableCsv(panel_->Model().Table(), doc_.decoders, shown.triggerSample, period);
     ExportFile file(*path);

@@ -287,7 +287,7 @@ void CMainFrame::UpdateStatus() {
 }
 
 void CMainFrame::RefreshMeasurementList() {
-    doc_.marks.RebuildMeasurementTexts(doc_.hardware.SamplePeriod());
+    doc_.marks.RebuildMeasurementTexts(doc_.PeriodOf(doc_.ShownCapture()));
     const std::vector<std::string>& lines = doc_.marks.measurementTexts;
     bool same = measureList_->count() == static_cast<int>(lines.size());
     for (int i = 0; same && i < measureList_->count(); ++i)

@@ -32,7 +32,7 @@ constexpr int kCommandMsAfterCalibration = 200;
 
 // The window's centre sample, clamped to the capture's last sample.
 int64_t CentrePosition(CLAView& view, const CLADoc& doc) {
-    const int64_t last = std::max<int64_t>(0, doc.hardware.SnapshotCapture().SampleCount() - 1);
+    const int64_t last = std::max<int64_t>(0, doc.ShownCapture().SampleCount() - 1);
     return std::clamp<int64_t>(view.Waveform()->Cursor(), 0, last);
 }
 }  // namespace
