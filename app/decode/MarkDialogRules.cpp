@@ -11,10 +11,16 @@ int32_t Saturate32(double v) {
     if (!(v == v)) return 0;
     return static_cast<int32_t>(std::clamp(std::trunc(v), double{INT32_MIN}, double{INT32_MAX}));
 }
+// The period in nanoseconds as the rate names it: single precision makes the float that
+// holds 10 ns (9.99999994e-9 s) 10 again, so that a position's time and that time's
+// position agree instead of losing a sample on each round.
+double PeriodNs(double samplePeriod) {
+    return static_cast<float>(samplePeriod * 1e9);
+}
 }  // namespace
 
 int64_t MarkTimeNs(int64_t position, double samplePeriod) {
-    const double ns = std::trunc(static_cast<double>(position) * samplePeriod * 1e9);
+    const double ns = std::trunc(static_cast<double>(position) * PeriodNs(samplePeriod));
     return static_cast<int64_t>(std::clamp(ns, -9.2e18, 9.2e18));
 }
 
@@ -28,7 +34,7 @@ int32_t MarkPositionFromDialog(int mode, int64_t centre, int64_t trigger, double
         case kMarkAtCentre:
             return static_cast<int32_t>(std::clamp<int64_t>(centre, INT32_MIN, INT32_MAX));
         case kMarkAtTime:
-            return samplePeriod > 0 ? Saturate32(static_cast<double>(timeNs) / (samplePeriod * 1e9)) : 0;
+            return samplePeriod > 0 ? Saturate32(static_cast<double>(timeNs) / PeriodNs(samplePeriod)) : 0;
         case kMarkAtSample:
             return static_cast<int32_t>(
                 std::clamp<int64_t>(trigger + sampleOffset, kMarkFirstSample, kMarkLastSample));

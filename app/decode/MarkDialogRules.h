@@ -14,7 +14,8 @@ constexpr int kMarkLastSample = 2047;
 
 enum MarkPositionMode : int { kMarkAtCentre = 0, kMarkAtTime = 1, kMarkAtSample = 2, kMarkModeNone = 3 };
 
-// The Time field: the mark's time from sample 0 in whole nanoseconds.
+// The Time field: the mark's time from sample 0 in whole nanoseconds; at every rate Ok
+// with the field unchanged keeps the mark where it is.
 int64_t MarkTimeNs(int64_t position, double samplePeriod);
 // The name is refused when only blanks remain after trimming.
 bool IsMarkNameMissing(const std::string& name);

@@ -100,6 +100,36 @@ TEST_F(Marks, TheTimeFieldShowsAndTakesNanoseconds) {
     EXPECT_EQ(d.result.position, 2000);
 }
 
+TEST(MarkTime, EveryPositionsTimeLeadsBackToItAtEveryRate) {
+    const HardwareSession session;
+    for (int rate = 0; rate < kRateCount; ++rate) {
+        const double period = session.samplePeriods[static_cast<size_t>(rate)];  // the float the rate holds
+        for (int64_t p = 0; p < kCaptureWords; ++p) {
+            const int64_t ns = MarkTimeNs(p, period);
+            ASSERT_EQ(MarkPositionFromDialog(kMarkAtTime, 0, 0, period, ns, 0, -1), p)
+                << session.rateNames[static_cast<size_t>(rate)] << " at " << ns << " ns";
+        }
+    }
+    EXPECT_EQ(MarkTimeNs(1004, session.samplePeriods[3]), 10040);  // 100 MS/s: 10 ns, not 10039
+}
+
+// Property, Time, Ok: the mark stays on its sample at every rate, here on the capture's own.
+TEST_F(Marks, OkWithTheTimeUnchangedKeepsTheMarkAtEveryRate) {
+    for (int rate = 0; rate < kRateCount; ++rate) {
+        for (const int32_t position : {1, 1004, 1044, 2047}) {
+            doc.marks.marks[0].position = position;
+            doc.Capture().Edit([rate](CaptureBuffer& c) { c.timing.rateIndex = rate; });
+            OnModal<CMarkDlg>([](CMarkDlg& d) {
+                d.Mode(kMarkAtTime)->setChecked(true);
+                QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+            });
+            ASSERT_TRUE(RunEditMarkDialog(nullptr, doc, 0, 1500));
+            EXPECT_EQ(doc.marks.marks[0].position, position)
+                << doc.hardware.rateNames[static_cast<size_t>(rate)];
+        }
+    }
+}
+
 TEST_F(Marks, ABlankNameIsRefusedAndTheDialogStaysOpen) {
     MarkDialogValues v;
     v.name = "M3";
