@@ -247,6 +247,13 @@ constexpr char kBuiltInText[] =
     "30103=Export As PNG File\r\n"
     "30104=Export As PDF File\r\n"
     "30105=Print Preview...\r\n"
+    // The user guide's window
+    "30301=Korvix User Guide\r\n"
+    "30302=Find in the guide\r\n"
+    "30303=Previous\r\n"
+    "30304=Next\r\n"
+    "30305=Not found\r\n"
+    "30306=Open in Web Browser\r\n"
     "\r\n"
     // The language's own name
     "8888= English\r\n";

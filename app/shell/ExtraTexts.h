@@ -1,5 +1,5 @@
 // Language text ids of the program's own additions: the decoded-data panel, the pointer
-// readout, value change dumps and the capture history.
+// readout, value change dumps, the capture history and the guide's window.
 #pragma once
 
 namespace shell {
@@ -35,5 +35,12 @@ constexpr int kTextVcdFormVectors = 30204;
 constexpr int kTextExportSigrok = 30205;
 constexpr int kTextImportSigrok = 30206;
 constexpr int kTextSigrokFilter = 30207;
+// The user guide's window (Help > Help Content).
+constexpr int kTextGuideTitle = 30301;
+constexpr int kTextGuideFind = 30302;
+constexpr int kTextGuidePrevious = 30303;
+constexpr int kTextGuideNext = 30304;
+constexpr int kTextGuideNotFound = 30305;
+constexpr int kTextGuideInBrowser = 30306;
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 # Builds the Debian package from the build tree and checks that it holds the program, the
 # command-line tool, the device library and its header, the udev rule, the desktop entry,
-# the icon, the MIME type, the language files and the guide, in their Debian places.
+# the icon, the MIME type, the language files and the guide with its pictures, in their
+# Debian places.
 # cmake -DBUILD=<build tree> -DOUT=<folder> -DLIBDIR=<lib/multiarch> -P PackageContents.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/BuildPackage.cmake)
 korvix_build_package(${BUILD} ${OUT} debs)
@@ -22,7 +23,8 @@ set(expected
     ./usr/share/icons/hicolor/scalable/apps/korvix.svg
     ./usr/share/mime/packages/korvix-kvx.xml
     ./usr/share/korvix/Language/Deutsch.lug
-    "./usr/share/korvix/Korvix User Guide.html")
+    "./usr/share/korvix/Korvix User Guide.html"
+    ./usr/share/korvix/images/korvix-main-window.png)
 set(missing)
 foreach(path ${expected})
     string(FIND "${listing}" " ${path}\n" at)

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,9 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTextBrowser>
 #include <QToolBar>
-#include <QUrl>
 #include <filesystem>
 
 #include "acquisition/AcquisitionCodes.h"
@@ -28,6 +25,7 @@
 #include "ui/display/WaveformWindow.h"
 #include "ui/shell/AboutDialog.h"
 #include "ui/shell/AppIcons.h"
+#include "ui/shell/GuideWindow.h"
 #include "ui/shell/MenuBarTexts.h"
 #include "ui/shell/QtPrompts.h"
 
@@ -336,19 +334,14 @@ void CMainFrame::OpenHelpContents() {
         prompts_->ShowMessage("Couldn't open file: " + paths_.guide);
         return;
     }
-    const QUrl url = QUrl::fromLocalFile(guide);
-    if (QDesktopServices::openUrl(url)) return;
-    // No browser on this desktop: the guide in a window of our own.
     if (!guideWindow_) {
-        guideWindow_ = new QTextBrowser(this);
-        guideWindow_->setObjectName("guideWindow");
-        guideWindow_->setWindowFlag(Qt::Window);
-        guideWindow_->setWindowTitle("Korvix User Guide");
-        guideWindow_->setOpenExternalLinks(true);
-        guideWindow_->resize(820, 700);
-        guideWindow_->move(frameGeometry().center() - QPoint(410, 350));
+        guideWindow_ = new GuideWindow(language_, this);
+        guideWindow_->move(frameGeometry().center() - guideWindow_->rect().center());
     }
-    guideWindow_->setSource(url);
+    if (!guideWindow_->isVisible() && !guideWindow_->Open(guide)) {
+        prompts_->ShowMessage("Couldn't open file: " + paths_.guide);
+        return;
+    }
     guideWindow_->show();
     guideWindow_->raise();
 }

@@ -22,7 +22,7 @@ class QDockWidget;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QTextBrowser;
+class GuideWindow;
 class QToolBar;
 class QtPrompts;
 namespace shell {
@@ -84,9 +84,9 @@ class CMainFrame : public QMainWindow, public FrameHost {
     // top-level menu goes (Utility has one entry, so nothing does).
     void ApplyStartupMenuRule();
 
-    // The guide in the desktop's browser, or in a window of the program's own.
+    // The guide in the program's own window (which can hand it to the browser).
     void OpenHelpContents();
-    QTextBrowser* GuideWindow() const { return guideWindow_; }
+    GuideWindow* Guide() const { return guideWindow_; }
     void ShowAbout();
 
   Q_SIGNALS:
@@ -127,7 +127,7 @@ class CMainFrame : public QMainWindow, public FrameHost {
     QLabel* clockPane_ = nullptr;
     QDockWidget* measureBar_ = nullptr;
     QListWidget* measureList_ = nullptr;
-    QTextBrowser* guideWindow_ = nullptr;
+    GuideWindow* guideWindow_ = nullptr;
     QTimer statusTimer_;
     int dots_ = 1;
     bool closing_ = false;
