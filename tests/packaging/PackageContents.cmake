@@ -1,5 +1,5 @@
 # Builds the Debian package from the build tree and checks that it holds the program, the
-# command-line tool, the device library and its header, the udev rule, the desktop entry,
+# command-line tool, the device library with its development files, the udev rule, the desktop entry,
 # the icon, the MIME type, the language files and the guide with its pictures, in their
 # Debian places.
 # cmake -DBUILD=<build tree> -DOUT=<folder> -DLIBDIR=<lib/multiarch> -P PackageContents.cmake
