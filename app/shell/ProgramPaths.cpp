@@ -7,7 +7,8 @@ namespace shell {
 
 namespace fs = std::filesystem;
 
-ProgramPaths ResolveProgramPaths(const std::string& programFolder, const std::string& configHome) {
+ProgramPaths ResolveProgramPaths(const std::string& programFolder, const std::string& configHome,
+                                 const std::string& homeFolder) {
     ProgramPaths p;
     p.programFolder = programFolder;
     const fs::path program(programFolder);
@@ -21,11 +22,13 @@ ProgramPaths ResolveProgramPaths(const std::string& programFolder, const std::st
         p.guide = (shared / kGuideFileName).string();
         p.languageChoice = (own / "lan.set").string();
         p.startupSwitches = (own / kCelIniName).string();
+        p.exportFolder = homeFolder.empty() ? own.string() : homeFolder;
     } else {
         p.languageFolder = (program / "Language").string();
         p.guide = (program / kGuideFileName).string();
         p.languageChoice = (program / "lan.set").string();
         p.startupSwitches = (program / kCelIniName).string();
+        p.exportFolder = programFolder;
     }
     return p;
 }

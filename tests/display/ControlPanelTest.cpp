@@ -95,6 +95,18 @@ struct Program : ::testing::Test {
     ControlPanel* panel = nullptr;
 };
 
+// The window runs unattended here, so its message boxes are lines on standard error.
+TEST_F(Program, ASeriesThatCannotBeWrittenSaysSo) {
+    TempFolder folder;
+    doc.exportOnTrigger.ApplySetup(1, kExportCsv, (folder.path / "missing" / "Korvix.CSV").string());
+    doc.ToggleExportOnTrigger();
+    testing::internal::CaptureStderr();
+    StartAndCapture();  // a capture counts once its export has been reported
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("korvix: Couldn't save file: "), std::string::npos) << said;
+    EXPECT_EQ(doc.exportOnTrigger.exportedCount, 0);
+}
+
 TEST_F(Program, ChangingTheRateDuringARunStopsSendsAndRestartsInTheModesMode) {
     StartAndCapture();
     const std::uint64_t before = (Register7() >> 16) & 0xFF;

@@ -21,6 +21,7 @@ TEST(ProgramPaths, BesideTheProgramWhenItsLanguageFolderIsThere) {
     EXPECT_EQ(p.languageChoice, (t.path / "build/app/lan.set").string());
     EXPECT_EQ(p.startupSwitches, (t.path / "build/app/cel.ini").string());
     EXPECT_EQ(p.guide, (t.path / "build/app/Korvix User Guide.html").string());
+    EXPECT_EQ(p.exportFolder, (t.path / "build/app").string());
 }
 
 TEST(ProgramPaths, InstalledTheSharedFilesAndTheUsersOwnChoice) {
@@ -33,6 +34,11 @@ TEST(ProgramPaths, InstalledTheSharedFilesAndTheUsersOwnChoice) {
     EXPECT_EQ(p.guide, (t.path / "usr/share/korvix/Korvix User Guide.html").string());
     EXPECT_EQ(p.languageChoice, (t.path / "config/korvix/lan.set").string());
     EXPECT_EQ(p.startupSwitches, (t.path / "config/korvix/cel.ini").string());
+    // The series goes where the user may write: the home folder, else the configuration one.
+    EXPECT_EQ(p.exportFolder, (t.path / "config/korvix").string());
+    const auto withHome = shell::ResolveProgramPaths(
+        (t.path / "usr" / "bin").string(), (t.path / "config").string(), (t.path / "home").string());
+    EXPECT_EQ(withHome.exportFolder, (t.path / "home").string());
     // Without a configuration folder it stays beside the program.
     EXPECT_EQ(shell::ResolveProgramPaths((t.path / "usr" / "bin").string(), "").languageChoice,
               (t.path / "usr/bin/lan.set").string());

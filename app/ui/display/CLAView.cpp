@@ -86,6 +86,7 @@ void CLAView::Shutdown() {
     if (progress_) progress_->hide();
     run_.Shutdown();
     // The document outlives the view: leave it nothing that points here.
+    doc_.capturePrompts = nullptr;
     CLADoc* doc = &doc_;
     doc_.hardware.SetDocumentHook([doc] { doc->ExportAfterCapture(); });
 }
@@ -118,6 +119,9 @@ void CLAView::Start(const std::string& projectPath) {
     run_.SetListener(this);
     doc_.stopAcquisition = [this] { StopAndWait(); };
     run_.SetPrompts(&relay_);
+    // The export after each capture reports a file it could not write, as the other
+    // messages of the acquisition are reported.
+    doc_.capturePrompts = &relay_;
     run_.SetCaptureHook([this] {
         doc_.history.Add(doc_.Capture().Snapshot());
         doc_.ExportAfterCapture();

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     const std::string configHome = xdgConfig && *xdgConfig ? xdgConfig
                                    : home && *home         ? std::string(home) + "/.config"
                                                            : "";
-    const shell::ProgramPaths where = shell::ResolveProgramPaths(programFolder, configHome);
+    const shell::ProgramPaths where = shell::ResolveProgramPaths(programFolder, configHome, home ? home : "");
     shell::LanguageTable language;
     if (auto index = shell::LanguageChoiceFile::Read(where.languageChoice)) language.SetCurrentIndex(*index);
     language.SetFolder(where.languageFolder);
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     CLADoc doc;
     doc.language = &language;
     doc.hardware.SetTextSource([&language](int id) { return language.GetText(id); });
-    doc.exportOnTrigger.SetProgramFolder(programFolder);
+    doc.exportOnTrigger.SetProgramFolder(where.exportFolder);
     if (!options.renderPath.empty()) {
         // No acquisition, no window: the project's picture and the exit status.
         QtPrompts toStandardError(nullptr, true);
