@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Scenario.h"
+#include "trigger/TriggerMatch.h"
 
 namespace emulator {
 
@@ -21,7 +22,7 @@ struct InputThresholds {
 // Threshold in volts that a threshold code sets on an ideal instrument.
 double ThresholdVolts(int code);
 
-class SampleStream {
+class SampleStream final : public trigger::RunSource {
   public:
     // Sample indices stay below this, so that sample times cannot overflow at any period.
     static constexpr std::int64_t kMaxSample = std::int64_t{1} << 44;
@@ -30,12 +31,12 @@ class SampleStream {
     SampleStream(const Scenario& scenario, std::int64_t t0, std::int64_t period, std::int64_t stepNs,
                  InputThresholds thresholds);
 
-    std::uint64_t Value(std::int64_t n) const;
+    std::uint64_t Value(std::int64_t n) const override;
     std::int64_t TimeOf(std::int64_t n) const { return t0_ + n * period_; }
     // Smallest n with TimeOf(n) >= t.
     std::int64_t SampleAtOrAfter(std::int64_t t) const;
     // How many samples from n on certainly equal Value(n): at least 1, at most cap.
-    std::int64_t RunLength(std::int64_t n, std::int64_t cap) const;
+    std::int64_t RunLength(std::int64_t n, std::int64_t cap) const override;
 
   private:
     const Scenario& scenario_;
