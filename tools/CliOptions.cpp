@@ -1,67 +1,12 @@
-// Command options through getopt_long, on a copy of the arguments.
+// The messages of korvix-cli's commands.
 #include "CliOptions.h"
-
-#include <getopt.h>
 
 #include <cstdio>
 
+#include "document/CLADoc.h"
+#include "document/ProjectFile.h"
+
 namespace cli {
-
-bool ParsedArgs::Has(const std::string& name) const {
-    for (const auto& [n, v] : options)
-        if (n == name) return true;
-    return false;
-}
-
-std::string ParsedArgs::Value(const std::string& name, const std::string& fallback) const {
-    std::string value = fallback;
-    for (const auto& [n, v] : options)
-        if (n == name) value = v;
-    return value;
-}
-
-bool ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs, ParsedArgs& out,
-               std::string& error) {
-    out = ParsedArgs{};
-    std::vector<std::string> storage;
-    storage.reserve(args.size() + 1);
-    storage.emplace_back("korvix-cli");
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    argv.reserve(storage.size() + 1);
-    for (std::string& s : storage) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    std::vector<option> longOptions;
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        longOptions.push_back({specs[i].name, specs[i].takesValue ? required_argument : no_argument, nullptr,
-                               static_cast<int>(i) + 1});
-    longOptions.push_back({nullptr, 0, nullptr, 0});
-
-    optind = 0;  // glibc: start afresh
-    opterr = 0;  // the messages are ours
-    const int argc = static_cast<int>(storage.size());
-    for (;;) {
-        const int c = getopt_long(argc, argv.data(), ":", longOptions.data(), nullptr);
-        if (c == -1) break;
-        if (c == '?' || c == ':') {
-            // getopt has permuted argv, not storage: the offending word is the last one read.
-            const std::string given =
-                optind >= 1 && optind <= argc ? argv[static_cast<std::size_t>(optind - 1)] : "";
-            const std::string name = given.substr(0, given.find('='));
-            if (c == ':')
-                error = "option '" + name + "' requires a value";
-            else if (optopt > 0 && given.rfind("--", 0) == 0)
-                error = "option '" + name + "' takes no value";
-            else
-                error = "unrecognized option '" + given + "'";
-            return false;
-        }
-        const OptionSpec& spec = specs[static_cast<std::size_t>(c - 1)];
-        out.options.emplace_back(spec.name, spec.takesValue && optarg ? optarg : "");
-    }
-    for (int i = optind; i < argc; ++i) out.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
-    return true;
-}
 
 int UsageError(const std::string& command, const std::string& message) {
     std::fprintf(stderr, "korvix-cli %s: %s\nTry 'korvix-cli help %s' for more information.\n",
@@ -72,6 +17,55 @@ int UsageError(const std::string& command, const std::string& message) {
 int FileError(const std::string& file, const std::string& reason) {
     std::fprintf(stderr, "korvix-cli: %s: %s\n", file.c_str(), reason.c_str());
     return kExitFile;
+}
+
+}  // namespace cli
+
+namespace cli {
+
+namespace {
+constexpr std::size_t kProjectStdinMaxBytes = std::size_t{64} << 20;
+}
+
+bool LoadProjectArg(CLADoc& doc, const std::string& path, std::vector<std::string>* kept) {
+    std::string message;
+    ProjectChanges changes;
+    bool ok = false;
+    if (path == "-") {
+        std::string bytes;
+        char block[65536];
+        std::size_t n = 0;
+        while (bytes.size() <= kProjectStdinMaxBytes && (n = std::fread(block, 1, sizeof block, stdin)) > 0)
+            bytes.append(block, n);
+        // Longer than any project: read as it is, and refused by the reader as such.
+        ok = ReadProjectBytes(doc, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &message,
+                              &changes);
+    } else {
+        ok = ReadProject(doc, path, &message, &changes);
+    }
+    const std::string name = path == "-" ? "standard input" : path;
+    if (!ok) {
+        FileError(name, message);
+        return false;
+    }
+    if (kept)
+        *kept = changes;
+    else
+        for (const std::string& c : changes)
+            std::fprintf(stderr, "korvix-cli: %s: %s\n", name.c_str(), c.c_str());
+    return true;
+}
+
+bool SaveProjectArg(CLADoc& doc, const std::string& path) {
+    std::string message;
+    ProjectChanges changes;
+    if (!WriteProject(doc, path, &message, &changes)) {
+        FileError(path, message);
+        return false;
+    }
+    for (const std::string& c : changes)
+        std::fprintf(stderr, "korvix-cli: %s: %s\n", path.c_str(), c.c_str());
+    return true;
 }
 
 }  // namespace cli

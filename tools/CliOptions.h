@@ -1,33 +1,18 @@
-// The options of one korvix-cli command read as GNU programs read theirs (getopt_long):
-// "--name VALUE" and "--name=VALUE", a unique abbreviation of a name, operands before and
-// after the options, "--" ending the options, "-" an operand (standard input or output).
+// What every korvix-cli command shares on its command line: the option parser, the exit
+// statuses and the form of its messages.
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "shell/OptionParser.h"
 
 namespace cli {
 
-struct OptionSpec {
-    const char* name;  // without the leading "--"
-    bool takesValue;
-};
+using shell::OptionSpec;
+using shell::ParseArgs;
+using shell::ParsedArgs;
 
-struct ParsedArgs {
-    std::vector<std::pair<std::string, std::string>> options;  // (name, value) in the order given
-    std::vector<std::string> operands;
-
-    bool Has(const std::string& name) const;
-    // The last value given to the option; `fallback` when it was not given.
-    std::string Value(const std::string& name, const std::string& fallback = "") const;
-};
-
-// False with `error` set ("unrecognized option '--x'", "option '--rate' requires a value").
-bool ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs, ParsedArgs& out,
-               std::string& error);
-
-// Exit statuses shared by every command.
 constexpr int kExitOk = 0;
 constexpr int kExitFile = 1;   // a file could not be read or written
 constexpr int kExitUsage = 2;  // wrong arguments
@@ -37,5 +22,20 @@ constexpr int kExitUsage = 2;  // wrong arguments
 int UsageError(const std::string& command, const std::string& message);
 // "korvix-cli: FILE: REASON" on standard error; returns kExitFile.
 int FileError(const std::string& file, const std::string& reason);
+
+}  // namespace cli
+
+class CLADoc;
+
+namespace cli {
+
+// Reads the project at `path` ("-": standard input) as the program loads it; its clamped
+// values go to `changes`, or without it to standard error. False with "korvix-cli: PATH:
+// message" printed.
+bool LoadProjectArg(CLADoc& doc, const std::string& path, std::vector<std::string>* changes = nullptr);
+// Writes the project to `path`; false with "korvix-cli: PATH: message" printed.
+bool SaveProjectArg(CLADoc& doc, const std::string& path);
+// The refusal of "-" where a project file is written.
+constexpr const char* kNoProjectToStdout = "a project is written to a file, not to standard output ('-')";
 
 }  // namespace cli

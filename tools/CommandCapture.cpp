@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliOptions.h"
 #include "CliValues.h"
 #include "ProbeLinkLoader.h"
 #include "acquisition/AcquisitionCodes.h"
@@ -121,21 +122,40 @@ std::optional<int> ParseRate(const std::string& s, const HardwareSession& sessio
 // Fills `o` from the arguments; false with the problem printed.
 bool ParseOptions(const std::vector<std::string>& args, const HardwareSession& session, Options& o) {
     auto fail = [](const std::string& what) {
-        std::fprintf(stderr, "korvix-cli capture: %s (see korvix-cli help capture)\n", what.c_str());
+        cli::UsageError("capture", what);
         return false;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
+    shell::ParsedArgs parsed;
+    std::string error;
+    if (!shell::ParseArgs(args,
+                          {{"emulate", false, true},
+                           {"demo", false},
+                           {"compress", false},
+                           {"autoset", false},
+                           {"mode", true},
+                           {"count", true},
+                           {"rate", true},
+                           {"external", true},
+                           {"pretrigger", true},
+                           {"level-a", true},
+                           {"level-b", true},
+                           {"trigger", true},
+                           {"timeout", true},
+                           {"output", true}},
+                          parsed, error))
+        return fail(error);
+    if (!parsed.operands.empty()) return fail("unexpected argument '" + parsed.operands[0] + "'");
+    for (const auto& option : parsed.options) {
+        const std::string a = "--" + option.first;
+        const std::string& given = option.second;
+        // Every value option has its value: the parser refused it otherwise.
+        auto value = [&given](std::string& v) {
+            v = given;
             return true;
         };
         std::string v;
         if (a == "--emulate") {
-            o.emulate = "";
-        } else if (a.rfind("--emulate=", 0) == 0) {
-            o.emulate = a.substr(10);
+            o.emulate = given;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--compress") {

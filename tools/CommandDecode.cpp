@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliOptions.h"
 #include "CliValues.h"
 #include "base/DisplayList.h"
 #include "decode/AnnotationText.h"
@@ -15,7 +16,7 @@
 namespace {
 
 const char kHelp[] =
-    "usage: korvix-cli decode FILE.kvx DECODER [OPTIONS] [--json]\n"
+    "usage: korvix-cli decode FILE.kvx|- DECODER [OPTIONS] [--json]\n"
     "\n"
     "Decodes the capture stored in a project file with one protocol decoder and prints\n"
     "one line per decoded box in drawing order: <first> <end> <text>, where the box\n"
@@ -51,9 +52,6 @@ const char kHelp[] =
     "\n"
     "Exit status: 0 after decoding (also when nothing was found), 1 when the file\n"
     "cannot be read as a project, 2 for wrong arguments.\n";
-
-constexpr int kExitFile = 1;
-constexpr int kExitUsage = 2;
 
 struct UsageError {
     std::string message;
@@ -100,39 +98,52 @@ Request ParseArgs(const std::vector<std::string>& args) {
     Request r;
     // Which decoder each option belongs to, to refuse options of another decoder.
     std::vector<std::pair<std::string, Protocol>> used;
-    auto value = [&](std::size_t& i) -> const std::string& {
-        if (i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
-        return args[++i];
-    };
+    shell::ParsedArgs parsed;
+    std::string error;
+    if (!shell::ParseArgs(args,
+                          {{"json", false},
+                           {"i2c", true},
+                           {"spi", true},
+                           {"rs232", true},
+                           {"format", true},
+                           {"mode", true},
+                           {"lsb-first", false},
+                           {"cs-active-high", false},
+                           {"bits", true},
+                           {"baud", true},
+                           {"parity", true},
+                           {"stop", true},
+                           {"msb-first", false}},
+                          parsed, error))
+        throw UsageError{error};
     auto choose = [&](Protocol p, const std::string& option) {
         if (r.protocol != Protocol::None) throw UsageError{"give exactly one of --i2c, --spi, --rs232"};
         r.protocol = p;
         used.push_back({option, p});
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+    for (const auto& [name, v] : parsed.options) {
+        const std::string a = "--" + name;
         if (a == "--json") {
             r.json = true;
         } else if (a == "--i2c") {
             choose(Protocol::I2C, a);
-            const auto s = ParseSignals(value(i), 2, "--i2c");
+            const auto s = ParseSignals(v, 2, "--i2c");
             r.i2c.sclSignal = s[0];
             r.i2c.sdaSignal = s[1];
         } else if (a == "--spi") {
             choose(Protocol::SPI, a);
-            const auto s = ParseSignals(value(i), 3, "--spi");
+            const auto s = ParseSignals(v, 3, "--spi");
             r.spi.clockSignal = s[0];
             r.spi.csSignal = s[1];
             r.spi.dataSignal[0] = s[2];
         } else if (a == "--rs232") {
             choose(Protocol::RS232, a);
-            r.rs232.signal = ParseSignals(value(i), 1, "--rs232")[0];
-        } else if (a == "--format" && i + 1 < args.size() && args[i + 1] == "csv") {
+            r.rs232.signal = ParseSignals(v, 1, "--rs232")[0];
+        } else if (a == "--format" && v == "csv") {
             // The output as the decoded-data table's CSV; not a byte format of I2C.
             r.csv = true;
-            ++i;
         } else if (a == "--format") {
-            const std::string& f = value(i);
+            const std::string& f = v;
             if (f == "bin")
                 r.i2c.format = kFormatBinary;
             else if (f == "dec")
@@ -143,7 +154,7 @@ Request ParseArgs(const std::vector<std::string>& args) {
                 throw UsageError{"--format takes bin, dec or hex, not '" + f + "'"};
             used.push_back({a, Protocol::I2C});
         } else if (a == "--mode") {
-            r.spi.mode = ParseRange(value(i), 0, kSpiModes - 1, "--mode");
+            r.spi.mode = ParseRange(v, 0, kSpiModes - 1, "--mode");
             used.push_back({a, Protocol::SPI});
         } else if (a == "--lsb-first") {
             r.spi.lsbFirst = 1;
@@ -153,16 +164,15 @@ Request ParseArgs(const std::vector<std::string>& args) {
             used.push_back({a, Protocol::SPI});
         } else if (a == "--bits") {
             // SPI frame length or RS232 data bits: read once the decoder is known.
-            used.push_back({a + "=" + value(i), Protocol::None});
+            used.push_back({"--bits=" + v, Protocol::None});
         } else if (a == "--baud") {
-            const int baud = ParseRange(value(i), 1, 100000000, "--baud");
+            const int baud = ParseRange(v, 1, 100000000, "--baud");
             const int index = IndexIn(CRS232Decoder::baudRates, baud);
-            if (index < 0)
-                throw UsageError{"--baud takes one of the rates listed in the help, not " + args[i]};
+            if (index < 0) throw UsageError{"--baud takes one of the rates listed in the help, not " + v};
             r.rs232.baudIndex = index;
             used.push_back({a, Protocol::RS232});
         } else if (a == "--parity") {
-            const std::string& p = value(i);
+            const std::string& p = v;
             if (p == "none")
                 r.rs232.parity = kParityNone;
             else if (p == "odd")
@@ -173,20 +183,15 @@ Request ParseArgs(const std::vector<std::string>& args) {
                 throw UsageError{"--parity takes none, odd or even, not '" + p + "'"};
             used.push_back({a, Protocol::RS232});
         } else if (a == "--stop") {
-            r.rs232.stopBitsIndex =
-                IndexIn(CRS232Decoder::stopBitChoices, ParseRange(value(i), 1, 2, "--stop"));
+            r.rs232.stopBitsIndex = IndexIn(CRS232Decoder::stopBitChoices, ParseRange(v, 1, 2, "--stop"));
             used.push_back({a, Protocol::RS232});
         } else if (a == "--msb-first") {
             r.rs232.msbFirst = 1;
             used.push_back({a, Protocol::RS232});
-        } else if (!a.empty() && a[0] == '-') {
-            throw UsageError{"unknown option " + a};
-        } else if (r.path.empty()) {
-            r.path = a;
-        } else {
-            throw UsageError{"more than one file given: " + a};
         }
     }
+    if (parsed.operands.size() > 1) throw UsageError{"more than one file given: " + parsed.operands[1]};
+    if (!parsed.operands.empty()) r.path = parsed.operands[0];
     if (r.path.empty()) throw UsageError{"no project file given"};
     if (r.protocol == Protocol::None) throw UsageError{"give one of --i2c, --spi, --rs232"};
     for (const auto& [option, p] : used) {
@@ -211,15 +216,10 @@ int RunDecode(const std::vector<std::string>& args) {
     try {
         r = ParseArgs(args);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "korvix-cli decode: %s\n(see korvix-cli help decode)\n", e.message.c_str());
-        return kExitUsage;
+        return cli::UsageError("decode", e.message);
     }
     CLADoc doc;
-    std::string error;
-    if (!ReadProject(doc, r.path, &error)) {
-        std::fprintf(stderr, "korvix-cli decode: %s: %s\n", r.path.c_str(), error.c_str());
-        return kExitFile;
-    }
+    if (!cli::LoadProjectArg(doc, r.path)) return cli::kExitFile;
     // The window's own decoded results, with the settings of the command line.
     const CaptureBuffer capture = doc.Capture().Snapshot();
     doc.decoders.i2c = r.i2c;

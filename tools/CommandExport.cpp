@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CliCommand.h"
+#include "CliOptions.h"
 #include "base/PathText.h"
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--vectors]|OUT.sr|-\n";
+    "usage: korvix-cli export IN.kvx|- OUT.csv|OUT.txt|OUT.vcd [--vectors]|OUT.sr|-\n";
 
 bool HasTableExtension(const std::string& path) {
     return shell::EndsWithNoCase(path, ".csv") || shell::EndsWithNoCase(path, ".txt") ||
@@ -61,64 +62,53 @@ class StdoutSink : public ExportSink {
     bool failed = false;
 };
 
-int RunExport(const std::vector<std::string>& given) {
+int RunExport(const std::vector<std::string>& args) {
     // --vectors: a dump with a vector per bus too; --wires-only, the default, is still taken.
-    std::vector<std::string> args;
-    bool vectors = false;
-    bool wiresOnly = false;
-    for (const std::string& a : given) {
-        if (a == "--vectors")
-            vectors = true;
-        else if (a == "--wires-only")
-            wiresOnly = true;
-        else
-            args.push_back(a);
-    }
-    if (args.size() != 2 || (args[1] != "-" && !HasTableExtension(args[1])) || (vectors && wiresOnly) ||
-        ((vectors || wiresOnly) && !shell::EndsWithNoCase(args[1], ".vcd"))) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    cli::ParsedArgs parsed;
+    std::string error;
+    if (!cli::ParseArgs(args, {{"vectors", false}, {"wires-only", false}}, parsed, error))
+        return cli::UsageError("export", error);
+    const std::vector<std::string>& files = parsed.operands;
+    const bool vectors = parsed.Has("vectors");
+    const bool wiresOnly = parsed.Has("wires-only");
+    if (files.size() != 2) return cli::UsageError("export", "give IN.kvx and OUT");
+    if (files[1] != "-" && !HasTableExtension(files[1]))
+        return cli::UsageError("export", "OUT ends in .csv, .txt, .vcd or .sr, or is \"-\"");
+    if (vectors && wiresOnly)
+        return cli::UsageError("export", "--vectors and --wires-only exclude each other");
+    if ((vectors || wiresOnly) && !shell::EndsWithNoCase(files[1], ".vcd"))
+        return cli::UsageError("export", "--vectors and --wires-only apply to a .vcd file");
     CLADoc doc;
-    std::string message;
-    ProjectChanges changes;
-    if (!ReadProject(doc, args[0], &message, &changes)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        return 1;
-    }
-    for (const std::string& c : changes)
-        std::fprintf(stderr, "korvix-cli: %s: %s\n", args[0].c_str(), c.c_str());
+    if (!cli::LoadProjectArg(doc, files[0])) return cli::kExitFile;
 
     const SampleTableSource source = doc.ExportSource();
-    if (args[1] == "-") {
+    if (files[1] == "-") {
         // A failed write is said by the program's final check of standard output.
         StdoutSink sink;
         WriteSampleTable(sink, source.capture, doc.signalTable, doc.rows, source.rateName);
         return 0;
     }
-    std::string error;
     TerminalProgress terminal;
-    const bool ok = shell::EndsWithNoCase(args[1], ".vcd")
-                        ? ExportVcd(args[1], VcdSourceOf(doc, vectors), error)
-                    : shell::EndsWithNoCase(args[1], ".sr")
-                        ? ExportSigrokSession(args[1], VcdSourceOf(doc), error)
-                        : ExportSamples(args[1], source, error, isatty(STDERR_FILENO) ? &terminal : nullptr);
+    const bool ok = shell::EndsWithNoCase(files[1], ".vcd")
+                        ? ExportVcd(files[1], VcdSourceOf(doc, vectors), error)
+                    : shell::EndsWithNoCase(files[1], ".sr")
+                        ? ExportSigrokSession(files[1], VcdSourceOf(doc), error)
+                        : ExportSamples(files[1], source, error, isatty(STDERR_FILENO) ? &terminal : nullptr);
     terminal.Finish();
-    if (!ok) {
-        std::fprintf(stderr, "%s %s\n", doc.Text(kTextCouldNotSave).c_str(), error.c_str());
-        return 1;
-    }
-    return 0;
+    if (!ok) return cli::FileError(files[1], doc.Text(kTextCouldNotSave) + " " + error);
+    return cli::kExitOk;
 }
 
 }  // namespace
 
-KORVIX_CLI_COMMAND(command_export, "export", "write the CSV/TXT sample table or a VCD file of IN.kvx",
-                   "usage: korvix-cli export IN.kvx OUT.csv|OUT.txt|OUT.vcd [--vectors]|OUT.sr|-\n"
+KORVIX_CLI_COMMAND(command_export, "export",
+                   "write the sample table, a VCD file or a sigrok session of IN.kvx",
+                   "usage: korvix-cli export IN.kvx|- OUT.csv|OUT.txt|OUT.vcd [--vectors]|OUT.sr|-\n"
                    "\n"
-                   "Reads the project IN as the program loads it and writes its sample table as\n"
-                   "File > Export As CSV File does (TXT files hold the same content); \"-\" writes\n"
-                   "it to standard output. Lines end in CR LF:\n"
+                   "Reads the project IN (\"-\": standard input) as the program loads it and\n"
+                   "writes its sample table as File > Export As CSV File does (TXT files hold the\n"
+                   "same content); OUT \"-\" writes the table to standard output. Lines end in\n"
+                   "CR LF:\n"
                    "\n"
                    "  Sample Period,Trigger Sample,CompressData\n"
                    "  <rate name>,<trigger sample>,True|False\n"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliOptions.h"
 #include "base/JsonText.h"
 #include "base/NumberText.h"
 #include "document/CLADoc.h"
@@ -284,31 +285,17 @@ void Print(Out& o, CLADoc& doc, const std::string& path, uint32_t length, bool w
 }
 
 int RunInfo(const std::vector<std::string>& args) {
-    std::string path;
-    bool json = false;
-    bool words = false;
-    size_t files = 0;
-    for (const std::string& a : args) {
-        if (a == "--json") {
-            json = true;
-        } else if (a == "--words") {
-            words = true;
-        } else {
-            path = a;
-            ++files;
-        }
-    }
-    if (files != 1) {
-        std::fputs("usage: korvix-cli info FILE.kvx [--json] [--words]\n", stderr);
-        return 2;
-    }
+    cli::ParsedArgs parsed;
+    std::string error;
+    if (!cli::ParseArgs(args, {{"json", false}, {"words", false}}, parsed, error))
+        return cli::UsageError("info", error);
+    if (parsed.operands.size() != 1) return cli::UsageError("info", "give one FILE.kvx");
+    const std::string& path = parsed.operands[0];
+    const bool json = parsed.Has("json");
+    const bool words = parsed.Has("words");
     CLADoc doc;
-    std::string message;
     ProjectChanges changes;
-    if (!ReadProject(doc, path, &message, &changes)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        return 1;
-    }
+    if (!cli::LoadProjectArg(doc, path, &changes)) return cli::kExitFile;
     Out out(json);
     Print(out, doc, path, ProjectFileLength(doc), words || json, changes);
     return 0;
@@ -317,7 +304,7 @@ int RunInfo(const std::vector<std::string>& args) {
 }  // namespace
 
 KORVIX_CLI_COMMAND(command_info, "info", "print every field of a project file",
-                   "usage: korvix-cli info FILE.kvx [--json] [--words]\n"
+                   "usage: korvix-cli info FILE.kvx|- [--json] [--words]\n"
                    "\n"
                    "Reads FILE as the program loads it and prints every field: length, sample\n"
                    "count, compressed flag, cursor, display colours and flags, the buses (id,\n"
@@ -331,7 +318,8 @@ KORVIX_CLI_COMMAND(command_info, "info", "print every field of a project file",
                    "  --json   print one JSON object (the 2048 sample words included, as hex)\n"
                    "  --words  also print the 2048 sample words in the text form\n"
                    "\n"
-                   "Colours are 0x00BBGGRR. Exit status: 0 printed; 1 the file was refused (the\n"
+                   "FILE \"-\" reads standard input. Colours are 0x00BBGGRR. Exit status: 0\n"
+                   "printed; 1 the file was refused (\"korvix-cli: FILE:\" and the\n"
                    "program's message on standard error, e.g. \"This file is Invalid! Can't open\n"
                    "it!\"); 2 wrong arguments.\n",
                    RunInfo);

@@ -2,27 +2,22 @@
 #include <cstdio>
 
 #include "CliCommand.h"
+#include "CliOptions.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 
 namespace {
 
 int RunNew(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        std::fputs("usage: korvix-cli new OUT.kvx\n", stderr);
-        return 2;
-    }
+    cli::ParsedArgs parsed;
+    std::string error;
+    if (!cli::ParseArgs(args, {}, parsed, error)) return cli::UsageError("new", error);
+    if (parsed.operands.size() != 1) return cli::UsageError("new", "give OUT.kvx");
+    if (parsed.operands[0] == "-") return cli::UsageError("new", cli::kNoProjectToStdout);
     CLADoc doc;
     doc.NewDocumentDefaults();
     doc.hardware.MakeDemoCapture();
-    std::string message;
-    ProjectChanges changes;
-    if (!WriteProject(doc, args[0], &message, &changes)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        return 1;
-    }
-    for (const std::string& c : changes) std::fprintf(stderr, "korvix-cli: %s\n", c.c_str());
-    return 0;
+    return cli::SaveProjectArg(doc, parsed.operands[0]) ? cli::kExitOk : cli::kExitFile;
 }
 
 }  // namespace
@@ -36,6 +31,7 @@ KORVIX_CLI_COMMAND(command_new, "new", "write the default demo project to OUT.kv
                    "trigger settings (17359 bytes). The file is written to a temporary file beside\n"
                    "OUT and renamed over it.\n"
                    "\n"
-                   "Exit status: 0 written; 1 the file could not be written (the message\n"
-                   "\"Couldn't save file: ...\" on standard error); 2 wrong arguments.\n",
+                   "Exit status: 0 written; 1 the file could not be written (\"korvix-cli: OUT:\n"
+                   "Couldn't save file: ...\" on standard error); 2 wrong arguments (\"-\" too: a\n"
+                   "project is written to a file).\n",
                    RunNew);

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "CliCommand.h"
+#include "CliOptions.h"
 #include "base/TempFileCleanup.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
+#include "shell/ProgramVersion.h"
 
 namespace cli {
 std::vector<CliCommand>& Registry() {
@@ -22,8 +24,27 @@ void PrintUsage(FILE* out) {
     std::sort(commands.begin(), commands.end(), [](const cli::CliCommand& a, const cli::CliCommand& b) {
         return std::strcmp(a.name, b.name) < 0;
     });
-    std::fprintf(out, "usage: korvix-cli COMMAND [ARGS...]\n       korvix-cli help COMMAND\n\ncommands:\n");
+    std::fprintf(out,
+                 "Usage: korvix-cli COMMAND [ARGS...]\n"
+                 "       korvix-cli help COMMAND\n"
+                 "Works on Korvix project files (.kvx) without the window: writes, reads,\n"
+                 "converts, exports, imports and decodes them, and captures from the instrument.\n"
+                 "\n"
+                 "Commands:\n");
     for (const auto& c : commands) std::fprintf(out, "  %-10s %s\n", c.name, c.synopsis);
+    std::fprintf(out,
+                 "\n"
+                 "Options:\n"
+                 "  -h, --help     print this help and exit (COMMAND --help: the command's)\n"
+                 "      --version  print the version and exit\n"
+                 "\n"
+                 "Options take their value as \"--name VALUE\" or \"--name=VALUE\"; \"--\" ends\n"
+                 "the options; \"-\" names standard input or output where a command reads or\n"
+                 "writes a stream, and is refused with a message where it cannot.\n"
+                 "\n"
+                 "Exit status: 0 done; 1 a file could not be read or written; 2 wrong arguments\n"
+                 "(capture also: 2 timed out, 3 a setting refused or the instrument lost, 4 no\n"
+                 "instrument).\n");
 }
 
 const cli::CliCommand* Find(const char* name) {
@@ -33,9 +54,18 @@ const cli::CliCommand* Find(const char* name) {
 }
 
 int Run(int argc, char** argv) {
-    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
-        PrintUsage(argc < 2 ? stderr : stdout);
-        return argc < 2 ? 1 : 0;
+    if (argc < 2) {
+        std::fputs("korvix-cli: no command given\n", stderr);
+        PrintUsage(stderr);
+        return cli::kExitUsage;
+    }
+    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+        PrintUsage(stdout);
+        return cli::kExitOk;
+    }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::fputs(shell::VersionText("korvix-cli").c_str(), stdout);
+        return cli::kExitOk;
     }
     if (!std::strcmp(argv[1], "help")) {
         if (argc < 3) {
@@ -45,7 +75,7 @@ int Run(int argc, char** argv) {
         const cli::CliCommand* c = Find(argv[2]);
         if (!c) {
             std::fprintf(stderr, "korvix-cli: unknown command '%s'\n", argv[2]);
-            return 1;
+            return cli::kExitUsage;
         }
         std::fputs(c->help, stdout);
         return 0;
@@ -54,14 +84,16 @@ int Run(int argc, char** argv) {
     if (!c) {
         std::fprintf(stderr, "korvix-cli: unknown command '%s'\n", argv[1]);
         PrintUsage(stderr);
-        return 1;
+        return cli::kExitUsage;
     }
     std::vector<std::string> args(argv + 2, argv + argc);
-    for (const auto& a : args)
+    for (const auto& a : args) {
+        if (a == "--") break;  // what follows are operands
         if (a == "--help" || a == "-h") {
             std::fputs(c->help, stdout);
-            return 0;
+            return cli::kExitOk;
         }
+    }
     return c->run(args);
 }
 

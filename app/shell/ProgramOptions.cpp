@@ -4,13 +4,13 @@
 #include <charconv>
 
 #include "base/PathText.h"
+#include "shell/OptionParser.h"
 
 namespace {
 
-constexpr char kEmulate[] = "--emulate";
-constexpr char kScreenshot[] = "--screenshot";
-constexpr char kSize[] = "--size";
-constexpr char kRender[] = "--render";
+using shell::OptionSpec;
+using shell::ParseArgs;
+using shell::ParsedArgs;
 
 bool ParseSide(const std::string& text, int low, int& out) {
     int v = 0;
@@ -33,60 +33,80 @@ bool EndsWithPicture(const std::string& path) {
             shell::EndsWithNoCase(path, ".pdf"));
 }
 
+const std::vector<OptionSpec>& ProgramOptionSpecs() {
+    static const std::vector<OptionSpec> specs = {{"emulate", false, true}, {"screenshot", true},
+                                                  {"render", true},         {"size", true},
+                                                  {"help", false},          {"version", false}};
+    return specs;
+}
+
 }  // namespace
+
+std::string ProgramLongOption(const std::string& word) {
+    if (word.size() < 3 || word.rfind("--", 0) != 0) return "";
+    const std::string name = word.substr(2, word.find('=') - 2);
+    std::string found;
+    for (const OptionSpec& spec : ProgramOptionSpecs()) {
+        std::string full = spec.name;
+        if (full == name) return full;
+        if (full.rfind(name, 0) == 0) found = found.empty() ? full : "*";
+    }
+    return found == "*" ? "" : found;
+}
 
 bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options, std::string& error) {
     options = ProgramOptions{};
+    ParsedArgs parsed;
+    const std::vector<OptionSpec>& specs = ProgramOptionSpecs();
+    // "-h" is the one short option: GNU programs take it for --help.
+    std::vector<std::string> given = args;
+    for (std::string& a : given) {
+        if (a == "--") break;
+        if (a == "-h") a = "--help";
+    }
+    if (!ParseArgs(given, specs, parsed, error)) return false;
     bool sizeGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == kEmulate) {
+    for (const auto& [name, value] : parsed.options) {
+        if (name == "help") {
+            options.help = true;
+        } else if (name == "version") {
+            options.version = true;
+        } else if (name == "emulate") {
             options.emulate = true;
-        } else if (a.rfind(std::string(kEmulate) + "=", 0) == 0) {
-            options.emulate = true;
-            options.emulateOptions = a.substr(sizeof kEmulate);
-        } else if (a == kScreenshot) {
-            if (i + 1 >= args.size()) {
-                error = "--screenshot needs a file name";
+            options.emulateOptions = value;
+        } else if (name == "screenshot") {
+            options.screenshotPath = value;
+            if (!EndsWithPng(value)) {
+                error = "the screenshot file must end in .png: " + value;
                 return false;
             }
-            options.screenshotPath = args[++i];
-            if (!EndsWithPng(options.screenshotPath)) {
-                error = "the screenshot file must end in .png: " + options.screenshotPath;
+        } else if (name == "render") {
+            options.renderPath = value;
+            if (!EndsWithPicture(value)) {
+                error = "the picture file must end in .png, .bmp or .pdf: " + value;
                 return false;
             }
-        } else if (a == kRender) {
-            if (i + 1 >= args.size()) {
-                error = "--render needs a file name";
-                return false;
-            }
-            options.renderPath = args[++i];
-            if (!EndsWithPicture(options.renderPath)) {
-                error = "the picture file must end in .png, .bmp or .pdf: " + options.renderPath;
-                return false;
-            }
-        } else if (a == kSize) {
-            if (i + 1 >= args.size()) {
-                error = "--size needs WIDTHxHEIGHT";
-                return false;
-            }
-            const std::string& v = args[++i];
-            const std::size_t x = v.find_first_of("xX");
-            if (x == std::string::npos || !ParseSide(v.substr(0, x), kMinScreenshotSide, options.width) ||
-                !ParseSide(v.substr(x + 1), kMinScreenshotHeight, options.height)) {
-                error = "--size wants WIDTHxHEIGHT between 400x300 and 8192x8192, not " + v;
+        } else if (name == "size") {
+            const std::size_t x = value.find_first_of("xX");
+            if (x == std::string::npos || !ParseSide(value.substr(0, x), kMinScreenshotSide, options.width) ||
+                !ParseSide(value.substr(x + 1), kMinScreenshotHeight, options.height)) {
+                error = "--size wants WIDTHxHEIGHT between 400x300 and 8192x8192, not " + value;
                 return false;
             }
             sizeGiven = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            error = "unknown option " + a;
+        }
+    }
+    if (options.help || options.version) return true;
+    for (const std::string& a : parsed.operands) {
+        if (a == "-") {
+            error = "a project is read from a file, not from standard input ('-')";
             return false;
-        } else if (options.projectPath.empty()) {
-            options.projectPath = a;
-        } else {
+        }
+        if (!options.projectPath.empty()) {
             error = "only one project file can be named, not also " + a;
             return false;
         }
+        options.projectPath = a;
     }
     if (sizeGiven && options.screenshotPath.empty() && options.renderPath.empty()) {
         error = "--size applies to --screenshot and --render only";
@@ -108,12 +128,20 @@ std::string EmulatorBackendValue(const ProgramOptions& options) {
 }
 
 const char* ProgramUsage() {
-    return "usage: korvix [PROJECT.kvx] [--emulate[=OPTIONS]] [--screenshot FILE.png [--size WxH]]\n"
+    return "Usage: korvix [PROJECT.kvx] [--emulate[=OPTIONS]] [--screenshot FILE.png [--size WxH]]\n"
            "       korvix PROJECT.kvx --render FILE.png|FILE.bmp|FILE.pdf [--size WxH]\n"
+           "Korvix, the program of the 34-channel USB logic analyzer: captures, shows, measures,\n"
+           "decodes and saves waveforms; without an instrument it shows demo captures.\n"
+           "\n"
            "  --emulate[=OPTIONS]  use the instrument emulator instead of a USB instrument\n"
            "  --screenshot FILE    draw the main window after the first capture into FILE (PNG) and exit\n"
            "  --render FILE        draw the project's waveform picture into FILE and exit, no window shown\n"
            "  --size WxH           the window size of the screenshot or the picture (default 1280x800)\n"
            "  -h, --help           print this help and exit\n"
-           "  --version            print the program's version and exit\n";
+           "      --version        print the version and exit\n"
+           "Options take their value as \"--name VALUE\" or \"--name=VALUE\"; \"--\" ends the options.\n"
+           "Qt's own options (-platform NAME, -style NAME, ...) are taken too.\n"
+           "\n"
+           "Exit status: 0 the program ended normally; 1 a screenshot or picture could not be made\n"
+           "(no capture within 15 s, the project not read, the file not written); 2 wrong arguments.\n";
 }

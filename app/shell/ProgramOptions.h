@@ -13,6 +13,8 @@ struct ProgramOptions {
     std::string renderPath;      // --render FILE.png|.bmp|.pdf: the project's picture, no window
     int width = 1280;            // --size WxH: the screenshot's window or the picture's size
     int height = 800;
+    bool help = false;     // --help, -h: the usage on standard output
+    bool version = false;  // --version
 };
 
 constexpr int kMinScreenshotSide = 400;  // the main window's smallest size is 400 × 300
@@ -23,8 +25,12 @@ constexpr int kMaxScreenshotSide = 8192;
 // reason in `error`; `options` is then unspecified.
 bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options, std::string& error);
 
+// The program's long option that "--NAME[=VALUE]" names, NAME being its whole name or an
+// abbreviation that names one option only; empty when it names none or several.
+std::string ProgramLongOption(const std::string& word);
+
 // The PROBELINK_BACKEND value --emulate stands for: "emulator" or "emulator:OPTIONS".
 std::string EmulatorBackendValue(const ProgramOptions& options);
 
-// The usage lines printed with a command-line error.
+// The usage lines printed with a command-line error and by --help.
 const char* ProgramUsage();

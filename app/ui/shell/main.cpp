@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "KorvixVersion.h"
 #include "base/TempFileCleanup.h"
 #include "document/CLADoc.h"
 #include "language/LanguageTable.h"
 #include "shell/LanguageChoiceFile.h"
 #include "shell/ProgramOptions.h"
 #include "shell/ProgramPaths.h"
+#include "shell/ProgramVersion.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/ProjectRender.h"
 #include "ui/display/WaveformWindow.h"
@@ -67,31 +67,30 @@ void ArmScreenshot(CMainFrame& frame, const ProgramOptions& options) {
 
 // Options of ours that need no window system are checked before Qt starts, so that a
 // mistyped option is reported even where no display can be opened.
-static bool KnownDoubleDashOption(const std::string& a) {
-    return a == "--emulate" || a.rfind("--emulate=", 0) == 0 || a == "--screenshot" || a == "--size" ||
-           a == "--render";
-}
-
 int main(int argc, char** argv) {
     // --help and --version answer on standard output without a window system (the manual
-    // page is made from them at build time).
+    // page is made from them at build time), and an unknown long option is refused before it;
+    // Qt's own options (one dash) are left to Qt.
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
+        if (a == "--") break;
+        const std::string option = a == "-h" ? "help" : ProgramLongOption(a);
+        if (a.rfind("--", 0) == 0 && option.empty()) {
+            std::fprintf(stderr, "korvix: unrecognized option '%s'\n%s", a.c_str(), ProgramUsage());
+            return 2;
+        }
+        if (option == "help") {
             std::fputs(ProgramUsage(), stdout);
             return 0;
         }
-        if (a == "--version") {
-            std::printf("korvix %s\n", kKorvixVersion);
+        if (option == "version") {
+            std::fputs(shell::VersionText("korvix").c_str(), stdout);
             return 0;
         }
-    }
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a.rfind("--", 0) == 0 && !KnownDoubleDashOption(a)) {
-            std::fprintf(stderr, "korvix: unknown option %s\n%s", a.c_str(), ProgramUsage());
-            return 2;
-        }
+        // The value of an option given apart is no option of its own.
+        if ((option == "screenshot" || option == "render" || option == "size") &&
+            a.find('=') == std::string::npos)
+            ++i;
     }
     // A screenshot needs no screen: without a display, draw on the off-screen platform.
     if (HasArgument(argc, argv, "--screenshot") && !std::getenv("QT_QPA_PLATFORM") &&
