@@ -3,14 +3,17 @@
 // project named at start-up, and the whole window's regions.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
@@ -29,6 +32,7 @@
 #include "display/PanelRules.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
+#include "shell/MainMenu.h"
 #include "ui/display/AutoSetProgress.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/ControlPanel.h"
@@ -402,6 +406,48 @@ TEST_F(ProjectAtStartUp, AProjectNamedAtStartUpIsShownAndTheAcquisitionWaitsForS
     QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return view->CapturesArrived() > 0; }));
     EXPECT_FALSE(view->ShowsLoadedProject());
+}
+
+TEST_F(ProjectAtStartUp, TheProjectsTriggerModeAndHiddenMeasurementBarComeBack) {
+    TempFolder folder;
+    const std::string path = folder.File("single.kvx");
+    {
+        CLADoc saved;
+        saved.NewDocumentDefaults();
+        saved.hardware.runMode = RUN_MODE_SINGLE;
+        saved.display.showMeasurement = 0;
+        ASSERT_TRUE(WriteProject(saved, path));
+    }
+    ASSERT_TRUE(frame->IsMeasurementBarVisible());
+    view->Start(path);
+    EXPECT_EQ(panel->TriggerModeList()->currentIndex(), RUN_MODE_SINGLE);
+    EXPECT_FALSE(frame->IsMeasurementBarVisible());
+    // Start runs in the project's mode, and the next Save keeps it.
+    QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
+    EXPECT_EQ(doc.hardware.runMode.load(), RUN_MODE_SINGLE);
+    ASSERT_TRUE(WaitUntil([&] { return view->CapturesArrived() > 0 && Quiet(); }));
+    EXPECT_EQ(doc.hardware.runMode.load(), RUN_MODE_SINGLE);
+
+    // Loaded over a running window, through the recent list's path.
+    frame->ShowMeasurementBar(true);
+    panel->TriggerModeList()->setCurrentIndex(RUN_MODE_AUTO);
+    view->LoadRecentProject(path);
+    EXPECT_EQ(panel->TriggerModeList()->currentIndex(), RUN_MODE_SINGLE);
+    EXPECT_FALSE(frame->IsMeasurementBarVisible());
+}
+
+TEST_F(Program, AfterTheCalibrationDialogTheLevelBoxesSayWhatTheInstrumentHas) {
+    StartAndCapture();
+    ASSERT_EQ(panel->LevelList(0)->currentText().toStdString().find("1.00"), std::string::npos);
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    frame->Action(shell::MenuCommand::kCalibrate)->trigger();
+    for (int level = 0; level < 2; ++level) {
+        EXPECT_EQ(doc.hardware.levelVolts[level].load(), 1.0f);
+        EXPECT_EQ(panel->LevelList(level)->currentText(),
+                  QString::fromStdString(display::FormatLevelText(1.0f)));
+    }
 }
 
 }  // namespace

@@ -105,10 +105,19 @@ void CLAView::ResumeCommands(int periodMs) {
     dispatchTimer_.start(periodMs);
 }
 
+void CLAView::TakeProjectSettings() {
+    // The project's run mode is the list's choice, so that Start runs in it and the next
+    // Save keeps it; a forced capture's mode is no choice of the list.
+    const int mode = doc_.hardware.runMode.load();
+    if (mode >= RUN_MODE_AUTO && mode <= RUN_MODE_SINGLE) flow_.triggerModeSelection = mode;
+    if (dialogs.showMeasurementBar) dialogs.showMeasurementBar(doc_.display.showMeasurement != 0);
+}
+
 void CLAView::RebuildFromDocument() {
     StopAndWait();
     window_->SetDocument(&doc_);
     doc_.rows.rowsDirty = true;
+    TakeProjectSettings();
     panel_->SyncControls();
     flow_.QueueSetting(CMD_CONFIGURE_ALL);
     RecalcLayout();
@@ -142,6 +151,7 @@ void CLAView::Start(const std::string& projectPath) {
         doc_.ResetDocument();
     }
     window_->SetDocument(&doc_);
+    if (loaded) TakeProjectSettings();
 
     repaintTimer_.start(kRepaintMs);
     dispatchTimer_.start(kDispatchMs);

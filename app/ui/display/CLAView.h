@@ -37,6 +37,7 @@ struct ViewDialogs {
     std::function<bool(int bus)> busSetup;       // opened on that bus index; true on OK
     std::function<void()> toggleMeasurementBar;
     std::function<bool()> measurementBarShown;
+    std::function<void(bool shown)> showMeasurementBar;
 };
 
 // Picture formats of the view's export commands.
@@ -66,6 +67,9 @@ class CLAView : public QWidget, public CommandFlowListener {
 
     // After New Project or Load Project: stop, resend every setting, lay out again.
     void RebuildFromDocument();
+    // The loaded project's run mode into the Trigger Mode list, its measurement bar shown
+    // or hidden.
+    void TakeProjectSettings();
     // Asks the acquisition to stop and waits for it, at most one second.
     void StopAndWait();
     // Before a dialog that talks to the instrument itself: stop, post no command, wait for

@@ -79,6 +79,9 @@ void WireDialogCommands(FrameHost& frame, CLADoc& doc) {
         // instrument) is never on the wire at the same time.
         v->SuspendCommands();
         RunCalibrationDialog(f, d->Language(), d->hardware);
+        // The dialog sets both levels to its test voltage, also when it is cancelled: the
+        // level boxes show what the instrument now has.
+        v->Panel()->RefreshLevelTexts();
         v->ResumeCommands(kCommandMsAfterCalibration);
     });
     AttachMeasurementMenu(*frame.MeasurementList(), doc);

@@ -108,6 +108,7 @@ void WireViewCommands(FrameHost& frame, CLADoc& doc) {
         frame.ShowMeasurementBar(!frame.IsMeasurementBarVisible());
     };
     v->dialogs.measurementBarShown = [&frame] { return frame.IsMeasurementBarVisible(); };
+    v->dialogs.showMeasurementBar = [&frame](bool shown) { frame.ShowMeasurementBar(shown); };
     v->SetScrollToMarkMenu(frame.ScrollToMarkMenu());
     // Marks change through dialogs, drags and the measurement bar: the list is made afresh
     // whenever the Analyzer menu opens.
