@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the formatting of every tracked C/C++ source with the repository's .clang-format and
 # runs clang-tidy with the repository's .clang-tidy over the program's own sources (app/,
-# dll/, emulator/, tools/): lint.sh [FILE...] checks only the files named.
+# dll/, emulator/, tools/, py/): lint.sh [FILE...] checks only the files named.
 # clang-tidy reads the compile commands of build-lint/, configured (not built) here each time.
 # Environment: KORVIX_LINT_JOBS (parallel clang-tidy runs, default: all cores),
 # CLANG_FORMAT, CLANG_TIDY (the programs).
@@ -16,7 +16,7 @@ build=build-lint
 source_pattern='\.(c|cc|cpp|h|hpp)$'
 # Sources that break the layer rules on purpose: the layer check's planted fixture.
 format_exclude='^tests/layers/fixture/'
-tidy_include='^(app|dll|emulator|tools)/'
+tidy_include='^(app|dll|emulator|tools|py)/'
 
 for tool in "$clang_format" "$clang_tidy"; do
     command -v "$tool" >/dev/null || { echo "lint: $tool not found (scripts/setup.sh installs it)" >&2; exit 1; }

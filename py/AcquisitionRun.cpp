@@ -1,0 +1,197 @@
+// One acquisition run for a script.
+#include "AcquisitionRun.h"
+
+#include <thread>
+
+#include "acquisition/AcquisitionCodes.h"
+#include "acquisition/HardwareSession.h"
+#include "document/ProjectFile.h"
+#include "document/ProjectRecord.h"
+#include "trigger/TriggerModel.h"
+
+namespace korvix_py {
+
+namespace {
+constexpr auto kTick = std::chrono::milliseconds(10);  // the dispatch tick, as korvix-cli capture's
+}
+
+// Messages kept for the script; no questions are asked.
+class AcquisitionRun::Prompts : public DocumentPrompts {
+  public:
+    void ShowMessage(const std::string& text) override {
+        std::lock_guard lock(mutex);
+        messages.push_back(text);
+    }
+    int ChooseInstrument(const std::vector<std::uint32_t>&) override { return 0; }
+    Answer AskYesNoCancel(const std::string&) override { return Answer::kNo; }
+    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
+                                              const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
+                                              const std::string&) override {
+        return std::nullopt;
+    }
+    int Shown() const {
+        std::lock_guard lock(mutex);
+        return static_cast<int>(messages.size());
+    }
+
+    mutable std::mutex mutex;
+    std::vector<std::string> messages;
+};
+
+AcquisitionRun::AcquisitionRun(RunOptions options)
+    : o_(std::move(options)), prompts_(std::make_unique<Prompts>()), flow_(doc_.hardware, thread_) {
+    doc_.prompts = prompts_.get();
+    HardwareSession& hw = doc_.hardware;
+    hw.SetPrompts(prompts_.get());
+    hw.SetTextSource([this](int id) { return doc_.Text(id); });
+    // On the acquisition thread, which alone writes the capture while the file bytes are made.
+    hw.SetDocumentHook([this] {
+        if (!keeping_) return;  // AutoSet's tries are not kept
+        // A demo capture while an instrument is attached follows a refused setting.
+        if (doc_.hardware.demo && !demoRun_) return;
+        if (kept_ >= o_.count) return;
+        ++kept_;
+        std::vector<std::uint8_t> bytes = EncodeProjectRecord(RecordFromDocument(doc_));
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(std::move(bytes));
+    });
+}
+
+AcquisitionRun::~AcquisitionRun() {
+    Stop();
+}
+
+std::vector<std::string> AcquisitionRun::Messages() const {
+    std::lock_guard lock(prompts_->mutex);
+    return prompts_->messages;
+}
+
+void AcquisitionRun::ApplySettings() {
+    HardwareSession& hw = doc_.hardware;
+    if (o_.compress) doc_.SetCompressed(1);
+    if (o_.rate) hw.rateIndex = *o_.rate;
+    if (o_.external) {
+        hw.externalClock = 1;
+        hw.externalSource = *o_.external;
+    }
+    if (o_.preTrigger) hw.preTriggerPercent = *o_.preTrigger;
+    for (int l = 0; l < kLevelCount; ++l)
+        if (o_.levels[l]) hw.SetLevel(l, kLevelUserIndex, *o_.levels[l]);
+    if (o_.trigger) {
+        TriggerPageValues<TriggerSetting> page;
+        page.edgeSignal = o_.trigger->second;
+        page.preTriggerPercent = hw.preTriggerPercent;
+        doc_.ApplyTriggerType(o_.trigger->first, page);
+        doc_.ResolveTriggerBuses(kTriggerUnitA);
+        doc_.ResolveTriggerBuses(kTriggerUnitB);
+    }
+}
+
+void AcquisitionRun::StartRun() {
+    if (o_.mode == RUN_MODE_FORCE) {
+        flow_.ForceTrigger();
+    } else {
+        flow_.triggerModeSelection = o_.mode;
+        doc_.hardware.runMode = o_.mode;
+        flow_.Run();
+    }
+}
+
+AcquisitionRun::Outcome AcquisitionRun::Start() {
+    started_ = true;
+    thread_.Start(&flow_);
+    if (!flow_.StartUp()) {
+        if (!o_.demo) {
+            Stop();
+            return Outcome::kNoInstrument;
+        }
+        demoRun_ = true;
+    }
+    messagesAtStart_ = prompts_->Shown();
+    // The defaults of a fresh start in demo mode (one bus of all 34 signals), or the
+    // project's own settings, names and buses.
+    doc_.NewDocumentDefaults();
+    if (!o_.startProject.empty()) {
+        std::string message;
+        ReadProjectBytes(doc_, o_.startProject.data(), o_.startProject.size(), &message);
+    }
+    ApplySettings();
+    flow_.QueueSetting(CMD_CONFIGURE_ALL);
+    if (o_.autoSet) flow_.AutoSet();
+    StartRun();
+    return Outcome::kCapture;
+}
+
+AcquisitionRun::Outcome AcquisitionRun::Next(std::vector<std::uint8_t>& capture,
+                                             const std::function<bool()>& interrupted) {
+    if (stopped_) return Outcome::kFinished;
+    HardwareSession& hw = doc_.hardware;
+    const auto start = std::chrono::steady_clock::now();
+    const bool oneShot = o_.mode == RUN_MODE_SINGLE || o_.mode == RUN_MODE_FORCE;
+    for (;;) {
+        {
+            std::lock_guard lock(queueMutex_);
+            if (!queue_.empty()) {
+                capture = std::move(queue_.front());
+                queue_.pop_front();
+                ++delivered_;
+                // The last one asked for: nothing more is captured while the script works on it.
+                if (delivered_ >= o_.count) flow_.RequestStop();
+                return Outcome::kCapture;
+            }
+        }
+        lost_ = hw.status == STATUS_SEARCHING && hw.capture.hasData == 0;
+        // A refused setting: the captures after it would not be the ones asked for.
+        if (prompts_->Shown() > messagesAtStart_) {
+            Stop();
+            return Outcome::kRefused;
+        }
+        const bool quiet = runPosted_ && hw.idle && !hw.busy && thread_.Pending() == 0;
+        if (kept_ >= o_.count) {
+            flow_.RequestStop();
+            if (quiet) {
+                Stop();
+                return Outcome::kFinished;
+            }
+        } else {
+            if (oneShot && quiet) {
+                bool queuedRun = false;
+                for (int c : flow_.QueuedCommands()) queuedRun = queuedRun || c == CMD_RUN;
+                if (!queuedRun) {
+                    runPosted_ = false;
+                    StartRun();
+                }
+            }
+            if (flow_.Dispatch() == CMD_RUN) {
+                keeping_ = true;
+                runPosted_ = true;
+            }
+        }
+        if (interrupted && interrupted()) {
+            Stop();
+            return Outcome::kInterrupted;
+        }
+        if (o_.timeout &&
+            std::chrono::steady_clock::now() - start > std::chrono::duration<double>(*o_.timeout)) {
+            const bool wasLost = lost_;
+            Stop();
+            return wasLost ? Outcome::kLost : Outcome::kTimedOut;
+        }
+        std::this_thread::sleep_for(kTick);
+    }
+}
+
+void AcquisitionRun::Stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    if (!started_) return;
+    flow_.RequestStop();
+    // Ends whatever the acquisition waits for: a trigger, a lost instrument, a pause.
+    doc_.hardware.RequestExit();
+    thread_.Quit();
+}
+
+}  // namespace korvix_py

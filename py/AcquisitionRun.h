@@ -1,0 +1,94 @@
+// One acquisition run for a script: the hardware session, the acquisition thread and the
+// command flow of the main view, dispatched on a 10 ms tick by whoever waits for the next
+// capture. Each capture is handed over as the project file bytes it would be saved as.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "acquisition/CHardThread.h"
+#include "acquisition/CommandFlow.h"
+#include "document/CLADoc.h"
+
+namespace korvix_py {
+
+struct RunOptions {
+    bool demo = false;
+    int mode = 0;  // RUN_MODE_*
+    int count = 1;
+    std::optional<int> rate;
+    std::optional<int> external;
+    bool compress = false;
+    std::optional<int> preTrigger;
+    std::optional<float> levels[2];
+    std::optional<std::pair<int, int>> trigger;  // (type, signal)
+    bool autoSet = false;
+    std::optional<double> timeout;  // seconds to wait for each capture
+    // A project's settings, names and buses to start from (its file bytes), else the defaults.
+    std::vector<std::uint8_t> startProject;
+};
+
+class AcquisitionRun {
+  public:
+    enum class Outcome {
+        kCapture,      // `capture` holds the next one
+        kFinished,     // every capture delivered and the run ended
+        kTimedOut,     // no capture within the timeout
+        kRefused,      // the instrument refused a setting
+        kLost,         // the instrument was lost and not back within the timeout
+        kInterrupted,  // `interrupted` said so
+        kNoInstrument  // none found, and no demo captures asked for
+    };
+
+    explicit AcquisitionRun(RunOptions options);
+    ~AcquisitionRun();
+    AcquisitionRun(const AcquisitionRun&) = delete;
+    AcquisitionRun& operator=(const AcquisitionRun&) = delete;
+
+    // Searches the instrument, sends every setting and starts capturing.
+    Outcome Start();
+    // Waits for the next capture; `interrupted` is asked on every tick.
+    Outcome Next(std::vector<std::uint8_t>& capture, const std::function<bool()>& interrupted);
+    // Ends the acquisition and joins its thread; more calls do nothing.
+    void Stop();
+
+    bool Stopped() const { return stopped_; }
+    int Delivered() const { return delivered_; }
+    int Count() const { return o_.count; }
+    // The messages the program would show in a box, in order.
+    std::vector<std::string> Messages() const;
+    bool Demo() const { return demoRun_; }
+
+  private:
+    class Prompts;
+    void ApplySettings();
+    void StartRun();
+
+    RunOptions o_;
+    std::unique_ptr<Prompts> prompts_;
+    CLADoc doc_;
+    CHardThread thread_;
+    CommandFlow flow_;
+    std::mutex queueMutex_;
+    std::deque<std::vector<std::uint8_t>> queue_;
+    std::atomic<int> kept_{0};
+    std::atomic<bool> keeping_{false};
+    std::atomic<bool> demoRun_{false};
+    int delivered_ = 0;
+    int messagesAtStart_ = 0;
+    bool runPosted_ = false;
+    bool lost_ = false;
+    bool started_ = false;
+    bool stopped_ = false;
+};
+
+}  // namespace korvix_py
