@@ -14,10 +14,17 @@
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
 #include "document/ProjectFile.h"
+#include "document/SigrokSession.h"
 #include "document/VcdFile.h"
 #include "document/VcdProject.h"
 
 namespace korvix_py {
+
+const char* const kExportDoc =
+    "Writes the capture, chosen by the extension: a sample table (.csv, .txt) as File > Export\n"
+    "As CSV File writes it, a value change dump (.vcd: one wire per signal; vectors=True adds\n"
+    "one vector per bus), or a sigrok session (.sr). Raises korvix.FileError (\"Couldn't save\n"
+    "file: ...\") when it cannot be written; the previous file is then left whole.";
 
 namespace {
 
@@ -198,17 +205,22 @@ bool EndsWith(const std::string& path, const char* ext) {
 
 }  // namespace
 
-void ExportDocument(CLADoc& doc, const std::string& path, bool wiresOnly) {
+void ExportDocument(CLADoc& doc, const std::string& path, bool vectors) {
     const bool vcd = EndsWith(path, ".vcd");
-    if (!vcd && !EndsWith(path, ".csv") && !EndsWith(path, ".txt"))
-        throw py::value_error("export takes a path ending in .csv, .txt or .vcd, not '" + path + "'");
-    if (wiresOnly && !vcd) throw py::value_error("wires_only applies to .vcd files only");
+    const bool session = EndsWith(path, ".sr");
+    if (!vcd && !session && !EndsWith(path, ".csv") && !EndsWith(path, ".txt"))
+        throw py::value_error("export takes a path ending in .csv, .txt, .vcd or .sr, not '" + path + "'");
+    if (vectors && !vcd) throw py::value_error("vectors applies to .vcd files only");
     std::string error;
     bool ok = false;
     {
         py::gil_scoped_release release;
-        ok = vcd ? ExportVcd(path, VcdSourceOf(doc, !wiresOnly), error)
-                 : ExportSamples(path, doc.ExportSource(), error);
+        if (vcd)
+            ok = ExportVcd(path, VcdSourceOf(doc, vectors), error);
+        else if (session)
+            ok = ExportSigrokSession(path, VcdSourceOf(doc), error);
+        else
+            ok = ExportSamples(path, doc.ExportSource(), error);
     }
     if (!ok) throw FileError(doc.Text(kTextCouldNotSave) + " " + error);
 }
@@ -316,12 +328,10 @@ void BindCapture(py::module_& m) {
              "RS232 reads the line inverted, as captured at RS-232 levels, and decodes plain captures only.")
         .def(
             "export",
-            [](const CaptureHandle& c, const py::object& path, bool wiresOnly) {
-                ExportDocument(*c.doc, PathArgument(path, "path"), wiresOnly);
+            [](const CaptureHandle& c, const py::object& path, bool vectors) {
+                ExportDocument(*c.doc, PathArgument(path, "path"), vectors);
             },
-            py::arg("path"), py::arg("wires_only") = false,
-            "Writes the capture as a sample table (.csv, .txt) or a value change dump (.vcd; with\n"
-            "wires_only=True without the bus vectors), chosen by the extension.")
+            py::arg("path"), py::arg("vectors") = false, kExportDoc)
         .def(
             "save",
             [](const CaptureHandle& c, const py::object& path) {

@@ -27,8 +27,9 @@ struct CaptureHandle {
     Document doc;
 };
 
-// The bound exports, shared by projects and captures: .csv, .txt or .vcd by extension.
-void ExportDocument(CLADoc& doc, const std::string& path, bool wiresOnly);
+// The exports, shared by projects and captures: .csv, .txt, .vcd or .sr by extension.
+extern const char* const kExportDoc;
+void ExportDocument(CLADoc& doc, const std::string& path, bool vectors);
 void SaveDocument(CLADoc& doc, const std::string& path, std::vector<std::string>* changes);
 
 void BindProject(py::module_& m);

@@ -416,12 +416,10 @@ void BindProject(py::module_& m) {
             "old file whole). Raises korvix.FileError (\"Couldn't save file: ...\").")
         .def(
             "export",
-            [](ProjectHandle& p, const py::object& path, bool wiresOnly) {
-                ExportDocument(*p.doc, PathArgument(path, "path"), wiresOnly);
+            [](ProjectHandle& p, const py::object& path, bool vectors) {
+                ExportDocument(*p.doc, PathArgument(path, "path"), vectors);
             },
-            py::arg("path"), py::arg("wires_only") = false,
-            "Writes the capture as a sample table (.csv, .txt) or a value change dump (.vcd; with\n"
-            "wires_only=True without the bus vectors), chosen by the extension.")
+            py::arg("path"), py::arg("vectors") = false, kExportDoc)
         .def_property_readonly(
             "path",
             [](const ProjectHandle& p) -> py::object {

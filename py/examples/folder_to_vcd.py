@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Convert a folder of projects to value change dumps: folder_to_vcd.py FOLDER [OUT_FOLDER].
 
-Each NAME.kvx becomes NAME.vcd (one wire per signal under its name, one vector per bus) in
-OUT_FOLDER (default: FOLDER). A project the program refuses is reported with its message;
+Each NAME.kvx becomes NAME.vcd (one wire per signal under its name; export(..., vectors=True)
+adds a vector per bus) in OUT_FOLDER (default: FOLDER). A project the program refuses is reported with its message;
 the exit status is then 1.
 """
 import pathlib

@@ -10,10 +10,18 @@ import sys
 import korvix
 
 
+def frames(capture, data):
+    """The bytes of one SPI data line; a frame the capture's end cut ("0x3?") is left out."""
+    boxes = capture.decode("spi", clk="A2", cs="A3", data=data)
+    if boxes and boxes[-1].text.endswith("?"):
+        boxes.pop()
+    return [int(a.text, 16) for a in boxes]
+
+
 def check(capture):
     """The problems found in one capture (none when it passes)."""
-    mosi = [int(a.text, 16) for a in capture.decode("spi", clk="A2", cs="A3", data="A4")]
-    miso = [int(a.text, 16) for a in capture.decode("spi", clk="A2", cs="A3", data="A5")]
+    mosi = frames(capture, "A4")
+    miso = frames(capture, "A5")
     problems = []
     if len(mosi) < 4:
         problems.append(f"only {len(mosi)} SPI frames")

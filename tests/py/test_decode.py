@@ -50,7 +50,9 @@ class Decode(unittest.TestCase):
         # The bench's traffic is there: the I2C address, the SPI frames counting up, a character.
         i2c = [a.text for a in projects["slow"].capture.decode("i2c", scl="A0", sda="A1")]
         self.assertIn("0x50h", i2c)
-        mosi = [int(a.text, 16) for a in projects["fast"].capture.decode("spi", clk="A2", cs="A3", data="A4")]
+        boxes = projects["fast"].capture.decode("spi", clk="A2", cs="A3", data="A4")
+        # Frames the capture's ends cut read "0x3?".
+        mosi = [int(a.text, 16) for a in boxes if not a.text.endswith("?")]
         self.assertGreaterEqual(len(mosi), 4)
         self.assertEqual([(b - a) % 256 for a, b in zip(mosi, mosi[1:])], [1] * (len(mosi) - 1))
         rs232 = [a.text for a in projects["slow"].decode("rs232", signal="B0")]

@@ -138,18 +138,18 @@ class Exports(FolderTest):
     def test_exports_equal_the_command_lines(self):
         cli("new", self.path("p.kvx"))
         p = korvix.Project.load(self.path("p.kvx"))
-        for name, extra in (("t.csv", ()), ("t.txt", ()), ("t.vcd", ()), ("w.vcd", ("--wires-only",))):
+        for name, extra in (("t.csv", ()), ("t.txt", ()), ("t.vcd", ()), ("v.vcd", ("--vectors",)), ("t.sr", ())):
             with self.subTest(name):
                 cli("export", self.path("p.kvx"), self.path("cli-" + name), *extra)
-                p.capture.export(self.path(name), wires_only=bool(extra))
+                p.capture.export(self.path(name), vectors=bool(extra))
                 self.assertEqual(self.read(name), self.read("cli-" + name))
 
     def test_wrong_export_arguments_raise(self):
         p = korvix.Project.new()
-        with self.assertRaisesRegex(ValueError, r"export takes a path ending in \.csv, \.txt or \.vcd, not '.*x\.bmp'"):
+        with self.assertRaisesRegex(ValueError, r"export takes a path ending in \.csv, \.txt, \.vcd or \.sr, not '.*x\.bmp'"):
             p.export(self.path("x.bmp"))
-        with self.assertRaisesRegex(ValueError, "wires_only applies to .vcd files only"):
-            p.export(self.path("x.csv"), wires_only=True)
+        with self.assertRaisesRegex(ValueError, "vectors applies to .vcd files only"):
+            p.export(self.path("x.csv"), vectors=True)
         with self.assertRaises(korvix.FileError):
             p.export(self.path("no-folder/x.csv"))
 
