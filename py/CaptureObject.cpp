@@ -50,6 +50,11 @@ CaptureBuffer Snapshot(const CaptureHandle& c) {
     return c.doc->Capture().Snapshot();
 }
 
+std::string RateName(const CLADoc& doc, const CaptureBuffer& b) {
+    return doc.hardware
+        .rateNames[static_cast<std::size_t>(std::clamp(b.timing.rateIndex, 0, kRateCount - 1))];
+}
+
 void CheckExpand(const CaptureBuffer& b, const py::object& limit) {
     const std::int64_t bound = IntegerArgument(limit, "limit", 0, INT64_MAX);
     if (b.SampleCount() > bound)
@@ -189,7 +194,7 @@ std::vector<Annotation> Decode(const CaptureHandle& c, const std::string& protoc
     {
         py::gil_scoped_release release;
         DecodedResults results;
-        for (const DecoderAnnotation& a : results.Row(capture, decoders, row, 0, doc.hardware.SamplePeriod()))
+        for (const DecoderAnnotation& a : results.Row(capture, decoders, row, 0, doc.PeriodOf(capture)))
             if (a.kind == AnnotationKind::Box) out.push_back({a.firstEntry, a.endEntry, a.text});
     }
     return out;
@@ -264,14 +269,14 @@ void BindCapture(py::module_& m) {
             "trigger_sample", [](const CaptureHandle& c) { return c.doc->Capture().TriggerSample(); },
             "Sample number of the trigger.")
         .def_property_readonly(
-            "rate",
-            [](const CaptureHandle& c) { return c.doc->hardware.rateNames[c.doc->hardware.rateIndex]; },
-            "The sample rate's text, e.g. '800 KS/s'.")
+            "rate", [](const CaptureHandle& c) { return RateName(*c.doc, Snapshot(c)); },
+            "The text of the rate the capture was taken at, e.g. '800 KS/s'.")
         .def_property_readonly(
             "sample_period",
             [](const CaptureHandle& c) -> py::object {
-                if (c.doc->hardware.externalClock.load()) return py::none();
-                return py::float_(c.doc->hardware.SamplePeriod());
+                const CaptureBuffer b = Snapshot(c);
+                if (b.timing.externalClock) return py::none();
+                return py::float_(c.doc->PeriodOf(b));
             },
             "Seconds per sample, or None when sampled on an external clock.")
         .def_property_readonly(
@@ -348,7 +353,7 @@ void BindCapture(py::module_& m) {
             const CaptureBuffer b = Snapshot(c);
             return "<korvix.Capture " + std::to_string(b.SampleCount()) + " samples" +
                    (b.compressed ? " compressed" : "") + ", trigger at " + std::to_string(b.triggerSample) +
-                   ", " + c.doc->hardware.rateNames[c.doc->hardware.rateIndex] + ">";
+                   ", " + RateName(*c.doc, b) + ">";
         });
 }
 

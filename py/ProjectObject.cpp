@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include "ModuleObjects.h"
 #include "base/SampleRates.h"
@@ -105,8 +106,25 @@ int32_t EndpointId(const MarkManager& marks, const std::string& name, const char
     throw py::value_error(std::string(what) + " takes a mark name (" + names + "), not '" + name + "'");
 }
 
+// The period of the capture's own rate, which its measurements are read at.
 double PeriodOf(const CLADoc& doc) {
-    return doc.hardware.SamplePeriod();
+    return doc.PeriodOf(doc.Capture().Snapshot());
+}
+
+// A project file has one rate and clock, the capture's own: a setting changed from a script
+// times the capture as well, so that the file says what the script set.
+void SetRate(CLADoc& doc, int rate) {
+    doc.hardware.rateIndex = rate;
+    doc.Capture().Edit([&](CaptureBuffer& c) { c.timing.rateIndex = rate; });
+}
+
+void SetExternalClock(CLADoc& doc, std::optional<int> source) {
+    doc.hardware.externalClock = source ? 1 : 0;
+    if (source) doc.hardware.externalSource = *source;
+    doc.Capture().Edit([&](CaptureBuffer& c) {
+        c.timing.externalClock = source ? 1 : 0;
+        if (source) c.timing.externalSource = *source;
+    });
 }
 
 std::vector<MeasurementValue> MeasurementsOf(CLADoc& doc) {
@@ -306,8 +324,9 @@ void BindSettings(py::module_& m) {
         .def_property(
             "rate",
             [](const SettingsView& s) { return s.doc->hardware.rateNames[s.doc->hardware.rateIndex]; },
-            [](SettingsView& s, const py::object& v) { s.doc->hardware.rateIndex = RateArgument(v, "rate"); },
-            "Sample rate as the Sample Rate list writes it, e.g. '800 KS/s'; set by text or index 0-17.")
+            [](SettingsView& s, const py::object& v) { SetRate(*s.doc, RateArgument(v, "rate")); },
+            "Sample rate as the Sample Rate list writes it, e.g. '800 KS/s'; set by text or index 0-17.\n"
+            "Setting it also times the project's capture at that rate: the file holds one rate.")
         .def_property_readonly(
             "rate_index", [](const SettingsView& s) { return s.doc->hardware.rateIndex.load(); },
             "Index 0-17 of the rate in korvix.RATES.")
@@ -317,14 +336,12 @@ void BindSettings(py::module_& m) {
         .def_property(
             "external_clock", [](const SettingsView& s) { return ExternalName(s.doc->hardware); },
             [](SettingsView& s, const py::object& v) {
-                if (v.is_none()) {
-                    s.doc->hardware.externalClock = 0;
-                    return;
-                }
-                s.doc->hardware.externalSource = ChoiceArgument(v, "external_clock", {"ACLK", "BCLK"});
-                s.doc->hardware.externalClock = 1;
+                SetExternalClock(*s.doc, v.is_none() ? std::nullopt
+                                                     : std::optional<int>(ChoiceArgument(v, "external_clock",
+                                                                                         {"ACLK", "BCLK"})));
             },
-            "None for the internal clock, or 'ACLK' / 'BCLK' for sampling on that external clock.")
+            "None for the internal clock, or 'ACLK' / 'BCLK' for sampling on that external clock\n"
+            "(the capture's clock too, as for rate).")
         .def_property(
             "compressed", [](const SettingsView& s) { return s.doc->Capture().Compressed() != 0; },
             [](SettingsView& s, bool on) { s.doc->SetCompressed(on ? 1 : 0); },
