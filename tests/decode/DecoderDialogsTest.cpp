@@ -271,6 +271,35 @@ TEST_F(Decoders, Rs232OpensWithItsSignalAlsoAfterTheBusesMoved) {
     EXPECT_EQ(d.SignalList()->currentText(), "TX");
 }
 
+// After New or Load every decoder reads ACLK, which no one-signal bus offers here.
+TEST_F(Decoders, ADecodersDialogNamesTheSignalItsRowDecodes) {
+    doc.decoders.ResetDefaults();
+    doc.SetDecoderEnabled(kDecoderRS232, 1);
+    doc.SetDecoderEnabled(kDecoderI2C, 1);
+    {
+        CRS232SetupDlg d(doc);
+        EXPECT_EQ(d.SignalList()->currentText(), "ACLK");
+        d.show();
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        EXPECT_EQ(doc.decoders.rs232.signal, 0);
+    }
+    {
+        CI2CSetupDlg d(doc);
+        EXPECT_EQ(d.SclList()->currentText(), "ACLK");
+        EXPECT_EQ(d.SdaList()->currentText(), "SCL");  // the bus of A0, SDA's default
+        d.SclList()->setCurrentIndex(1);               // SDA, A1
+        d.show();
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        EXPECT_EQ(doc.decoders.i2c.sclSignal, 4);
+        EXPECT_EQ(doc.decoders.i2c.sdaSignal, 2);
+    }
+    // A decoder without a row offers the one-signal buses only, the first one chosen.
+    doc.SetDecoderEnabled(kDecoderRS232, 0);
+    CRS232SetupDlg off(doc);
+    EXPECT_EQ(off.SignalList()->count(), 7);
+    EXPECT_EQ(off.SignalList()->currentText(), "SCL");
+}
+
 TEST_F(Decoders, ClearingEnableMisoDisablesItsControls) {
     CSPISetupDlg d(doc);
     d.show();

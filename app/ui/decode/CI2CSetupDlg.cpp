@@ -30,8 +30,8 @@ CI2CSetupDlg::CI2CSetupDlg(CLADoc& doc, QWidget* parent)
     const CI2CDecoder& d = doc_.decoders.i2c;
     const SignalTable& table = doc_.signalTable;
     name_->setText(QString::fromStdString(d.name));
-    ui::FillSignalList(scl_, table, d.sclSignal);
-    ui::FillSignalList(sda_, table, d.sdaSignal);
+    ui::FillSignalList(scl_, table, d.sclSignal, d.enabled != 0);
+    ui::FillSignalList(sda_, table, d.sdaSignal, d.enabled != 0);
     colour_->SetColor(d.colour);
     ui::FillFormatList(format_, d.format);
 

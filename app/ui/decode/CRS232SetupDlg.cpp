@@ -50,7 +50,7 @@ CRS232SetupDlg::CRS232SetupDlg(CLADoc& doc, QWidget* parent)
     const shell::LanguageTable& language = doc.Language();
     const CRS232Decoder& d = doc_.decoders.rs232;
     name_->setText(QString::fromStdString(d.name));
-    ui::FillSignalList(signal_, doc_.signalTable, d.signal);
+    ui::FillSignalList(signal_, doc_.signalTable, d.signal, d.enabled != 0);
     FillNumbers(baud_, CRS232Decoder::baudRates, d.baudIndex);
     FillNumbers(dataBits_, CRS232Decoder::dataBitChoices, d.dataBitsIndex);
     lsbFirst_->setText(ui::ControlText(language, kLsbFirstId, "LSB First"));

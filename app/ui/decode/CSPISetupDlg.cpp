@@ -47,8 +47,8 @@ CSPISetupDlg::CSPISetupDlg(CLADoc& doc, QWidget* parent)
     const CSPIDecoder& d = doc_.decoders.spi;
     const SignalTable& table = doc_.signalTable;
 
-    ui::FillSignalList(clock_, table, d.clockSignal);
-    ui::FillSignalList(cs_, table, d.csSignal);
+    ui::FillSignalList(clock_, table, d.clockSignal, d.enabled != 0);
+    ui::FillSignalList(cs_, table, d.csSignal, d.enabled != 0);
     lsbFirst_->addItems({"MSB", "LSB"});
     lsbFirst_->setCurrentIndex(std::clamp(d.lsbFirst, 0, 1));
     for (int n = kSpiMinFrameLength; n <= kSpiMaxFrameLength; ++n) frameLength_->addItem(QString::number(n));
@@ -74,7 +74,7 @@ CSPISetupDlg::CSPISetupDlg(CLADoc& doc, QWidget* parent)
         ch.name = new QLineEdit(frame);
         ch.colour = new CColorButton(frame);
         ch.enable->setChecked(d.channelEnabled[c] != 0);
-        ui::FillSignalList(ch.signal, table, d.dataSignal[c]);
+        ui::FillSignalList(ch.signal, table, d.dataSignal[c], d.enabled != 0 && d.channelEnabled[c] != 0);
         ch.name->setText(QString::fromStdString(d.channelName[c]));
         ch.colour->SetColor(d.channelColour[c]);
         auto* form = new QFormLayout(frame);
