@@ -7,8 +7,8 @@
 #include <mutex>
 #include <optional>
 
-#include "AcquisitionRun.h"
 #include "ModuleObjects.h"
+#include "ScriptCapture.h"
 #include "acquisition/AcquisitionCodes.h"
 #include "acquisition/HardwareSession.h"
 #include "document/ProjectFile.h"
@@ -38,12 +38,12 @@ class Acquisition {
     }
 
     void Start() {
-        AcquisitionRun::Outcome outcome;
+        ScriptCapture::Outcome outcome;
         {
             py::gil_scoped_release release;
             outcome = run_.Start();
         }
-        if (outcome == AcquisitionRun::Outcome::kNoInstrument) {
+        if (outcome == ScriptCapture::Outcome::kNoInstrument) {
             Release();
             throw InstrumentError(Said("Can't find hardware!") +
                                   " (no instrument found; demo=True gives demo captures)");
@@ -54,7 +54,7 @@ class Acquisition {
         if (run_.Stopped()) throw py::stop_iteration();
         std::vector<std::uint8_t> bytes;
         bool signalled = false;
-        AcquisitionRun::Outcome outcome;
+        ScriptCapture::Outcome outcome;
         {
             py::gil_scoped_release release;
             std::lock_guard lock(nextMutex_);
@@ -66,7 +66,7 @@ class Acquisition {
             });
         }
         if (run_.Stopped()) Release();
-        using O = AcquisitionRun::Outcome;
+        using O = ScriptCapture::Outcome;
         switch (outcome) {
             case O::kCapture:
                 return py::cast(CaptureHandle{DocumentFromProjectBytes(bytes)});
@@ -101,7 +101,7 @@ class Acquisition {
         Release();
     }
 
-    const AcquisitionRun& Run() const { return run_; }
+    const ScriptCapture& Run() const { return run_; }
 
   private:
     // The messages the program would have shown, or `fallback`.
@@ -119,7 +119,7 @@ class Acquisition {
         open_ = false;
     }
 
-    AcquisitionRun run_;
+    ScriptCapture run_;
     std::mutex nextMutex_;
     std::atomic<bool> closeRequested_{false};
     bool open_ = true;

@@ -1,6 +1,6 @@
-// One acquisition run for a script: the hardware session, the acquisition thread and the
-// command flow of the main view, dispatched on a 10 ms tick by whoever waits for the next
-// capture. Each capture is handed over as the project file bytes it would be saved as.
+// The captures of a script: the session's acquisition run, dispatched on a 10 ms tick by
+// whoever waits for the next capture, as korvix-cli capture drives it. Each capture is handed
+// over as the project file bytes it would be saved as.
 #pragma once
 
 #include <atomic>
@@ -15,8 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "acquisition/CHardThread.h"
-#include "acquisition/CommandFlow.h"
+#include "acquisition/AcquisitionRun.h"
 #include "document/CLADoc.h"
 
 namespace korvix_py {
@@ -37,7 +36,7 @@ struct RunOptions {
     std::vector<std::uint8_t> startProject;
 };
 
-class AcquisitionRun {
+class ScriptCapture {
   public:
     enum class Outcome {
         kCapture,      // `capture` holds the next one
@@ -49,10 +48,10 @@ class AcquisitionRun {
         kNoInstrument  // none found, and no demo captures asked for
     };
 
-    explicit AcquisitionRun(RunOptions options);
-    ~AcquisitionRun();
-    AcquisitionRun(const AcquisitionRun&) = delete;
-    AcquisitionRun& operator=(const AcquisitionRun&) = delete;
+    explicit ScriptCapture(RunOptions options);
+    ~ScriptCapture();
+    ScriptCapture(const ScriptCapture&) = delete;
+    ScriptCapture& operator=(const ScriptCapture&) = delete;
 
     // Searches the instrument, sends every setting and starts capturing.
     Outcome Start();
@@ -76,8 +75,7 @@ class AcquisitionRun {
     RunOptions o_;
     std::unique_ptr<Prompts> prompts_;
     CLADoc doc_;
-    CHardThread thread_;
-    CommandFlow flow_;
+    AcquisitionRun run_;
     std::mutex queueMutex_;
     std::deque<std::vector<std::uint8_t>> queue_;
     std::atomic<int> kept_{0};

@@ -1,10 +1,11 @@
-// One acquisition run for a script.
-#include "AcquisitionRun.h"
+// The captures of a script.
+#include "ScriptCapture.h"
 
 #include <thread>
 
 #include "acquisition/AcquisitionCodes.h"
 #include "acquisition/HardwareSession.h"
+#include "base/UserPrompts.h"
 #include "document/ProjectFile.h"
 #include "document/ProjectRecord.h"
 #include "trigger/TriggerModel.h"
@@ -16,7 +17,7 @@ constexpr auto kTick = std::chrono::milliseconds(10);  // the dispatch tick, as 
 }
 
 // Messages kept for the script; no questions are asked.
-class AcquisitionRun::Prompts : public DocumentPrompts {
+class ScriptCapture::Prompts : public DocumentPrompts {
   public:
     void ShowMessage(const std::string& text) override {
         std::lock_guard lock(mutex);
@@ -41,14 +42,12 @@ class AcquisitionRun::Prompts : public DocumentPrompts {
     std::vector<std::string> messages;
 };
 
-AcquisitionRun::AcquisitionRun(RunOptions options)
-    : o_(std::move(options)), prompts_(std::make_unique<Prompts>()), flow_(doc_.hardware, thread_) {
-    doc_.prompts = prompts_.get();
-    HardwareSession& hw = doc_.hardware;
-    hw.SetPrompts(prompts_.get());
-    hw.SetTextSource([this](int id) { return doc_.Text(id); });
+ScriptCapture::ScriptCapture(RunOptions options)
+    : o_(std::move(options)), prompts_(std::make_unique<Prompts>()), run_(doc_.hardware) {
+    doc_.hardware.SetTextSource([this](int id) { return doc_.Text(id); });
+    run_.SetPrompts(prompts_.get());
     // On the acquisition thread, which alone writes the capture while the file bytes are made.
-    hw.SetDocumentHook([this] {
+    run_.SetCaptureHook([this] {
         if (!keeping_) return;  // AutoSet's tries are not kept
         // A demo capture while an instrument is attached follows a refused setting.
         if (doc_.hardware.demo && !demoRun_) return;
@@ -60,16 +59,16 @@ AcquisitionRun::AcquisitionRun(RunOptions options)
     });
 }
 
-AcquisitionRun::~AcquisitionRun() {
+ScriptCapture::~ScriptCapture() {
     Stop();
 }
 
-std::vector<std::string> AcquisitionRun::Messages() const {
+std::vector<std::string> ScriptCapture::Messages() const {
     std::lock_guard lock(prompts_->mutex);
     return prompts_->messages;
 }
 
-void AcquisitionRun::ApplySettings() {
+void ScriptCapture::ApplySettings() {
     HardwareSession& hw = doc_.hardware;
     if (o_.compress) doc_.SetCompressed(1);
     if (o_.rate) hw.rateIndex = *o_.rate;
@@ -90,20 +89,20 @@ void AcquisitionRun::ApplySettings() {
     }
 }
 
-void AcquisitionRun::StartRun() {
+void ScriptCapture::StartRun() {
     if (o_.mode == RUN_MODE_FORCE) {
-        flow_.ForceTrigger();
+        run_.Flow().ForceTrigger();
     } else {
-        flow_.triggerModeSelection = o_.mode;
+        run_.Flow().triggerModeSelection = o_.mode;
         doc_.hardware.runMode = o_.mode;
-        flow_.Run();
+        run_.Flow().Run();
     }
 }
 
-AcquisitionRun::Outcome AcquisitionRun::Start() {
+ScriptCapture::Outcome ScriptCapture::Start() {
     started_ = true;
-    thread_.Start(&flow_);
-    if (!flow_.StartUp()) {
+    run_.Start();
+    if (!run_.StartUp()) {
         if (!o_.demo) {
             Stop();
             return Outcome::kNoInstrument;
@@ -119,14 +118,14 @@ AcquisitionRun::Outcome AcquisitionRun::Start() {
         ReadProjectBytes(doc_, o_.startProject.data(), o_.startProject.size(), &message);
     }
     ApplySettings();
-    flow_.QueueSetting(CMD_CONFIGURE_ALL);
-    if (o_.autoSet) flow_.AutoSet();
+    run_.Flow().QueueSetting(CMD_CONFIGURE_ALL);
+    if (o_.autoSet) run_.Flow().AutoSet();
     StartRun();
     return Outcome::kCapture;
 }
 
-AcquisitionRun::Outcome AcquisitionRun::Next(std::vector<std::uint8_t>& capture,
-                                             const std::function<bool()>& interrupted) {
+ScriptCapture::Outcome ScriptCapture::Next(std::vector<std::uint8_t>& capture,
+                                           const std::function<bool()>& interrupted) {
     if (stopped_) return Outcome::kFinished;
     HardwareSession& hw = doc_.hardware;
     const auto start = std::chrono::steady_clock::now();
@@ -139,7 +138,7 @@ AcquisitionRun::Outcome AcquisitionRun::Next(std::vector<std::uint8_t>& capture,
                 queue_.pop_front();
                 ++delivered_;
                 // The last one asked for: nothing more is captured while the script works on it.
-                if (delivered_ >= o_.count) flow_.RequestStop();
+                if (delivered_ >= o_.count) run_.Flow().RequestStop();
                 return Outcome::kCapture;
             }
         }
@@ -149,9 +148,9 @@ AcquisitionRun::Outcome AcquisitionRun::Next(std::vector<std::uint8_t>& capture,
             Stop();
             return Outcome::kRefused;
         }
-        const bool quiet = runPosted_ && hw.idle && !hw.busy && thread_.Pending() == 0;
+        const bool quiet = runPosted_ && run_.Idle();
         if (kept_ >= o_.count) {
-            flow_.RequestStop();
+            run_.Flow().RequestStop();
             if (quiet) {
                 Stop();
                 return Outcome::kFinished;
@@ -159,13 +158,13 @@ AcquisitionRun::Outcome AcquisitionRun::Next(std::vector<std::uint8_t>& capture,
         } else {
             if (oneShot && quiet) {
                 bool queuedRun = false;
-                for (int c : flow_.QueuedCommands()) queuedRun = queuedRun || c == CMD_RUN;
+                for (int c : run_.Flow().QueuedCommands()) queuedRun = queuedRun || c == CMD_RUN;
                 if (!queuedRun) {
                     runPosted_ = false;
                     StartRun();
                 }
             }
-            if (flow_.Dispatch() == CMD_RUN) {
+            if (run_.Dispatch() == CMD_RUN) {
                 keeping_ = true;
                 runPosted_ = true;
             }
@@ -184,14 +183,12 @@ AcquisitionRun::Outcome AcquisitionRun::Next(std::vector<std::uint8_t>& capture,
     }
 }
 
-void AcquisitionRun::Stop() {
+void ScriptCapture::Stop() {
     if (stopped_) return;
     stopped_ = true;
     if (!started_) return;
-    flow_.RequestStop();
     // Ends whatever the acquisition waits for: a trigger, a lost instrument, a pause.
-    doc_.hardware.RequestExit();
-    thread_.Quit();
+    run_.Shutdown();
 }
 
 }  // namespace korvix_py
