@@ -12,6 +12,7 @@
 #include "decode/DecodedTable.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
+#include "sigrok/SigrokLibrary.h"
 
 namespace {
 
@@ -43,6 +44,14 @@ const char kHelp[] =
     "    The sample period is that of the file's sample rate (also for a capture\n"
     "    taken on an external clock). A compressed capture gives no RS232 boxes.\n"
     "\n"
+    "  --pd ID[:KEY=VALUE...] a sigrok protocol decoder (korvix-cli decoders lists them):\n"
+    "                         its channels take signals (uart:rx=B0), its options values\n"
+    "                         of the type it declares (uart:rx=B0:baudrate=9600). Each\n"
+    "                         further --pd is stacked on the one before it\n"
+    "                         (--pd i2c:scl=A0:sda=A1 --pd eeprom24xx). The lines then\n"
+    "                         read <first> <end> <decoder>.<row> <text>, row by row as the\n"
+    "                         decoders declare their annotation rows\n"
+    "\n"
     "  --json                 print the boxes as a JSON array of\n"
     "                         {\"first\": F, \"end\": E, \"text\": \"T\"} instead\n"
     "  --format csv           print the decoded-data table's CSV instead (File > Export\n"
@@ -51,7 +60,8 @@ const char kHelp[] =
     "                         time from the trigger and first/end as sample numbers\n"
     "\n"
     "Exit status: 0 after decoding (also when nothing was found), 1 when the file\n"
-    "cannot be read as a project, 2 for wrong arguments.\n";
+    "cannot be read as a project or a sigrok decoder cannot run or raised an error (the\n"
+    "message says why; the lines decoded before it are printed), 2 for wrong arguments.\n";
 
 struct UsageError {
     std::string message;
@@ -82,7 +92,7 @@ int IndexIn(const std::array<int, N>& table, int value) {
     return -1;
 }
 
-enum class Protocol { None, I2C, SPI, RS232 };
+enum class Protocol { None, I2C, SPI, RS232, Sigrok };
 
 struct Request {
     std::string path;
@@ -92,6 +102,7 @@ struct Request {
     CI2CDecoder i2c;
     CSPIDecoder spi;
     CRS232Decoder rs232;
+    SigrokStack stack;
 };
 
 Request ParseArgs(const std::vector<std::string>& args) {
@@ -105,6 +116,7 @@ Request ParseArgs(const std::vector<std::string>& args) {
                            {"i2c", true},
                            {"spi", true},
                            {"rs232", true},
+                           {"pd", true},
                            {"format", true},
                            {"mode", true},
                            {"lsb-first", false},
@@ -117,7 +129,7 @@ Request ParseArgs(const std::vector<std::string>& args) {
                           parsed, error))
         throw UsageError{error};
     auto choose = [&](Protocol p, const std::string& option) {
-        if (r.protocol != Protocol::None) throw UsageError{"give exactly one of --i2c, --spi, --rs232"};
+        if (r.protocol != Protocol::None) throw UsageError{"give exactly one of --i2c, --spi, --rs232, --pd"};
         r.protocol = p;
         used.push_back({option, p});
     };
@@ -136,6 +148,12 @@ Request ParseArgs(const std::vector<std::string>& args) {
             r.spi.clockSignal = s[0];
             r.spi.csSignal = s[1];
             r.spi.dataSignal[0] = s[2];
+        } else if (a == "--pd") {
+            if (r.protocol != Protocol::Sigrok) choose(Protocol::Sigrok, a);
+            const std::string& spec = v;
+            auto layer = ParseSigrokLayer(spec);
+            if (!layer) throw UsageError{"--pd takes ID[:KEY=VALUE...], not '" + spec + "'"};
+            r.stack.layers.push_back(std::move(*layer));
         } else if (a == "--rs232") {
             choose(Protocol::RS232, a);
             r.rs232.signal = ParseSignals(v, 1, "--rs232")[0];
@@ -193,7 +211,7 @@ Request ParseArgs(const std::vector<std::string>& args) {
     if (parsed.operands.size() > 1) throw UsageError{"more than one file given: " + parsed.operands[1]};
     if (!parsed.operands.empty()) r.path = parsed.operands[0];
     if (r.path.empty()) throw UsageError{"no project file given"};
-    if (r.protocol == Protocol::None) throw UsageError{"give one of --i2c, --spi, --rs232"};
+    if (r.protocol == Protocol::None) throw UsageError{"give one of --i2c, --spi, --rs232, --pd"};
     for (const auto& [option, p] : used) {
         if (option.rfind("--bits=", 0) == 0) {
             const std::string v = option.substr(7);
@@ -211,6 +229,60 @@ Request ParseArgs(const std::vector<std::string>& args) {
     return r;
 }
 
+std::string JsonText(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int PrintSigrok(const CaptureBuffer& capture, double samplePeriod, const Request& r) {
+    const SigrokDecodeResult result = SigrokLibrary::Instance().Decode(capture, samplePeriod, r.stack);
+    std::string out = r.json ? "[" : "";
+    bool first = true;
+    for (const SigrokDecodedRow& row : result.rows) {
+        const std::string name = row.decoder + "." + row.rowId;
+        for (const DecoderAnnotation& a : row.items) {
+            const std::string f = std::to_string(a.firstEntry), e = std::to_string(a.endEntry);
+            if (r.json) {
+                out += first ? "" : ", ";
+                out += "{\"first\": ";
+                out += f;
+                out += ", \"end\": ";
+                out += e;
+                out += ", \"row\": \"";
+                out += JsonText(name);
+                out += "\", \"text\": \"";
+                out += JsonText(a.text);
+                out += "\"}";
+            } else {
+                for (const std::string* part : {&f, &e, &name, &a.text}) {
+                    out += *part;
+                    out += part == &a.text ? '\n' : ' ';
+                }
+            }
+            first = false;
+        }
+    }
+    if (r.json) out += "]\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (result.error.empty()) return 0;
+    std::fflush(stdout);
+    std::fprintf(stderr, "korvix-cli decode: %s\n", result.error.c_str());
+    return cli::kExitFile;
+}
+
 int RunDecode(const std::vector<std::string>& args) {
     Request r;
     try {
@@ -222,6 +294,7 @@ int RunDecode(const std::vector<std::string>& args) {
     if (!cli::LoadProjectArg(doc, r.path)) return cli::kExitFile;
     // The window's own decoded results, with the settings of the command line.
     const CaptureBuffer capture = doc.Capture().Snapshot();
+    if (r.protocol == Protocol::Sigrok) return PrintSigrok(capture, doc.hardware.SamplePeriod(), r);
     doc.decoders.i2c = r.i2c;
     doc.decoders.spi = r.spi;
     doc.decoders.rs232 = r.rs232;
@@ -252,5 +325,6 @@ int RunDecode(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KORVIX_CLI_COMMAND(decode, "decode", "decode I2C, SPI or RS232 traffic in a project file's capture", kHelp,
+KORVIX_CLI_COMMAND(decode, "decode",
+                   "decode I2C, SPI, RS232 or sigrok-decoded traffic in a project file's capture", kHelp,
                    RunDecode);

@@ -1,0 +1,108 @@
+// The sigrok decoders through the library: a test decoder's declarations, its annotations
+// up to the error it raises, and stacks refused before anything is decoded.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "base/CaptureBuffer.h"
+#include "sigrok/SigrokLibrary.h"
+
+namespace {
+
+constexpr int kData = 3;  // B0
+
+// The library finds the test decoder beside the installed ones; Python writes nothing there.
+SigrokLibrary& Library() {
+    static const bool once = [] {
+        setenv("SIGROKDECODE_DIR", KORVIX_TEST_DECODERS, 1);
+        setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
+        return true;
+    }();
+    (void)once;
+    return SigrokLibrary::Instance();
+}
+
+#define REQUIRE_LIBRARY()                                                     \
+    if (!Library().Available()) GTEST_SKIP() << Library().Reason();           \
+    static_assert(true)
+
+CaptureBuffer RiseAt(int sample) {
+    CaptureBuffer c;
+    for (int i = sample; i < kCaptureWords; ++i) c.words[static_cast<std::size_t>(i)] = std::uint64_t{1} << kData;
+    c.hasData = 1;
+    return c;
+}
+
+TEST(SigrokLibrary, TestDecoderDeclaresEachOptionType) {
+    REQUIRE_LIBRARY();
+    const auto info = Library().Decoder("korvix_raise");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->longName, "Korvix test decoder");
+    ASSERT_EQ(info->channels.size(), 2u);
+    EXPECT_FALSE(info->channels[0].optional);
+    EXPECT_TRUE(info->channels[1].optional);
+    ASSERT_EQ(info->options.size(), 4u);
+    EXPECT_EQ(info->options[0].type, SigrokOptionType::kInteger);
+    EXPECT_EQ(info->options[0].defaultValue, "3");
+    EXPECT_EQ(info->options[1].type, SigrokOptionType::kReal);
+    EXPECT_EQ(info->options[1].defaultValue, "0.5");
+    EXPECT_EQ(info->options[2].type, SigrokOptionType::kText);
+    EXPECT_EQ(info->options[3].choices, (std::vector<std::string>{"fast", "slow"}));
+    ASSERT_EQ(info->rows.size(), 2u);
+    EXPECT_EQ(info->rows[1].classes, std::vector<int>{1});
+}
+
+TEST(SigrokLibrary, DecoderErrorIsReportedWithWhatCameBefore) {
+    REQUIRE_LIBRARY();
+    SigrokStack stack{{{"korvix_raise", {{"data", "B0"}, {"count", "7"}, {"word", "hi"}, {"speed", "slow"}}}}};
+    const SigrokDecodeResult r = Library().Decode(RiseAt(100), 1e-6, stack);
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0].rowId, "notes");
+    ASSERT_EQ(r.rows[0].items.size(), 1u);
+    EXPECT_EQ(r.rows[0].items[0], (DecoderAnnotation{100, 102, "hi 7 slow", AnnotationKind::Box}));
+    EXPECT_TRUE(r.rows[1].items.empty());
+    EXPECT_NE(r.error.find("The sigrok decoder stopped"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("korvix test failure"), std::string::npos) << r.error;
+}
+
+TEST(SigrokLibrary, OutputBeyondTheBoundIsDroppedWithAMessage) {
+    REQUIRE_LIBRARY();
+    SigrokStack stack{{{"korvix_raise", {{"data", "3"}}}}};
+    SigrokLimits limits;
+    limits.maxAnnotations = 0;
+    const SigrokDecodeResult r = Library().Decode(RiseAt(5), 1e-6, stack, limits);
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_TRUE(r.rows[0].items.empty());
+    EXPECT_NE(r.error.find("korvix test failure"), std::string::npos) << r.error;
+}
+
+struct Refusal {
+    const char* name;
+    SigrokStack stack;
+    const char* message;
+};
+
+class Refused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, BeforeDecoding) {
+    REQUIRE_LIBRARY();
+    const SigrokDecodeResult r = Library().Decode(RiseAt(5), 1e-6, GetParam().stack);
+    EXPECT_TRUE(r.rows.empty());
+    EXPECT_NE(r.error.find(GetParam().message), std::string::npos) << r.error;
+}
+
+const Refusal kRefusals[] = {
+    {"UnknownDecoder", {{{"no_such_decoder", {}}}}, "There is no sigrok decoder 'no_such_decoder'"},
+    {"MissingChannel", {{{"korvix_raise", {}}}}, "needs a signal for its channel data"},
+    {"BadSignal", {{{"korvix_raise", {{"data", "C7"}}}}}, "not 'C7'"},
+    {"UnknownKey", {{{"korvix_raise", {{"data", "B0"}, {"colour", "red"}}}}}, "no channel or option 'colour'"},
+    {"IntegerNotANumber", {{{"korvix_raise", {{"data", "B0"}, {"count", "many"}}}}}, "takes a whole number"},
+    {"RealNotANumber", {{{"korvix_raise", {{"data", "B0"}, {"ratio", "half"}}}}}, "takes a number"},
+    {"ValueNotAChoice", {{{"korvix_raise", {{"data", "B0"}, {"speed", "warp"}}}}}, "takes one of fast, slow"},
+    {"StackOnANonMatchingInput", {{{"korvix_raise", {{"data", "B0"}}}, {"eeprom24xx", {}}}}, "cannot take the output"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sigrok, Refused, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
