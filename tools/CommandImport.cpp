@@ -1,6 +1,7 @@
 // korvix-cli import: reads a value change dump or a sigrok session into a new project.
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -59,27 +60,36 @@ int ParseRequest(const std::vector<std::string>& args, Request& r) {
     return -1;
 }
 
-// The whole input, bounded: a session is read by random access, so standard input is kept.
-bool ReadAll(const std::string& path, std::string& bytes, std::string& error) {
-    std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = "can't be opened";
-        return false;
+// Bytes already read, then the rest of the input.
+class PrefixInput : public VcdInput {
+  public:
+    PrefixInput(std::string head, VcdInput& r) : prefix(std::move(head)), rest(r) {}
+    long Read(char* data, std::size_t size) override {
+        if (prefix.empty()) return rest.Read(data, size);
+        const std::size_t n = std::min(size, prefix.size());
+        std::memcpy(data, prefix.data(), n);
+        prefix.erase(0, n);
+        return static_cast<long>(n);
     }
+
+  private:
+    std::string prefix;
+    VcdInput& rest;
+};
+
+// Up to `limit` bytes of the input, appended to `bytes`; false on a read error or beyond it.
+bool ReadUpTo(VcdInput& in, std::size_t limit, std::string& bytes, std::string& error) {
     char block[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-        if (bytes.size() + n > kStdinMaxBytes) {
-            error = "can't be read: it is larger than 256 MB";
-            if (f != stdin) std::fclose(f);
+    long n = 0;
+    while ((n = in.Read(block, sizeof block)) > 0) {
+        if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+            error = "can't be read: a session on standard input is read whole, up to 256 MB";
             return false;
         }
-        bytes.append(block, n);
+        bytes.append(block, static_cast<std::size_t>(n));
     }
-    const bool failed = std::ferror(f) != 0;
-    if (f != stdin) std::fclose(f);
-    if (failed) error = "can't be read";
-    return !failed;
+    if (n < 0) error = "can't be read";
+    return n == 0;
 }
 
 bool LooksLikeZip(const std::string& path) {
@@ -131,60 +141,75 @@ int ImportSession(const Request& r, const std::string* bytes) {
     return Finish(doc, r, capture, rate);
 }
 
-int ImportDump(const Request& r, const std::string& text) {
-    CLADoc doc;
-    if (r.list) return cli::UsageError(kCommand, "--list reads sigrok sessions");
+int ImportDump(const Request& r, VcdInput& in) {
+    if (r.list) {
+        std::vector<ForeignWire> wires;
+        std::string error;
+        if (!ListVcdWires(in, wires, error)) return cli::FileError(r.in, error);
+        PrintWires(wires);
+        return cli::kExitOk;
+    }
     if (!r.rate) return cli::UsageError(kCommand, "a value change dump needs --rate");
+    CLADoc doc;
     VcdCapture vcd;
     std::string error;
-    const double period = doc.hardware.samplePeriods[static_cast<std::size_t>(r.rate.value_or(0))];
-    if (!ReadVcd(text, period, vcd, error)) return cli::FileError(r.in, error);
+    if (!ReadVcd(in, {doc.hardware.samplePeriods[static_cast<std::size_t>(*r.rate)], r.wires}, vcd, error))
+        return cli::FileError(r.in, error);
     return Finish(doc, r, vcd, *r.rate);
 }
 
 int RunImport(const std::vector<std::string>& args) {
     Request r;
     if (const int status = ParseRequest(args, r); status >= 0) return status;
-    std::error_code ec;
-    const auto status = std::filesystem::status(r.in, ec);
-    if (r.in != "-" && !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return cli::FileError(r.in, "can't be read: not a regular file");
     if (r.in != "-" && LooksLikeZip(r.in)) return ImportSession(r, nullptr);
-    std::string bytes;
+    VcdFileInput file;
     std::string error;
-    if (!ReadAll(r.in, bytes, error)) return cli::FileError(r.in, error);
-    if (bytes.compare(0, 4, kZipMagic) == 0) return ImportSession(r, &bytes);
-    return ImportDump(r, bytes);
+    if (!file.Open(r.in, error)) return cli::FileError(r.in == "-" ? "standard input" : r.in, error);
+    // Standard input: its first bytes tell a session (a zip) from a dump, plain or gzip.
+    std::string head(sizeof kZipMagic - 1, '\0');
+    const long n = file.Read(head.data(), head.size());
+    head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (head == kZipMagic) {
+        if (!ReadUpTo(file, kStdinMaxBytes, head, error)) return cli::FileError(r.in, error);
+        return ImportSession(r, &head);
+    }
+    PrefixInput in(head, file);
+    return ImportDump(r, in);
 }
 
 }  // namespace
 
-KORVIX_CLI_COMMAND(command_import, "import", "read a VCD file or a sigrok session into a new project",
-                   "usage: korvix-cli import IN.vcd|IN.sr|- OUT.kvx [--rate RATE] [--wires NAME,...]\n"
-                   "                                        [--start SAMPLE]\n"
-                   "       korvix-cli import IN --list\n"
-                   "\n"
-                   "Reads a value change dump (IEEE 1364 VCD) or a sigrok session file (.sr, as\n"
-                   "sigrok-cli and PulseView save them) and writes a new project holding 2048\n"
-                   "samples at the sample rate RATE: a rate text of the Sample Rate list\n"
-                   "(\"800 KS/s\") or its index 0-17 (0 is \"500 MS/s\", 10 \"800 KS/s\"). Sample k\n"
-                   "takes each wire's last value at or before the first time + k sample periods.\n"
-                   "\"-\" reads standard input. The kind of file is told by its first bytes.\n"
-                   "\n"
-                   "Up to 34 one-bit wires (VCD) or logic probes (.sr) are taken: all of them\n"
-                   "when there are at most 34, else those named by --wires, in that order. A wire\n"
-                   "is named by its name or, where names repeat in other scopes, by its scope\n"
-                   "path (\"tb.dut.clk\"); --list prints every wire's path. A wire named like a\n"
-                   "signal (ACLK, BCLK, A0-A15, B0-B15, any case) takes that signal, the others\n"
-                   "the free signals in list order; each signal is named after its wire.\n"
-                   "\n"
-                   "VCD: --rate is needed. x and z read as 0; wider vectors and reals are skipped.\n"
-                   ".sr: without --rate the rate nearest to the session's is taken; --start\n"
-                   "SAMPLE (default 0) is the session's sample that becomes sample 0. Analog\n"
-                   "channels are skipped; past the session's end its last value is held.\n"
-                   "Each such reading is noted on standard error.\n"
-                   "\n"
-                   "Exit status: 0 written; 1 IN can't be read (\"korvix-cli: IN: reason\" on\n"
-                   "standard error: a malformed file, no one-bit wire, more than 34 without\n"
-                   "--wires) or OUT not written; 2 wrong arguments.\n",
-                   RunImport);
+KORVIX_CLI_COMMAND(
+    command_import, "import", "read a VCD file or a sigrok session into a new project",
+    "usage: korvix-cli import IN.vcd|IN.vcd.gz|IN.sr|- OUT.kvx [--rate RATE] [--wires NAME,...]\n"
+    "                                        [--start SAMPLE]\n"
+    "       korvix-cli import IN --list\n"
+    "\n"
+    "Reads a value change dump (IEEE 1364 VCD) or a sigrok session file (.sr, as\n"
+    "sigrok-cli and PulseView save them) and writes a new project holding 2048\n"
+    "samples at the sample rate RATE: a rate text of the Sample Rate list\n"
+    "(\"800 KS/s\") or its index 0-17 (0 is \"500 MS/s\", 10 \"800 KS/s\"). Sample k\n"
+    "takes each wire's last value at or before the first time + k sample periods.\n"
+    "\"-\" reads standard input. The kind of file is told by its first bytes; a\n"
+    "dump may be gzip-compressed. A dump is read as it streams, up to its 2048th\n"
+    "sample, so its length does not matter; a session on standard input is read\n"
+    "whole, up to 256 MB.\n"
+    "\n"
+    "Up to 34 one-bit wires (VCD) or logic probes (.sr) are taken: all of them\n"
+    "when there are at most 34, else those named by --wires, in that order. A wire\n"
+    "is named by its name or, where names repeat in other scopes, by its scope\n"
+    "path (\"tb.dut.clk\"); --list prints every wire's path. A bit written apart\n"
+    "from its name (\"d [0]\") keeps its index (\"d[0]\"). A wire named like a\n"
+    "signal (ACLK, BCLK, A0-A15, B0-B15, any case) takes that signal, the others\n"
+    "the free signals in list order; each signal is named after its wire.\n"
+    "\n"
+    "VCD: --rate is needed. x and z read as 0; wider vectors and reals are skipped.\n"
+    ".sr: without --rate the rate nearest to the session's is taken; --start\n"
+    "SAMPLE (default 0) is the session's sample that becomes sample 0. Analog\n"
+    "channels are skipped; past the session's end its last value is held.\n"
+    "Each such reading is noted on standard error.\n"
+    "\n"
+    "Exit status: 0 written; 1 IN can't be read (\"korvix-cli: IN: reason\" on\n"
+    "standard error: a malformed file, no one-bit wire, more than 34 without\n"
+    "--wires) or OUT not written; 2 wrong arguments.\n",
+    RunImport);

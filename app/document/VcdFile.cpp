@@ -1,11 +1,18 @@
 // Value change dumps: the writer walks the capture's runs; the reader resamples one-bit wires.
 #include "document/VcdFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 
 #include "base/DisplayList.h"
 #include "base/SignalTable.h"
@@ -178,26 +185,91 @@ bool ExportVcd(const std::string& path, const VcdSource& source, std::string& er
 
 // ---- reading ----
 
+long VcdTextInput::Read(char* data, std::size_t size) {
+    const std::size_t n = std::min(size, text.size());
+    std::memcpy(data, text.data(), n);
+    text.remove_prefix(n);
+    return static_cast<long>(n);
+}
+
+VcdFileInput::~VcdFileInput() {
+    if (file) gzclose(static_cast<gzFile>(file));
+}
+
+bool VcdFileInput::Open(const std::string& path, std::string& error) {
+    const int fd = path == "-" ? dup(STDIN_FILENO) : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::string("can't be opened: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        error = "can't be read: not a regular file";
+        return false;
+    }
+    file = gzdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        error = "can't be opened";
+        return false;
+    }
+    return true;
+}
+
+long VcdFileInput::Read(char* data, std::size_t size) {
+    const int n =
+        gzread(static_cast<gzFile>(file), data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+    return n;
+}
+
 namespace {
 
+constexpr std::size_t kReadBlock = 64 * 1024;
+
+// White-space separated tokens, read block by block.
 class Tokens {
   public:
-    explicit Tokens(std::string_view t) : text(t) {}
+    explicit Tokens(VcdInput& i) : in(i) {}
+    // False at the end or on a failure (then `failure` says which).
     bool Next(std::string_view& token) {
-        while (pos < text.size() && IsSpace(text[pos])) ++pos;
-        if (pos >= text.size()) return false;
-        const std::size_t start = pos;
-        while (pos < text.size() && !IsSpace(text[pos])) ++pos;
-        token = text.substr(start, pos - start);
-        return true;
+        token_.clear();
+        for (;;) {
+            if (pos >= block.size() && !Fill()) break;
+            const char c = block[pos];
+            if (IsSpace(c)) {
+                ++pos;
+                if (!token_.empty()) break;
+                continue;
+            }
+            if (token_.size() >= kVcdMaxToken) {
+                failure = "a token is longer than " + std::to_string(kVcdMaxToken) + " bytes";
+                return false;
+            }
+            token_ += c;
+            ++pos;
+        }
+        token = token_;
+        return !token_.empty();
     }
+    std::string failure;
 
   private:
+    bool Fill() {
+        block.resize(kReadBlock);
+        const long n = in.Read(block.data(), block.size());
+        if (n < 0) failure = "the file can't be read to its end";
+        block.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        pos = 0;
+        return n > 0;
+    }
     static bool IsSpace(char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
     }
-    std::string_view text;
+    VcdInput& in;
+    std::string block;
     std::size_t pos = 0;
+    std::string token_;
 };
 
 bool ParseInt(std::string_view s, int64_t& v) {
@@ -225,29 +297,50 @@ bool ParseTimescale(const std::string& text, double& seconds) {
     return false;
 }
 
-std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
+// A bit index written apart from its name, as "[3]" (not a range "[7:0]").
+bool IsBitIndex(std::string_view s) {
+    if (s.size() < 3 || s.front() != '[' || s.back() != ']') return false;
+    for (char c : s.substr(1, s.size() - 2))
+        if (c < '0' || c > '9') return false;
+    return true;
 }
-
-int SignalOfName(const std::string& name) {
-    const std::string lower = Lower(name);
-    for (int s = 0; s < kSignalCount; ++s)
-        if (lower == Lower(DefaultSignalName(s))) return s;
-    return -1;
-}
-
-struct Wire {
-    std::string name;
-    std::string code;
-};
 
 class DumpReader {
   public:
-    DumpReader(std::string_view text, double period, VcdCapture& o, std::string& e)
-        : tokens(text), samplePeriod(period), out(o), error(e) {}
+    DumpReader(VcdInput& in, const VcdImport& h, VcdCapture& o, std::string& e)
+        : tokens(in), how(h), out(o), error(e) {}
+
+    bool ReadHeader() {
+        std::string_view t;
+        bool haveScale = false;
+        while (tokens.Next(t)) {
+            std::vector<std::string> body;
+            if (t.empty() || t[0] != '$') return Fail("text outside a $ section in the header");
+            const std::string keyword(t);
+            if (!Section(body)) return Fail("a " + keyword + " section has no $end");
+            if (keyword == "$enddefinitions") {
+                if (!haveScale) unitSeconds = 1e-9;  // the default of many writers
+                return true;
+            }
+            if (keyword == "$timescale") {
+                std::string text;
+                for (const auto& b : body) text += b + " ";
+                while (!text.empty() && text.back() == ' ') text.pop_back();
+                if (!ParseTimescale(text, unitSeconds))
+                    return Fail("the time scale \"" + text + "\" is unknown");
+                haveScale = true;
+            } else if (keyword == "$scope") {
+                scopes.push_back(body.size() >= 2 ? body[1] : body.empty() ? "" : body[0]);
+            } else if (keyword == "$upscope") {
+                if (!scopes.empty()) scopes.pop_back();
+            } else if (keyword == "$var") {
+                if (!Var(body)) return false;
+            }
+        }
+        return Fail(tokens.failure.empty() ? "the header has no $enddefinitions" : tokens.failure);
+    }
+
+    const std::vector<ForeignWire>& Wires() const { return wires; }
 
     bool Read() {
         if (!ReadHeader() || !AssignSignals()) return false;
@@ -260,84 +353,52 @@ class DumpReader {
         return false;
     }
 
-    bool Section(std::vector<std::string_view>& body) {
+    bool Section(std::vector<std::string>& body) {
         std::string_view t;
         while (tokens.Next(t)) {
             if (t == "$end") return true;
-            body.push_back(t);
+            if (body.size() < kMaxSectionWords) body.emplace_back(t);
         }
         return false;
     }
 
-    bool ReadHeader() {
-        std::string_view t;
-        bool haveScale = false;
-        while (tokens.Next(t)) {
-            std::vector<std::string_view> body;
-            if (t.empty() || t[0] != '$') return Fail("text outside a $ section in the header");
-            if (!Section(body)) return Fail("a " + std::string(t) + " section has no $end");
-            if (t == "$enddefinitions") {
-                if (!haveScale) unitSeconds = 1e-9;  // the default of many writers
-                return true;
-            }
-            if (t == "$timescale") {
-                std::string text;
-                for (auto b : body) text += std::string(b) + " ";
-                while (!text.empty() && text.back() == ' ') text.pop_back();
-                if (!ParseTimescale(text, unitSeconds))
-                    return Fail("the time scale \"" + text + "\" is unknown");
-                haveScale = true;
-            } else if (t == "$var") {
-                if (!Var(body)) return false;
-            }
-        }
-        return Fail("the header has no $enddefinitions");
-    }
-
-    bool Var(const std::vector<std::string_view>& body) {
+    bool Var(const std::vector<std::string>& body) {
         if (body.size() < 4) return Fail("a $var has too few fields");
         int64_t size = 0;
         if (!ParseInt(body[1], size) || size < 1) return Fail("a $var has no valid size");
-        const std::string code(body[2]);
-        const std::string name(body[3]);
+        const std::string& code = body[2];
+        std::string name = body[3];
+        if (body.size() >= 5 && IsBitIndex(body[4])) name += body[4];
         if (declared.count(code)) return true;  // an alias of a wire already declared
-        declared[code] = -1;
+        if (declared.size() >= kVcdMaxVariables)
+            return Fail("it declares more than " + std::to_string(kVcdMaxVariables) + " variables");
+        declared[code] = kSkipped;
         if (body[0] == "real" || body[0] == "realtime") {
             out.notes.push_back("real variable " + name + " skipped");
         } else if (size != 1) {
             out.notes.push_back(name + " is " + std::to_string(size) +
                                 " bits wide: skipped, only one-bit wires are read");
         } else {
-            wires.push_back({name, code});
+            std::string path;
+            for (const std::string& s : scopes) path += s + ".";
+            wires.push_back({path + name, name});
+            codes.push_back(code);
         }
         return true;
     }
 
     bool AssignSignals() {
         if (wires.empty()) return Fail("it has no one-bit wire");
-        if (wires.size() > kVcdMaxWires)
-            return Fail("it has " + std::to_string(wires.size()) +
-                        " one-bit wires, more than the 34 signals");
-        std::array<bool, kSignalCount> taken{};
-        std::vector<int> signalOf(wires.size(), -1);
-        for (std::size_t i = 0; i < wires.size(); ++i) {
-            const int s = SignalOfName(wires[i].name);
-            if (s >= 0 && !taken[s]) {
-                taken[s] = true;
-                signalOf[i] = s;
-            }
+        std::vector<std::size_t> chosen;
+        std::string why;
+        if (!ChooseWires(wires, how.wires, chosen, why)) return Fail(why);
+        const std::vector<int> signals = PlaceWires(wires, chosen);
+        const std::vector<std::string> labels = WireLabels(wires, chosen);
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            declared[codes[chosen[i]]] = signals[i];
+            out.names.emplace_back(signals[i], labels[i]);
         }
-        int position = 0;
-        for (std::size_t i = 0; i < wires.size(); ++i) {
-            if (signalOf[i] < 0) {
-                while (taken[DisplayToSignal(position)]) ++position;
-                signalOf[i] = DisplayToSignal(position);
-                taken[signalOf[i]] = true;
-            }
-            declared[wires[i].code] = signalOf[i];
-            out.names.emplace_back(signalOf[i], wires[i].name);
-        }
-        step = WithoutFloatNoise(samplePeriod / unitSeconds);
+        step = WithoutFloatNoise(how.samplePeriod / unitSeconds);
         if (!(step > 0.0) || !std::isfinite(step))
             return Fail("the sample period does not step its time unit");
         return true;
@@ -388,38 +449,43 @@ class DumpReader {
                 FillBefore(lastTime);
             } else if (c == '$') {
                 if (t == "$comment") {
-                    std::vector<std::string_view> body;
+                    std::vector<std::string> body;
                     if (!Section(body)) return Fail("a $comment has no $end");
                 }
             } else if (std::strchr("01xXzZ", c)) {
                 if (t.size() < 2) return Fail("a value change has no identifier");
                 if (!Change(t.substr(1), Level(c))) return false;
             } else if (std::strchr("bBrR", c)) {
+                // A one-bit wire written as a vector reads as its last digit.
+                const int level = t.size() > 1 ? Level(t.back()) : -1;
+                const bool binary = c == 'b' || c == 'B';
                 std::string_view code;
                 if (!tokens.Next(code)) return Fail("a vector change has no identifier");
                 const auto it = declared.find(std::string(code));
                 if (it == declared.end())
                     return Fail("a value change names the unknown identifier " + std::string(code));
-                if (it->second >= 0 && (c == 'b' || c == 'B')) {
-                    // a one-bit wire written as a vector: its last digit
-                    if (!Change(code, t.size() > 1 ? Level(t.back()) : -1)) return false;
-                }
+                if (it->second >= 0 && binary && !Change(code, level)) return false;
             } else {
                 return Fail("the token " + std::string(t.substr(0, 20)) + " is not a value change");
             }
         }
+        if (!tokens.failure.empty()) return Fail(tokens.failure);
         while (filled < kCaptureWords) out.words[filled++] = word;
         return true;
     }
 
+    static constexpr int kSkipped = -1;
+    static constexpr std::size_t kMaxSectionWords = 64;
     Tokens tokens;
-    double samplePeriod;
+    const VcdImport& how;
     VcdCapture& out;
     std::string& error;
     double unitSeconds = 1e-9;
     double step = 1.0;
-    std::vector<Wire> wires;
-    std::map<std::string, int> declared;  // identifier code → signal, -1 when skipped
+    std::vector<std::string> scopes;
+    std::vector<ForeignWire> wires;
+    std::vector<std::string> codes;                 // each wire's identifier
+    std::unordered_map<std::string, int> declared;  // identifier code → signal, -1 when skipped
     uint64_t word = 0;
     int filled = 0;
     double origin = 0.0;
@@ -430,14 +496,24 @@ class DumpReader {
 
 }  // namespace
 
-bool ReadVcd(std::string_view text, double samplePeriod, VcdCapture& out, std::string& error) {
+bool ListVcdWires(VcdInput& in, std::vector<ForeignWire>& wires, std::string& error) {
+    VcdCapture scratch;
+    const VcdImport how;
+    DumpReader reader(in, how, scratch, error);
+    if (!reader.ReadHeader()) return false;
+    wires = reader.Wires();
+    return true;
+}
+
+bool ReadVcd(VcdInput& in, const VcdImport& how, VcdCapture& out, std::string& error) {
     out = VcdCapture{};
-    if (text.size() > kVcdMaxBytes) {
-        error = "This VCD file can't be read: it is larger than 256 MB";
-        return false;
-    }
     VcdCapture result;
-    if (!DumpReader(text, samplePeriod, result, error).Read()) return false;
+    if (!DumpReader(in, how, result, error).Read()) return false;
     out = std::move(result);
     return true;
+}
+
+bool ReadVcd(std::string_view text, double samplePeriod, VcdCapture& out, std::string& error) {
+    VcdTextInput in(text);
+    return ReadVcd(in, {samplePeriod, {}}, out, error);
 }

@@ -11,6 +11,7 @@
 #include "base/CaptureBuffer.h"
 #include "base/ExportFile.h"
 #include "base/SignalTable.h"
+#include "document/WireChoice.h"
 
 class SignalTable;
 class DisplayList;
@@ -50,14 +51,57 @@ struct VcdCapture {
     std::vector<std::string> notes;                  // what was read differently from the file
 };
 
-constexpr std::size_t kVcdMaxBytes = std::size_t{256} << 20;
-constexpr int kVcdMaxWires = kSignalCount;
+// Where a dump is read from, a block at a time: the reader stops once its 2048 samples are
+// filled, so its memory is bounded by the capture and the header, never by the file.
+class VcdInput {
+  public:
+    virtual ~VcdInput() = default;
+    // Up to `size` bytes; 0 at the end, below 0 on a read error.
+    virtual long Read(char* data, std::size_t size) = 0;
+};
 
-// Reads the one-bit wires of a dump, in the order declared: a wire named like a signal
-// ("A3", "aclk") takes that signal, the others take the free signals in list order
-// (ACLK, A0 … A15, BCLK, B0 … B15). Sample k is the last value at or before time
-// origin + k × samplePeriod, the origin being the dump's first time. x and z read as 0,
-// wider vectors and reals are skipped, each with a note. False with `error` set for a
-// malformed file, no one-bit wire, more than 34 of them, or a sample period the file's
-// time unit cannot step.
+class VcdTextInput : public VcdInput {
+  public:
+    explicit VcdTextInput(std::string_view t) : text(t) {}
+    long Read(char* data, std::size_t size) override;
+
+  private:
+    std::string_view text;
+};
+
+// A file or standard input ("-"), plain or gzip-compressed (zlib tells them apart).
+class VcdFileInput : public VcdInput {
+  public:
+    VcdFileInput() = default;
+    VcdFileInput(const VcdFileInput&) = delete;
+    VcdFileInput& operator=(const VcdFileInput&) = delete;
+    ~VcdFileInput() override;
+    bool Open(const std::string& path, std::string& error);
+    long Read(char* data, std::size_t size) override;
+
+  private:
+    void* file = nullptr;  // gzFile
+};
+
+// The header's bounds: declarations and tokens beyond them are refused, not allocated.
+constexpr std::size_t kVcdMaxVariables = std::size_t{1} << 18;
+constexpr std::size_t kVcdMaxToken = std::size_t{64} << 10;
+
+struct VcdImport {
+    double samplePeriod = 0.0;
+    std::vector<std::string> wires;  // by name or scope path; none: every one-bit wire (34 at most)
+};
+
+// The one-bit wires a dump declares, with their scope paths ("tb.dut.d[0]"); a bit index
+// written apart ("d [0]") joins its name.
+bool ListVcdWires(VcdInput& in, std::vector<ForeignWire>& wires, std::string& error);
+
+// Reads the chosen one-bit wires of a dump: each takes a signal as PlaceWires says and is
+// named as WireLabels says. Sample k is the last value at or before time origin + k ×
+// samplePeriod, the origin being the dump's first time. x and z read as 0, wider vectors and
+// reals are skipped, each with a note. False with `error` set for a malformed file, no one-bit
+// wire, more than 34 of them and none chosen, a wire chosen that it lacks, or a sample period
+// the file's time unit cannot step.
+bool ReadVcd(VcdInput& in, const VcdImport& how, VcdCapture& out, std::string& error);
+// The same over a dump in memory, every one-bit wire taken.
 bool ReadVcd(std::string_view text, double samplePeriod, VcdCapture& out, std::string& error);

@@ -35,6 +35,9 @@ constexpr int kTextVcdFormVectors = 30204;
 constexpr int kTextExportSigrok = 30205;
 constexpr int kTextImportSigrok = 30206;
 constexpr int kTextSigrokFilter = 30207;
+// The wires of a dump with more than 34 (%1 wires, %2 signals).
+constexpr int kTextChooseWiresTitle = 30208;
+constexpr int kTextChooseWiresLabel = 30209;
 // The user guide's window (Help > Help Content).
 constexpr int kTextGuideTitle = 30301;
 constexpr int kTextGuideFind = 30302;

@@ -1,6 +1,7 @@
 // Value change dumps: the time unit, the dump of a known capture, reading it back, reading
 // other writers' conventions, and refusing what cannot be a capture.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "ExportFixture.h"
 #include "document/VcdFile.h"
@@ -190,6 +191,71 @@ TEST(VcdRead, ThirtyFourWiresFillEverySignal) {
     ASSERT_EQ(c.names.size(), 34u);
     EXPECT_EQ(c.names[33].first, DisplayToSignal(33));
     EXPECT_EQ(c.words[0], uint64_t{1} << DisplayToSignal(33));
+}
+
+// A simulator's dump: bits written apart from their names, equal names in two scopes, more
+// than 34 wires; chosen by name and scope path, named so that the scopes tell them apart.
+TEST(VcdRead, SimulatorDumpsChosenByNameAndScopePath) {
+    std::string dump = "$timescale 1 ns $end\n$scope module tb $end\n";
+    for (int i = 0; i < 36; ++i)
+        dump += "$var wire 1 w" + std::to_string(i) + " s" + std::to_string(i) + " $end\n";
+    dump +=
+        "$scope module a $end\n$var wire 1 ac clk $end\n$var wire 1 d0 d [0] $end\n$upscope $end\n"
+        "$scope module b $end\n$var wire 1 bc clk $end\n$upscope $end\n$upscope $end\n$enddefinitions $end\n"
+        "#0\n1ac\n0bc\n1d0\n#4\n0ac\n1bc\n";
+    VcdTextInput list(dump);
+    std::vector<ForeignWire> wires;
+    std::string error;
+    ASSERT_TRUE(ListVcdWires(list, wires, error)) << error;
+    ASSERT_EQ(wires.size(), 39u);
+    EXPECT_EQ(wires[37].path, "tb.a.d[0]");
+    EXPECT_EQ(wires[37].name, "d[0]");
+
+    VcdCapture c;
+    VcdTextInput all(dump);
+    EXPECT_FALSE(ReadVcd(all, {2e-9, {}}, c, error));
+    EXPECT_NE(error.find("39 one-bit wires, more than the 34 signals: choose the wires"), std::string::npos)
+        << error;
+    VcdTextInput chosen(dump);
+    ASSERT_TRUE(ReadVcd(chosen, {2e-9, {"tb.b.clk", "d[0]", "tb.a.clk"}}, c, error)) << error;
+    EXPECT_EQ(c.names, (std::vector<std::pair<int, std::string>>{{0, "b.clk"}, {2, "d[0]"}, {4, "a.clk"}}));
+    EXPECT_EQ(c.words[0], 0b10100u);  // b.clk 0, d[0] 1, a.clk 1
+    EXPECT_EQ(c.words[2], 0b00101u);  // 4 ns: a.clk fell, b.clk rose
+    VcdTextInput ambiguous(dump);
+    EXPECT_FALSE(ReadVcd(ambiguous, {2e-9, {"clk"}}, c, error));
+    EXPECT_NE(error.find("\"clk\" names 2 wires: give the scope path"), std::string::npos) << error;
+}
+
+// The reader stops at its 2048th sample: what follows is never read, however long or broken.
+TEST(VcdRead, StopsOnceTheCaptureIsFull) {
+    const std::string dump = Wires(1) + "1w0\n#4096\n0w0\n#4098\nnot a value change";
+    VcdCapture c;
+    std::string error;
+    ASSERT_TRUE(ReadVcd(dump, 2e-9, c, error)) << error;
+    EXPECT_EQ(c.words[2047], 1u);
+    const std::string longToken = Wires(1) + std::string(kVcdMaxToken + 1, '1');
+    EXPECT_FALSE(ReadVcd(longToken, 2e-9, c, error));
+    EXPECT_NE(error.find("a token is longer than 65536 bytes"), std::string::npos) << error;
+}
+
+TEST(VcdRead, AGzipCompressedFile) {
+    TempFolder folder;
+    const std::string path = folder.File("d.vcd.gz");
+    gzFile gz = gzopen(path.c_str(), "wb");
+    ASSERT_NE(gz, nullptr);
+    const std::string dump = Wires(2) + "1w1\n#2\n1w0\n";
+    gzwrite(gz, dump.data(), static_cast<unsigned>(dump.size()));
+    gzclose(gz);
+    VcdFileInput in;
+    std::string error;
+    ASSERT_TRUE(in.Open(path, error)) << error;
+    VcdCapture c;
+    ASSERT_TRUE(ReadVcd(in, {2e-9, {}}, c, error)) << error;
+    EXPECT_EQ(c.words[0], 0b100u);  // s1 on A0
+    EXPECT_EQ(c.words[1], 0b101u);  // 2 ns: s0 on ACLK rose
+    VcdFileInput folderInput;
+    EXPECT_FALSE(folderInput.Open(folder.path.string(), error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos);
 }
 
 TEST(VcdExport, WritesThroughATemporaryFile) {

@@ -2,13 +2,18 @@
 #include "ui/shell/AnalysisTools.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QVBoxLayout>
 #include <fstream>
 
 #include "decode/DecodedTable.h"
@@ -219,38 +224,71 @@ bool AnalysisTools::ImportVcd() {
     const auto path = doc_.prompts->ChooseOpenFile(WithoutEllipsis(Text(shell::kTextImportVcd)).toStdString(),
                                                    "vcd", language_.GetText(shell::kTextVcdFilter));
     if (!path) return false;
+    const auto wires = ChooseVcdWires(*path);
+    if (!wires) return false;
     const auto rate = ChooseRate(doc_.hardware.rateIndex.load());
     if (!rate || *rate < 0) return false;
-    return ImportVcdFile(*path, *rate);
+    return ImportVcdFile(*path, *rate, *wires);
 }
 
-bool AnalysisTools::ImportVcdFile(const std::string& path, int rateIndex) {
+bool AnalysisTools::ImportVcdFile(const std::string& path, int rateIndex,
+                                  const std::vector<std::string>& wires) {
     if (rateIndex < 0 || rateIndex >= kRateCount) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0);
-        if (size >= 0 && static_cast<std::size_t>(size) <= kVcdMaxBytes) {
-            text.resize(static_cast<std::size_t>(size));
-            in.read(text.data(), size);
-        } else {
-            text.assign(kVcdMaxBytes + 1, ' ');  // refused by the reader with its message
-        }
-    }
-    if (!in) {
+    VcdFileInput in;
+    std::string error;
+    if (!in.Open(path, error)) {
         doc_.ShowMessage(doc_.Text(kTextCouldNotOpen) + " " + path);
         return false;
     }
     VcdCapture vcd;
-    std::string error;
-    if (!ReadVcd(text, doc_.hardware.samplePeriods[static_cast<std::size_t>(rateIndex)], vcd, error)) {
+    if (!ReadVcd(in, {doc_.hardware.samplePeriods[static_cast<std::size_t>(rateIndex)], wires}, vcd, error)) {
         doc_.ShowMessage(error);
         return false;
     }
     LoadImported(vcd, rateIndex);
     return true;
+}
+
+std::optional<std::vector<std::string>> AnalysisTools::ChooseVcdWires(const std::string& path) {
+    VcdFileInput in;
+    std::vector<ForeignWire> wires;
+    std::string error;
+    // An unreadable file is said by the import itself.
+    if (!in.Open(path, error) || !ListVcdWires(in, wires, error) || wires.size() <= kSignalCount)
+        return std::vector<std::string>{};
+    QDialog dialog(&frame_.Window());
+    dialog.setWindowTitle(Text(shell::kTextChooseWiresTitle));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(Text(shell::kTextChooseWiresLabel).arg(wires.size()).arg(kSignalCount), &dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName("wires");
+    for (std::size_t i = 0; i < wires.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(wires[i].path), list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(i < kSignalCount ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(Text(ui::kTextOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Text(ui::kTextCancel));
+    layout->addWidget(label);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    const auto checked = [list] {
+        std::vector<std::string> chosen;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                chosen.push_back(list->item(i)->text().toStdString());
+        return chosen;
+    };
+    // Ok only while 1 to 34 wires are checked.
+    connect(list, &QListWidget::itemChanged, &dialog, [&] {
+        const std::size_t n = checked().size();
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(n >= 1 && n <= kSignalCount);
+    });
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return checked();
 }
 
 void AnalysisTools::LoadImported(const VcdCapture& capture, int rateIndex) {

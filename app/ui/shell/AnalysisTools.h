@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CLADoc;
 class FrameHost;
@@ -55,7 +56,10 @@ class AnalysisTools : public QObject {
     bool ImportVcd();
     // The import's steps without the dialogs; false (and the message shown) when the file
     // cannot be read, the document unchanged.
-    bool ImportVcdFile(const std::string& path, int rateIndex);
+    bool ImportVcdFile(const std::string& path, int rateIndex, const std::vector<std::string>& wires = {});
+    // When the dump has more than 34 one-bit wires, lets the user check those to take (by
+    // scope path); none chosen (all taken) otherwise; nullopt when cancelled.
+    std::optional<std::vector<std::string>> ChooseVcdWires(const std::string& path);
     // File > Export As Sigrok Session File: asks for the file, writes the capture drawn.
     bool ExportSigrok();
     bool ExportSigrokFile(const std::string& path);

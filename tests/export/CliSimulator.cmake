@@ -1,0 +1,67 @@
+# A simulator's dump imported as a user does: an Icarus Verilog testbench of 40 one-bit
+# signals (simulator/tb40.v) is run when iverilog is installed, else its dump shipped beside
+# it is read; 34 wires are picked and each sample holds the values the testbench gave.
+include(${CMAKE_CURRENT_LIST_DIR}/../common/CliScript.cmake)
+
+set(dump ${CMAKE_CURRENT_LIST_DIR}/simulator/tb40.vcd)
+find_program(IVERILOG iverilog)
+find_program(VVP vvp)
+if(IVERILOG AND VVP)
+    execute_process(COMMAND ${IVERILOG} -o ${WORK}/tb40 ${CMAKE_CURRENT_LIST_DIR}/simulator/tb40.v
+                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${VVP} -n ${WORK}/tb40 WORKING_DIRECTORY ${WORK} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    set(dump ${WORK}/tb40.vcd)
+else()
+    message("iverilog is not installed: the shipped dump of the testbench is read")
+endif()
+
+run(1 import ${dump} ${WORK}/all.kvx --rate 0)
+expect_in("${err}" "40 one-bit wires, more than the 34 signals: choose the wires")
+run(0 import ${dump} --list)
+expect_in("${out}" "tb.s39\n")
+string(REGEX MATCHALL "\n" lines "${out}")
+list(LENGTH lines count)
+if(NOT count EQUAL 40)
+    message(FATAL_ERROR "--list printed ${count} wires, not 40")
+endif()
+
+# s39, s38, ... s6 by name (s39 by its scope path), at 500 MS/s: 2 ns per sample.
+set(wires tb.s39)
+foreach(i RANGE 38 6 -1)
+    list(APPEND wires s${i})
+endforeach()
+string(JOIN "," wires ${wires})
+run(0 import ${dump} ${WORK}/picked.kvx --rate=0 --wires=${wires})
+expect_in("${err}" "c is 4 bits wide: skipped")
+run(0 export ${WORK}/picked.kvx ${WORK}/picked.csv)
+file(STRINGS ${WORK}/picked.csv rows)
+list(SUBLIST rows 3 41 rows)
+
+# The wire at list position p (ACLK, A0 ... A15, BCLK, B0 ... B15) is s(39 - p); signal
+# columns follow the bus members in signal order after "sample,bus value,".
+foreach(p 0 1 16 17 19 33)
+    if(p EQUAL 0)
+        set(signal 0)
+    elseif(p LESS 17)
+        math(EXPR signal "2 + 2 * (${p} - 1)")
+    elseif(p EQUAL 17)
+        set(signal 1)
+    else()
+        math(EXPR signal "3 + 2 * (${p} - 18)")
+    endif()
+    math(EXPR i "39 - ${p}")
+    math(EXPR column "2 + ${signal}")
+    set(k 0)
+    foreach(row ${rows})
+        string(REPLACE "," ";" fields "${row}")
+        list(GET fields ${column} got)
+        # s<i> toggles every i + 1 ns from 0: at 2k ns it holds floor(2k / (i + 1)) mod 2.
+        math(EXPR want "(2 * ${k} / (${i} + 1)) % 2")
+        if(NOT got EQUAL want)
+            message(FATAL_ERROR "sample ${k} of s${i}: ${got}, the testbench gave ${want}")
+        endif()
+        math(EXPR k "${k} + 1")
+    endforeach()
+endforeach()
+run(0 info ${WORK}/picked.kvx)
+expect_in("${out}" "s39")
