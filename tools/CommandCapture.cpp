@@ -42,6 +42,8 @@ const char kHelp[] =
     "captures in the chosen mode. Messages the program shows in a box go to standard error.\n"
     "\n"
     "  --emulate[=OPTIONS]   use the instrument emulator (PROBELINK_BACKEND=emulator:OPTIONS)\n"
+    "  --instrument NAME     the USB instrument: serial:SERIAL or location:LOCATION (8 hex\n"
+    "                        digits), for this run (PROBELINK_INSTRUMENT=NAME)\n"
     "  --demo                without an instrument write demo captures instead of failing\n"
     "  --mode MODE           auto (default), normal, single or force\n"
     "  --count N             captures to keep (default 1)\n"
@@ -74,6 +76,7 @@ const char kHelp[] =
 
 struct Options {
     std::optional<std::string> emulate;
+    std::string instrument;
     bool demo = false;
     int mode = RUN_MODE_AUTO;
     int count = 1;
@@ -129,6 +132,7 @@ bool ParseOptions(const std::vector<std::string>& args, const HardwareSession& s
     std::string error;
     if (!shell::ParseArgs(args,
                           {{"emulate", false, true},
+                           {"instrument", true},
                            {"demo", false},
                            {"compress", false},
                            {"autoset", false},
@@ -156,6 +160,9 @@ bool ParseOptions(const std::vector<std::string>& args, const HardwareSession& s
         std::string v;
         if (a == "--emulate") {
             o.emulate = given;
+        } else if (a == "--instrument") {
+            if (given.empty()) return fail("--instrument needs serial:SERIAL or location:LOCATION");
+            o.instrument = given;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--compress") {
@@ -301,6 +308,7 @@ int RunCapture(const std::vector<std::string>& args) {
         const std::string backend = o.emulate->empty() ? "emulator" : "emulator:" + *o.emulate;
         setenv("PROBELINK_BACKEND", backend.c_str(), 1);
     }
+    if (!o.instrument.empty()) setenv("PROBELINK_INSTRUMENT", o.instrument.c_str(), 1);
     // Without the device library no instrument can be reached: said, then as without one.
     std::string libraryError;
     if (!cli::LoadProbeLink(libraryError)) {

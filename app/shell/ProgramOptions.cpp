@@ -34,9 +34,9 @@ bool EndsWithPicture(const std::string& path) {
 }
 
 const std::vector<OptionSpec>& ProgramOptionSpecs() {
-    static const std::vector<OptionSpec> specs = {{"emulate", false, true}, {"screenshot", true},
-                                                  {"render", true},         {"size", true},
-                                                  {"help", false},          {"version", false}};
+    static const std::vector<OptionSpec> specs = {
+        {"emulate", false, true}, {"instrument", true}, {"screenshot", true}, {"render", true},
+        {"size", true},           {"help", false},      {"version", false}};
     return specs;
 }
 
@@ -74,6 +74,12 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
         } else if (name == "emulate") {
             options.emulate = true;
             options.emulateOptions = value;
+        } else if (name == "instrument") {
+            if (value.empty()) {
+                error = "--instrument needs serial:SERIAL or location:LOCATION";
+                return false;
+            }
+            options.instrument = value;
         } else if (name == "screenshot") {
             options.screenshotPath = value;
             if (!EndsWithPng(value)) {
@@ -128,12 +134,14 @@ std::string EmulatorBackendValue(const ProgramOptions& options) {
 }
 
 const char* ProgramUsage() {
-    return "Usage: korvix [PROJECT.kvx] [--emulate[=OPTIONS]] [--screenshot FILE.png [--size WxH]]\n"
+    return "Usage: korvix [PROJECT.kvx] [--emulate[=OPTIONS]] [--instrument NAME] [--screenshot FILE.png "
+           "[--size WxH]]\n"
            "       korvix PROJECT.kvx --render FILE.png|FILE.bmp|FILE.pdf [--size WxH]\n"
            "Korvix, the program of the 34-channel USB logic analyzer: captures, shows, measures,\n"
            "decodes and saves waveforms; without an instrument it shows demo captures.\n"
            "\n"
            "  --emulate[=OPTIONS]  use the instrument emulator instead of a USB instrument\n"
+           "  --instrument NAME    the USB instrument: serial:SERIAL or location:LOCATION (8 hex digits)\n"
            "  --screenshot FILE    draw the main window after the first capture into FILE (PNG) and exit\n"
            "  --render FILE        draw the project's waveform picture into FILE and exit, no window shown\n"
            "  --size WxH           the window size of the screenshot or the picture (default 1280x800)\n"

@@ -9,6 +9,7 @@ struct ProgramOptions {
     std::string projectPath;     // empty: none named
     bool emulate = false;        // --emulate[=OPTIONS]
     std::string emulateOptions;  // the part after "=", may be empty
+    std::string instrument;      // --instrument serial:S|location:L: PROBELINK_INSTRUMENT for this run
     std::string screenshotPath;  // --screenshot FILE.png; empty: normal run
     std::string renderPath;      // --render FILE.png|.bmp|.pdf: the project's picture, no window
     int width = 1280;            // --size WxH: the screenshot's window or the picture's size

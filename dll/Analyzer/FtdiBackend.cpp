@@ -1,17 +1,23 @@
-// The libftdi1 backend: FTDI devices listed through libusb, opened with libftdi1 by location.
+// The libftdi1 backend: the named instruments among the USB devices libusb lists, opened
+// with libftdi1 by location; every other device is left alone.
 #include "FtdiBackend.h"
 
 #include <ftdi.h>
 #include <libusb.h>
 
 #include <chrono>
+#include <cinttypes>
+#include <cstdio>
 #include <map>
+#include <set>
+#include <string>
+
+#include "InstrumentIdentity.h"
 
 namespace probelink {
 
 namespace {
 
-constexpr int kFtdiVendor = 0x0403;
 constexpr int kMaxPortPath = 7;  // USB 3 allows up to seven tiers below the root
 
 constexpr int kBusShift = 24;
@@ -29,11 +35,12 @@ constexpr std::uint8_t kVendorRequestOut = 0x40;
 constexpr std::uint8_t kWriteEepromWordRequest = 0x91;
 constexpr unsigned int kEepromWriteTimeoutMs = 10000;
 
-// Location of a libusb device, or 0 when it is not an FTDI device.
-std::uint32_t FtdiLocation(libusb_device* device) {
-    libusb_device_descriptor descriptor{};
-    if (libusb_get_device_descriptor(device, &descriptor) != 0) return 0;
-    if (descriptor.idVendor != kFtdiVendor) return 0;
+// A write the chip does not take within this time fails, and the instrument counts as lost:
+// a timeout of 0 would let an instrument that stops taking data hold the write for ever.
+constexpr int kBoundedWriteTimeoutMs = 10000;
+constexpr int kMaxSerialBytes = 128;
+
+std::uint32_t LocationOf(libusb_device* device) {
     std::uint8_t ports[kMaxPortPath] = {};
     const int depth = libusb_get_port_numbers(device, ports, kMaxPortPath);
     if (depth < 0) return 0;
@@ -41,11 +48,26 @@ std::uint32_t FtdiLocation(libusb_device* device) {
                                 std::vector<std::uint8_t>(ports, ports + depth));
 }
 
+std::string LocationText(std::uint32_t location) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08" PRIx32, location);
+    return text;
+}
+
+// One open instrument: libftdi1's context, and where it sits so that a stalled write can
+// keep it from being opened again until it is plugged in anew.
+struct OpenInstrument {
+    ftdi_context* context = nullptr;
+    std::uint32_t location = 0;
+    std::uint8_t address = 0;
+    bool stalled = false;
+};
+
 class FtdiBackend : public UsbBackend {
   public:
-    FtdiBackend() = default;
+    explicit FtdiBackend(InstrumentNames names) : names_(std::move(names)) {}
     ~FtdiBackend() override {
-        for (auto& [handle, context] : open_) Release(context);
+        for (auto& [handle, open] : open_) Release(open.context);
         if (listContext_) libusb_exit(listContext_);
     }
     FtdiBackend(const FtdiBackend&) = delete;
@@ -62,7 +84,7 @@ class FtdiBackend : public UsbBackend {
         if (n < 0) return UsbStatus::IoError;
         int found = 0;
         for (ssize_t i = 0; i < n; ++i) {
-            const std::uint32_t location = FtdiLocation(list[i]);
+            const std::uint32_t location = InstrumentLocation(list[i], true);
             if (location == 0) continue;
             if (found < capacity) locations[found] = location;
             ++found;
@@ -78,9 +100,19 @@ class FtdiBackend : public UsbBackend {
         libusb_device** list = nullptr;
         const ssize_t n = libusb_get_device_list(context->usb_ctx, &list);
         UsbStatus status = UsbStatus::DeviceNotFound;
+        OpenInstrument open{context, location, 0, false};
         for (ssize_t i = 0; n > 0 && i < n; ++i) {
-            if (FtdiLocation(list[i]) != location) continue;
-            status = ftdi_usb_open_dev(context, list[i]) == 0 ? UsbStatus::Ok : UsbStatus::DeviceNotOpened;
+            // Only a named instrument is opened: libftdi1 detaches the kernel's driver from
+            // the device it opens, which would take a serial adapter from its program.
+            if (InstrumentLocation(list[i], false) != location) continue;
+            open.address = libusb_get_device_address(list[i]);
+            const auto stalled = stalled_.find(location);
+            if (stalled != stalled_.end() && stalled->second == open.address) {
+                status = UsbStatus::DeviceNotOpened;  // lost until it is plugged in again
+            } else {
+                status =
+                    ftdi_usb_open_dev(context, list[i]) == 0 ? UsbStatus::Ok : UsbStatus::DeviceNotOpened;
+            }
             break;
         }
         if (n >= 0) libusb_free_device_list(list, 1);
@@ -89,7 +121,7 @@ class FtdiBackend : public UsbBackend {
             return status;
         }
         *handle = nextHandle_++;
-        open_[*handle] = context;
+        open_[*handle] = open;
         return UsbStatus::Ok;
     }
 
@@ -97,7 +129,7 @@ class FtdiBackend : public UsbBackend {
         ftdi_context* context = Find(handle);
         if (!context) return UsbStatus::InvalidHandle;
         context->usb_read_timeout = static_cast<int>(readMs);
-        context->usb_write_timeout = static_cast<int>(writeMs);  // 0: no limit
+        context->usb_write_timeout = writeMs == 0 ? kBoundedWriteTimeoutMs : static_cast<int>(writeMs);
         return UsbStatus::Ok;
     }
 
@@ -105,8 +137,10 @@ class FtdiBackend : public UsbBackend {
     UsbStatus Read(UsbHandle handle, std::uint8_t* buffer, std::uint32_t count,
                    std::uint32_t* received) override {
         *received = 0;
-        ftdi_context* context = Find(handle);
-        if (!context) return UsbStatus::InvalidHandle;
+        OpenInstrument* open = FindOpen(handle);
+        if (!open) return UsbStatus::InvalidHandle;
+        if (open->stalled) return UsbStatus::IoError;
+        ftdi_context* context = open->context;
         const auto timeout = std::chrono::milliseconds(static_cast<std::uint32_t>(context->usb_read_timeout));
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (*received < count) {
@@ -121,10 +155,18 @@ class FtdiBackend : public UsbBackend {
     UsbStatus Write(UsbHandle handle, const std::uint8_t* data, std::uint32_t count,
                     std::uint32_t* written) override {
         *written = 0;
-        ftdi_context* context = Find(handle);
-        if (!context) return UsbStatus::InvalidHandle;
-        const int n = ftdi_write_data(context, data, static_cast<int>(count));
-        if (n < 0) return UsbStatus::IoError;
+        OpenInstrument* open = FindOpen(handle);
+        if (!open) return UsbStatus::InvalidHandle;
+        if (open->stalled) return UsbStatus::IoError;
+        const int n = ftdi_write_data(open->context, data, static_cast<int>(count));
+        if (n < 0 || static_cast<std::uint32_t>(n) < count) {
+            // Not taken within the bounded timeout: the rest of this call fails at once, and the
+            // instrument does not open again (so the program sees it lost) until it re-enumerates.
+            open->stalled = true;
+            stalled_[open->location] = open->address;
+            if (n > 0) *written = static_cast<std::uint32_t>(n);
+            return UsbStatus::IoError;
+        }
         *written = static_cast<std::uint32_t>(n);
         return UsbStatus::Ok;
     }
@@ -132,7 +174,7 @@ class FtdiBackend : public UsbBackend {
     UsbStatus Close(UsbHandle handle) override {
         auto it = open_.find(handle);
         if (it == open_.end()) return UsbStatus::InvalidHandle;
-        Release(it->second);
+        Release(it->second.context);
         open_.erase(it);
         return UsbStatus::Ok;
     }
@@ -166,9 +208,53 @@ class FtdiBackend : public UsbBackend {
     }
 
   private:
-    ftdi_context* Find(UsbHandle handle) {
+    // The location of a device that is a named instrument, else 0. A device of another
+    // identity is not looked at further; one of the instrument's identity is asked for its
+    // serial number only when an instrument is named by serial number.
+    std::uint32_t InstrumentLocation(libusb_device* device, bool listing) {
+        libusb_device_descriptor descriptor{};
+        if (libusb_get_device_descriptor(device, &descriptor) != 0) return 0;
+        if (!IsInstrumentIdentity(descriptor.idVendor, descriptor.idProduct)) return 0;
+        const std::uint32_t location = LocationOf(device);
+        if (location == 0) return 0;
+        if (names_.NamesLocation(location)) return location;
+        if (names_.AnySerial() && names_.NamesSerial(SerialNumber(device, descriptor))) return location;
+        if (listing) SayNotNamed(location);
+        return 0;
+    }
+
+    // The serial number string of a device, read without claiming it or detaching its driver.
+    static std::string SerialNumber(libusb_device* device, const libusb_device_descriptor& descriptor) {
+        if (descriptor.iSerialNumber == 0) return {};
+        libusb_device_handle* handle = nullptr;
+        if (libusb_open(device, &handle) != 0) return {};
+        unsigned char text[kMaxSerialBytes] = {};
+        const int n = libusb_get_string_descriptor_ascii(handle, descriptor.iSerialNumber, text, sizeof text);
+        libusb_close(handle);
+        return n > 0 ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(n))
+                     : std::string();
+    }
+
+    // Once per location: how to name a device of the instrument's identity that is not named.
+    void SayNotNamed(std::uint32_t location) {
+        if (!toldNotNamed_.insert(location).second) return;
+        const std::string where = LocationText(location);
+        std::fprintf(stderr,
+                     "ProbeLink: the FTDI device %04x:%04x at location %s is left alone: it is not named as "
+                     "the instrument. If it is the instrument, name it once: %s=location:%s (or "
+                     "serial:SERIAL), the option --instrument location:%s, or the line "
+                     "\"instrument=location:%s\" in %s\n",
+                     kInstrumentVendor, kInstrumentProduct, where.c_str(), kInstrumentVariable, where.c_str(),
+                     where.c_str(), where.c_str(), "~/.config/korvix/probelink.conf");
+    }
+
+    OpenInstrument* FindOpen(UsbHandle handle) {
         auto it = open_.find(handle);
-        return it == open_.end() ? nullptr : it->second;
+        return it == open_.end() ? nullptr : &it->second;
+    }
+    ftdi_context* Find(UsbHandle handle) {
+        OpenInstrument* open = FindOpen(handle);
+        return open ? open->context : nullptr;
     }
 
     static void Release(ftdi_context* context) {
@@ -176,8 +262,11 @@ class FtdiBackend : public UsbBackend {
         ftdi_free(context);
     }
 
+    InstrumentNames names_;
     libusb_context* listContext_ = nullptr;
-    std::map<UsbHandle, ftdi_context*> open_;
+    std::map<UsbHandle, OpenInstrument> open_;
+    std::map<std::uint32_t, std::uint8_t> stalled_;  // location -> device address that stalled
+    std::set<std::uint32_t> toldNotNamed_;
     UsbHandle nextHandle_ = 1;
 };
 
@@ -202,7 +291,11 @@ std::uint32_t LocationFromPortPath(std::uint8_t bus, const std::vector<std::uint
 }
 
 std::unique_ptr<UsbBackend> CreateFtdiBackend() {
-    return std::make_unique<FtdiBackend>();
+    return CreateFtdiBackend(InstrumentNamesFromEnvironment());
+}
+
+std::unique_ptr<UsbBackend> CreateFtdiBackend(InstrumentNames names) {
+    return std::make_unique<FtdiBackend>(std::move(names));
 }
 
 }  // namespace probelink

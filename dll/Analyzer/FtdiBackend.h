@@ -1,5 +1,5 @@
-// The libftdi1 backend: FTDI devices (vendor 0x0403) found through libusb, named by a
-// stable 32-bit location built from the USB bus number and port path.
+// The libftdi1 backend: the instruments among the USB devices (InstrumentIdentity.h), named
+// by a stable 32-bit location built from the USB bus number and port path.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,12 @@
 
 namespace probelink {
 
+struct InstrumentNames;
+
+// The instruments named by PROBELINK_INSTRUMENT or the setting file.
 std::unique_ptr<UsbBackend> CreateFtdiBackend();
+// The instruments `names` names; no other device is opened, detached, written or read.
+std::unique_ptr<UsbBackend> CreateFtdiBackend(InstrumentNames names);
 
 // The location of a device at `bus` behind the hub ports `ports` (root first): bus in bits
 // 24..31, then up to six ports of 1..15 as 4-bit digits from bit 20 down. Deeper or wider

@@ -19,6 +19,8 @@ set(expected
     ./usr/${LIBDIR}/pkgconfig/probelink.pc
     ./usr/include/ProbeLink.h
     ./usr/lib/udev/rules.d/60-korvix-probelink.rules
+    ./usr/lib/udev/rules.d/61-korvix-probelink-plugdev.rules
+    ./usr/lib/udev/rules.d/61-korvix-probelink-uaccess.rules
     ./usr/share/applications/korvix.desktop
     ./usr/share/icons/hicolor/scalable/apps/korvix.svg
     ./usr/share/mime/packages/korvix-kvx.xml

@@ -1,23 +1,28 @@
 // The libftdi1 backend against a stand-in USB layer: this executable defines the libusb and
-// libftdi1 calls the backend makes, so listing, opening and the EEPROM words can be checked
-// without an instrument. The stand-in keeps libftdi1's own rules where the backend depends
-// on them: its word-write call refuses every word below 0x80.
+// libftdi1 calls the backend makes, so the device list, opening, writes and the EEPROM words
+// can be checked without hardware. The stand-in keeps libftdi1's own rules where the backend
+// depends on them: opening a device detaches the kernel's driver from it, and its word-write
+// call refuses every word below 0x80.
 #include <ftdi.h>
 #include <gtest/gtest.h>
 #include <libusb.h>
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Backend.h"
 #include "FtdiBackend.h"
+#include "InstrumentIdentity.h"
 #include "ProbeLink.h"
 
 namespace {
 
 constexpr std::uint16_t kFtdiVendor = 0x0403;
-constexpr std::uint16_t kOtherVendor = 0x1D6B;
+constexpr std::uint16_t kInstrumentProduct = 0x6001;
+constexpr std::uint16_t kOtherFtdiProduct = 0x6015;
+constexpr std::uint16_t kHubVendor = 0x1D6B;
 // Vendor requests to the device, host to device and device to host.
 constexpr std::uint8_t kVendorOut = 0x40;
 constexpr std::uint8_t kVendorIn = 0xC0;
@@ -26,11 +31,24 @@ constexpr std::uint8_t kWriteWordRequest = 0x91;
 constexpr std::uint8_t kEraseRequest = 0x92;
 constexpr int kFirstUnprotectedWord = 0x80;
 constexpr std::uint16_t kErased = 0xFFFF;
+constexpr std::uint8_t kSerialIndex = 3;
 
 struct FakeDevice {
-    std::uint8_t bus;
+    std::uint8_t bus = 0;
     std::vector<std::uint8_t> ports;
-    std::uint16_t vendor;
+    std::uint16_t vendor = 0;
+    std::uint16_t product = 0;
+    std::string serial;        // empty: the device reports none
+    bool driverBound = false;  // a kernel driver (ftdi_sio) holds it
+    std::uint8_t address = 1;  // changes when the device is plugged in again
+    // What the backend did to it.
+    int descriptorOpens = 0;  // libusb_open to read a string
+    int ftdiOpens = 0;        // opened by libftdi1 (claimed)
+    bool detached = false;    // its kernel driver taken away
+    std::vector<std::uint8_t> written;
+    std::vector<std::uint8_t> replies;  // what the device sends back next
+    int controlTransfers = 0;           // EEPROM requests
+    bool stallWrites = false;           // takes no data: every write times out
 };
 
 struct ControlTransfer {
@@ -41,19 +59,23 @@ struct ControlTransfer {
     unsigned int timeoutMs;
 };
 
-// One instrument on bus 1 behind root port 2, and a hub that is no FTDI device.
-std::vector<FakeDevice> devices = {{1, {2}, kFtdiVendor}, {1, {}, kOtherVendor}};
+// Location 01200000: bus 1, root port 2 (a hub at bus 1 root is no FTDI device).
+std::vector<FakeDevice> devices;
 std::vector<ControlTransfer> transfers;
 std::map<std::uint16_t, std::uint16_t> eeprom;
-int handleTag = 0;
 int contextTag = 0;
+int lastWriteTimeoutMs = -1;
 
 FakeDevice* AsDevice(libusb_device* device) {
     return reinterpret_cast<FakeDevice*>(device);
 }
 
-libusb_device_handle* OpenedHandle() {
-    return reinterpret_cast<libusb_device_handle*>(&handleTag);
+libusb_device_handle* HandleOf(FakeDevice* device) {
+    return reinterpret_cast<libusb_device_handle*>(device);
+}
+
+FakeDevice* DeviceOf(libusb_device_handle* handle) {
+    return reinterpret_cast<FakeDevice*>(handle);
 }
 
 }  // namespace
@@ -82,6 +104,8 @@ void libusb_free_device_list(libusb_device** list, int) {
 int libusb_get_device_descriptor(libusb_device* device, struct libusb_device_descriptor* descriptor) {
     *descriptor = libusb_device_descriptor{};
     descriptor->idVendor = AsDevice(device)->vendor;
+    descriptor->idProduct = AsDevice(device)->product;
+    descriptor->iSerialNumber = AsDevice(device)->serial.empty() ? 0 : kSerialIndex;
     return 0;
 }
 
@@ -96,10 +120,34 @@ std::uint8_t libusb_get_bus_number(libusb_device* device) {
     return AsDevice(device)->bus;
 }
 
+std::uint8_t libusb_get_device_address(libusb_device* device) {
+    return AsDevice(device)->address;
+}
+
+// Opening to read a string descriptor neither claims the device nor detaches its driver.
+int libusb_open(libusb_device* device, libusb_device_handle** handle) {
+    ++AsDevice(device)->descriptorOpens;
+    *handle = HandleOf(AsDevice(device));
+    return 0;
+}
+
+void libusb_close(libusb_device_handle*) {}
+
+int libusb_get_string_descriptor_ascii(libusb_device_handle* handle, std::uint8_t index, unsigned char* data,
+                                       int length) {
+    const std::string& serial = DeviceOf(handle)->serial;
+    if (index != kSerialIndex || serial.empty()) return LIBUSB_ERROR_PIPE;
+    const int n = std::min(length, static_cast<int>(serial.size()));
+    std::copy(serial.begin(), serial.begin() + n, data);
+    return n;
+}
+
 int libusb_control_transfer(libusb_device_handle* handle, std::uint8_t requestType, std::uint8_t request,
                             std::uint16_t value, std::uint16_t index, unsigned char* data,
                             std::uint16_t length, unsigned int timeoutMs) {
-    if (handle != OpenedHandle()) return LIBUSB_ERROR_NO_DEVICE;
+    FakeDevice* device = DeviceOf(handle);
+    if (!device || device->ftdiOpens == 0) return LIBUSB_ERROR_NO_DEVICE;
+    ++device->controlTransfers;
     transfers.push_back({requestType, request, value, index, timeoutMs});
     if (requestType == kVendorOut && request == kWriteWordRequest) {
         eeprom[index] = value;
@@ -130,9 +178,15 @@ void ftdi_free(struct ftdi_context* context) {
     delete context;
 }
 
+// As libftdi1's default (AUTO_DETACH_SIO_MODULE): the kernel's driver is detached first.
 int ftdi_usb_open_dev(struct ftdi_context* context, libusb_device* device) {
-    if (AsDevice(device)->vendor != kFtdiVendor) return -1;
-    context->usb_dev = OpenedHandle();
+    FakeDevice* fake = AsDevice(device);
+    if (fake->driverBound) {
+        fake->driverBound = false;
+        fake->detached = true;
+    }
+    ++fake->ftdiOpens;
+    context->usb_dev = HandleOf(fake);
     return 0;
 }
 
@@ -141,11 +195,23 @@ int ftdi_usb_close(struct ftdi_context* context) {
     return 0;
 }
 
-int ftdi_read_data(struct ftdi_context*, unsigned char*, int) {
-    return 0;
+// The device echoes each frame's opcode, as the instrument acknowledges a command.
+int ftdi_read_data(struct ftdi_context* context, unsigned char* buffer, int size) {
+    FakeDevice* device = DeviceOf(context->usb_dev);
+    if (!device) return -666;
+    const int n = std::min(size, static_cast<int>(device->replies.size()));
+    std::copy(device->replies.begin(), device->replies.begin() + n, buffer);
+    device->replies.erase(device->replies.begin(), device->replies.begin() + n);
+    return n;
 }
 
-int ftdi_write_data(struct ftdi_context*, const unsigned char*, int size) {
+int ftdi_write_data(struct ftdi_context* context, const unsigned char* data, int size) {
+    FakeDevice* device = DeviceOf(context->usb_dev);
+    if (!device) return -666;
+    lastWriteTimeoutMs = context->usb_write_timeout;
+    if (device->stallWrites) return -1;  // libftdi1's "usb bulk write failed" after the timeout
+    device->written.insert(device->written.end(), data, data + size);
+    if (size > 0) device->replies.push_back(data[0]);
     return size;
 }
 
@@ -180,25 +246,172 @@ int ftdi_erase_eeprom(struct ftdi_context* context) {
 namespace probelink {
 namespace {
 
+InstrumentNames Named(const char* text) {
+    std::string error;
+    const std::optional<InstrumentNames> names = ParseInstrumentNames(text, &error);
+    EXPECT_TRUE(names) << error;
+    return names.value_or(InstrumentNames{});
+}
+
+// What a desk holds: a USB-serial adapter of the same chip and identity, in use by its
+// driver (/dev/ttyUSB0); the instrument; a second instrument; an FTDI chip of another
+// product; and a hub.
+FakeDevice Device(std::uint8_t bus, std::vector<std::uint8_t> ports, std::uint16_t vendor,
+                  std::uint16_t product, std::string serial, bool driverBound) {
+    FakeDevice d;
+    d.bus = bus;
+    d.ports = std::move(ports);
+    d.vendor = vendor;
+    d.product = product;
+    d.serial = std::move(serial);
+    d.driverBound = driverBound;
+    return d;
+}
+
+std::vector<FakeDevice> Desk() {
+    return {
+        Device(1, {1}, kFtdiVendor, kInstrumentProduct, "A50285BI", true),     // the adapter: 01100000
+        Device(1, {2}, kFtdiVendor, kInstrumentProduct, "", true),             // the instrument: 01200000
+        Device(2, {3, 1}, kFtdiVendor, kInstrumentProduct, "KX000042", true),  // a second one: 02310000
+        Device(1, {4}, kFtdiVendor, kOtherFtdiProduct, "FT9ZQ1", true),        // another FTDI product
+        Device(1, {}, kHubVendor, 0x0002, "", false),
+    };
+}
+
 class FtdiBackendUsbTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        devices = Desk();
         transfers.clear();
         eeprom.clear();
+        lastWriteTimeoutMs = -1;
     }
     void TearDown() override { InstallBackend(nullptr); }
+
+    // Nothing but reading its descriptors happened to the device.
+    static void ExpectUntouched(const FakeDevice& d) {
+        EXPECT_EQ(d.ftdiOpens, 0);
+        EXPECT_FALSE(d.detached);
+        EXPECT_TRUE(d.written.empty());
+        EXPECT_EQ(d.controlTransfers, 0);
+    }
+    static std::vector<std::uint32_t> List(UsbBackend& backend) {
+        std::uint32_t locations[16] = {};
+        int count = -1;
+        EXPECT_EQ(backend.ListLocations(locations, 16, &count), UsbStatus::Ok);
+        return std::vector<std::uint32_t>(locations, locations + std::max(count, 0));
+    }
 };
 
-TEST_F(FtdiBackendUsbTest, ListsOnlyFtdiDevicesByBusAndPortPath) {
-    auto backend = CreateFtdiBackend();
+struct NamingCase {
+    const char* name;
+    const char* names;
+    std::vector<std::uint32_t> listed;
+};
+
+class FtdiNamingTest : public FtdiBackendUsbTest, public ::testing::WithParamInterface<NamingCase> {};
+
+// Only a device of the instrument's identity that the user named is listed; opening every
+// location there is opens only those, and the serial adapter keeps its driver.
+TEST_P(FtdiNamingTest, OnlyTheNamedInstrumentsAreListedAndOpened) {
+    auto backend = CreateFtdiBackend(Named(GetParam().names));
+    EXPECT_EQ(List(*backend), GetParam().listed);
+    for (const std::uint32_t location : {0x01100000u, 0x01200000u, 0x02310000u, 0x01400000u, 0x01000000u}) {
+        UsbHandle handle = 0;
+        const bool named = std::find(GetParam().listed.begin(), GetParam().listed.end(), location) !=
+                           GetParam().listed.end();
+        const UsbStatus status = backend->OpenByLocation(location, &handle);
+        EXPECT_EQ(status == UsbStatus::Ok, named) << std::hex << location;
+        if (status != UsbStatus::Ok) continue;
+        const std::uint8_t frame[10] = {0xEE, 0xFF};
+        std::uint32_t written = 0;
+        EXPECT_EQ(backend->Write(handle, frame, 10, &written), UsbStatus::Ok);
+        EXPECT_EQ(backend->Close(handle), UsbStatus::Ok);
+    }
+    ExpectUntouched(devices[0]);
+    EXPECT_TRUE(devices[0].driverBound) << "the adapter keeps its driver";
+    ExpectUntouched(devices[3]);
+    ExpectUntouched(devices[4]);
+    for (const int i : {1, 2}) {
+        const std::uint32_t location = i == 1 ? 0x01200000u : 0x02310000u;
+        const bool named = std::find(GetParam().listed.begin(), GetParam().listed.end(), location) !=
+                           GetParam().listed.end();
+        if (!named) ExpectUntouched(devices[static_cast<std::size_t>(i)]);
+        if (named) {
+            EXPECT_TRUE(devices[static_cast<std::size_t>(i)].detached) << "the named instrument is taken";
+            EXPECT_EQ(devices[static_cast<std::size_t>(i)].written.size(), 10u);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FtdiNamingTest,
+    ::testing::Values(NamingCase{"NothingNamed", "", {}},
+                      NamingCase{"ByLocation", "location:01200000", {0x01200000u}},
+                      NamingCase{"BySerial", "serial:KX000042", {0x02310000u}},
+                      NamingCase{"Both", "location:01200000, serial:KX000042", {0x01200000u, 0x02310000u}},
+                      // A name that fits a device of another identity names nothing there.
+                      NamingCase{"OtherProductNamed", "location:01400000,serial:FT9ZQ1", {}},
+                      NamingCase{"UnknownSerial", "serial:NOSUCH", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FtdiBackendUsbTest, SerialNumbersAreReadOnlyOfTheInstrumentsIdentityAndOnlyWhenNamedSo) {
+    auto byLocation = CreateFtdiBackend(Named("location:01200000"));
+    List(*byLocation);
+    for (const FakeDevice& d : devices) EXPECT_EQ(d.descriptorOpens, 0);
+    auto bySerial = CreateFtdiBackend(Named("serial:KX000042"));
+    List(*bySerial);
+    EXPECT_EQ(devices[3].descriptorOpens, 0) << "another product is not asked";
+    EXPECT_EQ(devices[4].descriptorOpens, 0);
+    EXPECT_EQ(devices[1].descriptorOpens, 0) << "no serial string to read";
+    EXPECT_EQ(devices[2].descriptorOpens, 1);
+}
+
+TEST_F(FtdiBackendUsbTest, ThroughTheExportsTheAdapterIsNeverWrittenNorItsEeprom) {
+    InstallBackend(CreateFtdiBackend(Named("location:01200000")));
+    std::int32_t count = 0;
     std::uint32_t locations[16] = {};
-    int count = -1;
-    ASSERT_EQ(backend->ListLocations(locations, 16, &count), UsbStatus::Ok);
+    ASSERT_EQ(SearchLA(&count, locations), 1);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(locations[0], 0x01200000u);
+    EXPECT_EQ(LAWriteEE(0, 1, 1700), 1);
+    EXPECT_EQ(LAEraseEE(0), 1);
+    EXPECT_EQ(LASetSampleRate(0, 3, 0, 0), 1);
+    EXPECT_EQ(LAWriteEE(1, 1, 1700), 0) << "no second device in the table";
+    ExpectUntouched(devices[0]);
+    EXPECT_TRUE(devices[0].driverBound);
+    EXPECT_FALSE(devices[1].written.empty());
+    EXPECT_EQ(devices[1].controlTransfers, 2);
+}
+
+TEST_F(FtdiBackendUsbTest, TheEnvironmentNamesTheInstrument) {
+    ::setenv(kInstrumentVariable, "serial:KX000042", 1);
+    auto backend = CreateFtdiBackend();
+    ::unsetenv(kInstrumentVariable);
+    EXPECT_EQ(List(*backend), std::vector<std::uint32_t>{0x02310000u});
+}
+
+// A write the instrument does not take ends within the bounded timeout; the instrument then
+// counts as lost (it does not open) until it is plugged in again.
+TEST_F(FtdiBackendUsbTest, AStalledWriteIsBoundedAndTheInstrumentIsLostUntilPluggedInAgain) {
+    auto backend = CreateFtdiBackend(Named("location:01200000"));
     UsbHandle handle = 0;
-    EXPECT_EQ(backend->OpenByLocation(0x01300000u, &handle), UsbStatus::DeviceNotFound);
-    ASSERT_EQ(backend->OpenByLocation(locations[0], &handle), UsbStatus::Ok);
+    ASSERT_EQ(backend->OpenByLocation(0x01200000u, &handle), UsbStatus::Ok);
+    ASSERT_EQ(backend->SetTimeouts(handle, 10000, 0), UsbStatus::Ok);
+    devices[1].stallWrites = true;
+    const std::uint8_t frame[10] = {0xBB};
+    std::uint32_t moved = 99;
+    EXPECT_EQ(backend->Write(handle, frame, 10, &moved), UsbStatus::IoError);
+    EXPECT_EQ(moved, 0u);
+    EXPECT_GT(lastWriteTimeoutMs, 0) << "a write timeout of 0 would wait for ever";
+    EXPECT_LE(lastWriteTimeoutMs, 10000);
+    std::uint8_t reply[7] = {};
+    EXPECT_EQ(backend->Read(handle, reply, 7, &moved), UsbStatus::IoError) << "no read timeout to wait out";
+    EXPECT_EQ(backend->Close(handle), UsbStatus::Ok);
+    EXPECT_EQ(backend->OpenByLocation(0x01200000u, &handle), UsbStatus::DeviceNotOpened);
+    devices[1].stallWrites = false;
+    devices[1].address = 9;  // unplugged and plugged in again
+    ASSERT_EQ(backend->OpenByLocation(0x01200000u, &handle), UsbStatus::Ok);
     EXPECT_EQ(backend->Close(handle), UsbStatus::Ok);
 }
 
@@ -207,7 +420,7 @@ TEST_F(FtdiBackendUsbTest, ListsOnlyFtdiDevicesByBusAndPortPath) {
 class FtdiEepromWordTest : public FtdiBackendUsbTest, public ::testing::WithParamInterface<std::uint16_t> {};
 
 TEST_P(FtdiEepromWordTest, WordIsWrittenAndReadBack) {
-    InstallBackend(CreateFtdiBackend());
+    InstallBackend(CreateFtdiBackend(Named("location:01200000")));
     std::int32_t count = 0;
     std::uint32_t locations[16] = {};
     ASSERT_EQ(SearchLA(&count, locations), 1);
@@ -230,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(CalibrationWords, FtdiEepromWordTest,
                          ::testing::Values<std::uint16_t>(0, 1, 2, 3, 4, 5, 100, 101, 102, 0x80));
 
 TEST_F(FtdiBackendUsbTest, EraseLeavesEveryWordErased) {
-    InstallBackend(CreateFtdiBackend());
+    InstallBackend(CreateFtdiBackend(Named("location:01200000")));
     std::int32_t count = 0;
     std::uint32_t locations[16] = {};
     ASSERT_EQ(SearchLA(&count, locations), 1);

@@ -12,6 +12,7 @@ struct Case {
     bool emulate = false;
     int width = 0, height = 0;
     std::string render = {};
+    std::string instrument = {};
 };
 
 TEST(ParseProgramOptions, AcceptedAndRefusedCommandLines) {
@@ -55,6 +56,19 @@ TEST(ParseProgramOptions, AcceptedAndRefusedCommandLines) {
         {{"p.kvx", "--render"}, false},             // no file
         {{"p.kvx", "--render", "a.png", "--screenshot", "b.png"}, false},
         {{"a.kvx", "b.kvx"}, false},
+        {{"--instrument", "location:01200000", "a.kvx"},
+         true,
+         "a.kvx",
+         "",
+         "",
+         false,
+         1280,
+         800,
+         "",
+         "location:01200000"},
+        {{"--instrument", "serial:KX000042"}, true, "", "", "", false, 1280, 800, "", "serial:KX000042"},
+        {{"--instrument"}, false},
+        {{"--instrument", ""}, false},
     };
     for (const Case& c : cases) {
         ProgramOptions o;
@@ -74,6 +88,7 @@ TEST(ParseProgramOptions, AcceptedAndRefusedCommandLines) {
         EXPECT_EQ(o.emulateOptions, c.emulateOptions) << joined;
         EXPECT_EQ(o.width, c.width) << joined;
         EXPECT_EQ(o.height, c.height) << joined;
+        EXPECT_EQ(o.instrument, c.instrument) << joined;
     }
 }
 

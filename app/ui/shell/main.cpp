@@ -30,6 +30,7 @@
 namespace {
 
 constexpr char kBackendVariable[] = "PROBELINK_BACKEND";
+constexpr char kInstrumentVariable[] = "PROBELINK_INSTRUMENT";  // which USB device is the instrument
 constexpr int kScreenshotPollMs = 100;
 constexpr int kScreenshotGiveUpMs = 15000;
 
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     }
     // Chosen before the device library is first called.
     if (options.emulate) setenv(kBackendVariable, EmulatorBackendValue(options).c_str(), 1);
+    if (!options.instrument.empty()) setenv(kInstrumentVariable, options.instrument.c_str(), 1);
 
     const bool screenshot = !options.screenshotPath.empty();
     // The language chosen in lan.set, from the "Language" folder; a missing or foreign
