@@ -23,6 +23,7 @@
 #include "ui/display/CLAView.h"
 #include "ui/display/OverviewBar.h"
 #include "ui/display/WaveformWindow.h"
+#include "ui/language/QtTranslations.h"
 #include "ui/shell/AboutDialog.h"
 #include "ui/shell/AppIcons.h"
 #include "ui/shell/GuideWindow.h"
@@ -222,6 +223,8 @@ void CMainFrame::WireCommands() {
 
 void CMainFrame::SetLanguage(int index) {
     language_.LoadLanguage(index);
+    if (!qtTexts_) qtTexts_ = std::make_unique<QtTranslations>();
+    qtTexts_->Apply(language_);
     // The resource's texts first, so that an id the language lacks shows the resource text.
     MenuBarTexts texts(menuBar());
     for (QAction* top : menuBar()->actions()) top->setText(top->property(kResourceText).toString());

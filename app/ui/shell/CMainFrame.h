@@ -23,6 +23,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class GuideWindow;
+class QtTranslations;
 class QToolBar;
 class QtPrompts;
 namespace shell {
@@ -112,6 +113,7 @@ class CMainFrame : public QMainWindow, public FrameHost {
     std::unique_ptr<shell::LanguageTable> ownLanguage_;
     shell::LanguageTable& language_;
     FramePaths paths_;
+    std::unique_ptr<QtTranslations> qtTexts_;  // Qt's own dialogs in the chosen language
     std::unique_ptr<QtPrompts> prompts_;
     CLAView* view_ = nullptr;
     std::map<shell::MenuCommand, QAction*> actions_;
