@@ -1,9 +1,9 @@
-# Writes a program's manual page from its own --help with help2man, so that the page never
-# drifts from the program, and its gzip -9n copy for the package.
+# Writes a program's manual page from its own --help and --version with help2man, so that
+# the page never drifts from the program, and its gzip -9n copy for the package.
 # cmake -DPROGRAM=<program> -DNAME=<name> -DSUMMARY=<one line> -DVERSION=<version>
 #       -DINCLUDE=<help2man include file> -DOUT=<page.1> [-DCOMMANDS=ON] -P ManPage.cmake
 # COMMANDS=ON adds a COMMANDS section with the help of every command the program's --help
-# lists under "commands:" (korvix-cli help COMMAND).
+# lists under "Commands:" (korvix-cli help COMMAND).
 set(include_file ${OUT}.include)
 file(READ ${INCLUDE} include_text)
 if(COMMANDS)
@@ -32,11 +32,16 @@ if(COMMANDS)
     endforeach()
 endif()
 file(WRITE ${include_file} "${include_text}")
-execute_process(COMMAND help2man --no-info --name=${SUMMARY} --version-string=${VERSION}
-                        --include=${include_file} --output=${OUT} ${PROGRAM}
+execute_process(COMMAND help2man --no-info --name=${SUMMARY} --include=${include_file} --output=${OUT}
+                        ${PROGRAM}
                 RESULT_VARIABLE status ERROR_VARIABLE error)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "help2man ${NAME}: ${error}")
+endif()
+# The page's version is the program's --version, which is the package's.
+file(STRINGS ${OUT} header REGEX "^\\.TH ")
+if(NOT header MATCHES " ${VERSION}\"")
+    message(FATAL_ERROR "${NAME}(1) names another version than ${VERSION}: ${header}")
 endif()
 execute_process(COMMAND gzip -9nf --keep ${OUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
