@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliOptions.h"
 #include "CliValues.h"
 #include "base/JsonText.h"
 #include "base/SignalTable.h"
@@ -48,8 +49,6 @@ const char kHelp[] =
     "Exit status: 0 after finding (also when nothing was found), 1 when the file cannot\n"
     "be read as a project, 2 for wrong arguments.\n";
 
-constexpr int kExitFile = 1;
-constexpr int kExitUsage = 2;
 constexpr int kLastSignal = 33;
 
 struct UsageError {
@@ -143,12 +142,18 @@ struct Request {
 
 Request ParseArgs(const std::vector<std::string>& args) {
     Request r;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-            return args[++i];
-        };
+    shell::ParsedArgs parsed;
+    std::string error;
+    if (!shell::ParseArgs(
+            args,
+            {{"json", false}, {"trigger", true}, {"trigger-b", true}, {"combine", true}, {"duration", true}},
+            parsed, error))
+        throw UsageError{error};
+    if (parsed.operands.size() > 1) throw UsageError{"one project file only"};
+    if (!parsed.operands.empty()) r.path = parsed.operands[0];
+    for (const auto& option : parsed.options) {
+        const std::string a = "--" + option.first;
+        auto value = [&option]() -> const std::string& { return option.second; };
         if (a == "--json") {
             r.json = true;
         } else if (a == "--trigger") {
@@ -162,12 +167,6 @@ Request ParseArgs(const std::vector<std::string>& args) {
             r.combination = c == "both" ? kBothAAndB : kEitherAOrB;
         } else if (a == "--duration") {
             r.duration = value();
-        } else if (!a.empty() && a[0] == '-') {
-            throw UsageError{"unknown option " + a};
-        } else if (r.path.empty()) {
-            r.path = a;
-        } else {
-            throw UsageError{"one project file only"};
         }
     }
     if (r.path.empty()) throw UsageError{"no project file"};
@@ -193,15 +192,10 @@ int RunFind(const std::vector<std::string>& args) {
     try {
         r = ParseArgs(args);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "korvix-cli find: %s\n(see korvix-cli help find)\n", e.message.c_str());
-        return kExitUsage;
+        return cli::UsageError("find", e.message);
     }
     CLADoc doc;
-    std::string error;
-    if (!ReadProject(doc, r.path, &error)) {
-        std::fprintf(stderr, "korvix-cli find: %s: %s\n", r.path.c_str(), error.c_str());
-        return kExitFile;
-    }
+    if (!cli::LoadProjectArg(doc, r.path)) return cli::kExitFile;
     const CaptureBuffer capture = doc.Capture().Snapshot();
     TriggerSetting a{}, b{};
     int combination = kOnlyA;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliOptions.h"
 #include "CliValues.h"
 #include "decode/PulseStatistics.h"
 #include "document/CLADoc.h"
@@ -36,9 +37,6 @@ const char kHelp[] =
     "\n"
     "Exit status: 0 after counting (also when there is no pulse), 1 when the file cannot be\n"
     "read as a project, 2 for wrong arguments.\n";
-
-constexpr int kExitFile = 1;
-constexpr int kExitUsage = 2;
 
 struct UsageError {
     std::string message;
@@ -88,12 +86,17 @@ struct Request {
 
 Request ParseArgs(const std::vector<std::string>& args) {
     Request r;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-            return args[++i];
-        };
+    shell::ParsedArgs parsed;
+    std::string error;
+    if (!shell::ParseArgs(args,
+                          {{"json", false}, {"signal", true}, {"bus", true}, {"from", true}, {"to", true}},
+                          parsed, error))
+        throw UsageError{error};
+    if (parsed.operands.size() > 1) throw UsageError{"one project file only"};
+    if (!parsed.operands.empty()) r.path = parsed.operands[0];
+    for (const auto& option : parsed.options) {
+        const std::string a = "--" + option.first;
+        auto value = [&option]() -> const std::string& { return option.second; };
         if (a == "--json") {
             r.json = true;
         } else if (a == "--signal") {
@@ -107,12 +110,6 @@ Request ParseArgs(const std::vector<std::string>& args) {
             r.from = value();
         } else if (a == "--to") {
             r.to = value();
-        } else if (!a.empty() && a[0] == '-') {
-            throw UsageError{"unknown option " + a};
-        } else if (r.path.empty()) {
-            r.path = a;
-        } else {
-            throw UsageError{"one project file only"};
         }
     }
     if (r.path.empty()) throw UsageError{"no project file"};
@@ -160,15 +157,10 @@ int RunStats(const std::vector<std::string>& args) {
     try {
         r = ParseArgs(args);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "korvix-cli stats: %s\n(see korvix-cli help stats)\n", e.message.c_str());
-        return kExitUsage;
+        return cli::UsageError("stats", e.message);
     }
     CLADoc doc;
-    std::string error;
-    if (!ReadProject(doc, r.path, &error)) {
-        std::fprintf(stderr, "korvix-cli stats: %s: %s\n", r.path.c_str(), error.c_str());
-        return kExitFile;
-    }
+    if (!cli::LoadProjectArg(doc, r.path)) return cli::kExitFile;
     const CaptureBuffer capture = doc.Capture().Snapshot();
     std::int64_t from = 0, to = capture.SampleCount();
     for (auto [text, place] : {std::pair{&r.from, &from}, std::pair{&r.to, &to}}) {
@@ -177,7 +169,7 @@ int RunStats(const std::vector<std::string>& args) {
         if (!p) {
             std::fprintf(stderr, "korvix-cli stats: no mark named '%s', and no sample number\n",
                          (*text)->c_str());
-            return kExitUsage;
+            return cli::kExitUsage;
         }
         *place = *p;
     }
@@ -193,7 +185,7 @@ int RunStats(const std::vector<std::string>& args) {
             if (b.name == *r.bus) bus = &b;
         if (!bus) {
             std::fprintf(stderr, "korvix-cli stats: the project has no bus named '%s'\n", r.bus->c_str());
-            return kExitUsage;
+            return cli::kExitUsage;
         }
         s = BusStatistics(capture, bus->mask, from, to);
         what = "bus " + bus->name;
