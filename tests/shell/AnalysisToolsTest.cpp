@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QInputDialog>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 
@@ -150,6 +152,44 @@ TEST_F(ToolsFixture, VcdExportThenImportGivesTheSameSamples) {
     ASSERT_TRUE(tools->ImportVcdFile(path, doc.hardware.rateIndex.load()));
     EXPECT_EQ(doc.Capture().Snapshot().words, before);
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A dump of 36 wires: the import lists them, 34 checked at first; Ok only while 1-34 are.
+TEST_F(ToolsFixture, AVcdWithMoreThan34WiresIsImportedAfterPickingThem) {
+    TempFolder folder;
+    std::string dump = "$timescale 1 ns $end\n$scope module tb $end\n";
+    for (int i = 0; i < 36; ++i)
+        dump += "$var wire 1 w" + std::to_string(i) + " s" + std::to_string(i) + " $end\n";
+    dump += "$upscope $end\n$enddefinitions $end\n#0\n1w35\n";
+    const std::string path = folder.File("wide.vcd");
+    std::ofstream(path) << dump;
+    prompts.files.push_back(path);
+    int listed = 0;
+    bool okWithAll = true, okAfterSwap = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* list = dialog ? dialog->findChild<QListWidget*>("wires") : nullptr;
+        auto* ok = dialog ? dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok) : nullptr;
+        if (!list || !ok) return;
+        listed = list->count();
+        list->item(34)->setCheckState(Qt::Checked);  // 35 checked: too many
+        okWithAll = ok->isEnabled();
+        list->item(0)->setCheckState(Qt::Unchecked);
+        list->item(1)->setCheckState(Qt::Unchecked);
+        list->item(35)->setCheckState(Qt::Checked);
+        okAfterSwap = ok->isEnabled();
+        QTimer::singleShot(0, [] {
+            if (auto* rate = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) rate->accept();
+        });
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    ASSERT_TRUE(tools->ImportVcd());
+    EXPECT_EQ(listed, 36);
+    EXPECT_FALSE(okWithAll);
+    EXPECT_TRUE(okAfterSwap);
+    // s2 ... s35 in list order: s35, the only one high, is the 34th signal, B15.
+    EXPECT_EQ(doc.Capture().Snapshot().words[0], uint64_t{1} << DisplayToSignal(33));
+    EXPECT_EQ(doc.signalTable.GetSignalName(DisplayToSignal(33)), "s35");
 }
 
 TEST_F(ToolsFixture, SigrokSessionExportThenImportGivesTheSameSamplesAndRate) {
