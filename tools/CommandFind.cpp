@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "base/SignalTable.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
+#include "document/TriggerSearch.h"
 #include "trigger/TriggerFind.h"
 #include "trigger/TriggerModel.h"
 
@@ -196,7 +196,7 @@ int RunFind(const std::vector<std::string>& args) {
     }
     CLADoc doc;
     if (!cli::LoadProjectArg(doc, r.path)) return cli::kExitFile;
-    const CaptureBuffer capture = doc.Capture().Snapshot();
+    const CaptureBuffer capture = doc.ShownCapture();
     TriggerSetting a{}, b{};
     int combination = kOnlyA;
     if (r.a) {
@@ -206,14 +206,11 @@ int RunFind(const std::vector<std::string>& args) {
             combination = r.combination;
         }
     } else {
-        // The project's own trigger, its bus ids turned into masks of its buses.
-        HardwareSession& s = doc.hardware;
-        std::lock_guard lock(s.settingsMutex);
-        ResolveTriggerBuses(s, doc.signalTable, kTriggerUnitA);
-        ResolveTriggerBuses(s, doc.signalTable, kTriggerUnitB);
-        a = s.triggerA;
-        b = s.triggerB;
-        combination = s.combination.load();
+        // The project's own trigger, as the instrument is programmed with it.
+        const TriggerCondition own = DocumentTrigger(doc, capture);
+        a = own.a;
+        b = own.b;
+        combination = own.combination;
     }
     const std::vector<trigger::Hit> hits = trigger::FindInCapture(capture, combination, a, b);
     std::string out = r.json ? "[" : "";

@@ -24,6 +24,7 @@
 #include "ui/shell/AnalysisTools.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/DialogCommands.h"
+#include "ui/shell/FindTools.h"
 #include "ui/shell/QtPrompts.h"
 #include "ui/shell/ViewCommandWiring.h"
 
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
     WireViewCommands(frame, doc);
     WireDialogCommands(frame, doc);
     new AnalysisTools(frame, doc, language);  // owned by the frame
+    new FindTools(frame, doc, language);      // owned by the frame
     if (screenshot) {
         frame.setAttribute(Qt::WA_DontShowOnScreen);
         frame.resize(options.width, options.height);

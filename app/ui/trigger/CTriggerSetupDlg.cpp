@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "document/CLADoc.h"
+#include "language/LanguageTable.h"
 #include "trigger/TriggerDialogRules.h"
 #include "ui/language/DialogText.h"
 #include "ui/trigger/CTrigPageAdvance.h"
@@ -23,6 +24,7 @@ constexpr int kTitleId = 307;
 constexpr int kTickMs = 50;
 constexpr int kTypeRole = Qt::UserRole;
 constexpr int kTreeMinWidth = 180;
+constexpr int kTextFindTitle = 30401;
 
 // The session's trigger state as the pages load it.
 TriggerPageValues<TriggerSetting> LoadValues(const HardwareSession& s, int& type) {
@@ -52,7 +54,7 @@ TriggerPageValues<TriggerSetting> LoadValues(const HardwareSession& s, int& type
 }
 }  // namespace
 
-CTriggerSetupDlg::CTriggerSetupDlg(CLADoc& doc, QWidget* parent)
+CTriggerSetupDlg::CTriggerSetupDlg(CLADoc& doc, QWidget* parent, Purpose purpose)
     : QDialog(parent),
       doc_(doc),
       tree_(new QTreeWidget(this)),
@@ -64,6 +66,9 @@ CTriggerSetupDlg::CTriggerSetupDlg(CLADoc& doc, QWidget* parent)
     const shell::LanguageTable& language = doc.Language();
     ui::ApplyDialogTexts(language, *this, kTitleId, ok_, cancel_);
     labelText_ = ui::ControlText(language, kTextPreTrigger, "Pre-Trigger:");
+    purpose_ = purpose;
+    if (purpose_ == Purpose::kFind)
+        setWindowTitle(QString::fromStdString(language.TextOrEnglish(kTextFindTitle)));
     loaded_ = LoadValues(doc_.hardware, type_);
     type_ = std::clamp(type_, 0, kTriggerTypeCount - 1);
 
@@ -128,6 +133,11 @@ CTriggerSetupDlg::CTriggerSetupDlg(CLADoc& doc, QWidget* parent)
     connect(&tick_, &QTimer::timeout, this, &CTriggerSetupDlg::OnTick);
     tick_.start(kTickMs);
     SelectType(type_);
+    if (purpose_ == Purpose::kFind) {
+        // A capture already taken has its trigger position: nothing to set for the search.
+        label_->hide();
+        slider_->hide();
+    }
 }
 
 void CTriggerSetupDlg::SelectType(int type) {
@@ -170,6 +180,11 @@ void CTriggerSetupDlg::Confirm() {
         advance_->Store(page);
     }
     page.preTriggerPercent = slider_->value();
+    if (purpose_ == Purpose::kFind) {
+        found_ = page;
+        accept();
+        return;
+    }
     doc_.ApplyTriggerType(type_, page);
     doc_.ResolveTriggerBuses(kTriggerUnitA);
     doc_.ResolveTriggerBuses(kTriggerUnitB);

@@ -24,7 +24,10 @@ class CTriggerSetupDlg : public QDialog {
     Q_OBJECT
 
   public:
-    CTriggerSetupDlg(CLADoc& doc, QWidget* parent = nullptr);
+    // kFind: the same pages state a condition to look for in the capture; Ok keeps it in
+    // FoundPage and writes nothing to the document, and there is no pre-trigger.
+    enum class Purpose { kSetup, kFind };
+    CTriggerSetupDlg(CLADoc& doc, QWidget* parent = nullptr, Purpose purpose = Purpose::kSetup);
 
     int SelectedType() const { return type_; }
     // Selects the type's tree item and shows its page.
@@ -41,6 +44,8 @@ class CTriggerSetupDlg : public QDialog {
     QLabel* PreTriggerText() const { return label_; }
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
+    // The pages' values at Ok (kFind).
+    const TriggerPageValues<TriggerSetting>& FoundPage() const { return found_; }
 
   private:
     void OnItemSelected();
@@ -64,6 +69,8 @@ class CTriggerSetupDlg : public QDialog {
     QPushButton* cancel_;
     QTimer tick_;
     TriggerPageValues<TriggerSetting> loaded_;
+    TriggerPageValues<TriggerSetting> found_;
+    Purpose purpose_ = Purpose::kSetup;
 };
 
 // Modal; on Ok the trigger records are written and their buses resolved (the caller then

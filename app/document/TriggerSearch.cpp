@@ -1,0 +1,75 @@
+// Trigger conditions looked for in a capture.
+#include "document/TriggerSearch.h"
+
+#include <array>
+#include <cmath>
+#include <mutex>
+
+#include "document/CLADoc.h"
+
+namespace {
+
+constexpr double kNsPerSecond = 1e9;
+
+// The fields of the hardware session the trigger setup writes, on their own.
+struct TriggerFields {
+    TriggerSetting triggerA{};
+    TriggerSetting triggerB{};
+    std::array<int32_t, 2> dataBusId{};
+    std::array<int32_t, 2> relativeBusId{};
+    std::array<int32_t, 2> durationUnit{};
+    std::array<int32_t, 2> durationLimitMax{};
+    std::array<int32_t, 2> durationLimitMin{};
+    int32_t combination = kOnlyA;
+    int32_t triggerType = 0;
+    int32_t preTriggerPercent = 0;
+};
+
+TriggerFields FieldsOf(const HardwareSession& h) {
+    std::lock_guard lock(h.settingsMutex);
+    TriggerFields f;
+    f.triggerA = h.triggerA;
+    f.triggerB = h.triggerB;
+    f.dataBusId = h.dataBusId;
+    f.relativeBusId = h.relativeBusId;
+    f.durationUnit = h.durationUnit;
+    f.durationLimitMax = h.durationLimitMax;
+    f.durationLimitMin = h.durationLimitMin;
+    f.combination = h.combination.load();
+    f.triggerType = h.triggerType;
+    return f;
+}
+
+// Buses to masks and the duration limits to samples, as the configuration sends them.
+TriggerCondition Programmed(TriggerFields f, const CLADoc& doc, const CaptureBuffer& capture) {
+    ResolveTriggerBuses(f, doc.signalTable, kTriggerUnitA);
+    ResolveTriggerBuses(f, doc.signalTable, kTriggerUnitB);
+    const double periodNs = doc.PeriodOf(capture) * kNsPerSecond;
+    auto samples = [&](int u, int32_t limit) -> int64_t {
+        if (f.durationUnit[static_cast<std::size_t>(u)] != kDurationNs) return limit;
+        return periodNs > 0 ? static_cast<int64_t>(std::trunc(limit / periodNs)) : limit;
+    };
+    TriggerSetting* units[2] = {&f.triggerA, &f.triggerB};
+    for (int u = 0; u < 2; ++u) {
+        units[u]->durationMax = samples(u, f.durationLimitMax[static_cast<std::size_t>(u)]);
+        units[u]->durationMin = samples(u, f.durationLimitMin[static_cast<std::size_t>(u)]);
+    }
+    return {f.triggerA, f.triggerB, f.combination};
+}
+
+}  // namespace
+
+TriggerCondition DocumentTrigger(const CLADoc& doc, const CaptureBuffer& capture) {
+    return Programmed(FieldsOf(doc.hardware), doc, capture);
+}
+
+TriggerCondition PageTrigger(const CLADoc& doc, const CaptureBuffer& capture, int type,
+                             const TriggerPageValues<TriggerSetting>& page) {
+    TriggerFields f = FieldsOf(doc.hardware);
+    ApplyTriggerType(f, type, page);
+    return Programmed(f, doc, capture);
+}
+
+std::vector<trigger::Hit> FindTrigger(const CaptureBuffer& capture, const TriggerCondition& condition) {
+    return trigger::FindInCapture(capture, condition.combination, condition.a, condition.b);
+}
