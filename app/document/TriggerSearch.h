@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ProbeLink.h"
+#include "acquisition/HardwareSession.h"
 #include "base/CaptureBuffer.h"
 #include "trigger/TriggerFind.h"
 #include "trigger/TriggerModel.h"
