@@ -213,6 +213,9 @@ TEST_F(ToolsFixture, SigrokSessionExportThenImportGivesTheSameSamplesAndRate) {
     EXPECT_EQ(doc.hardware.rateIndex.load(), 12);
     EXPECT_EQ(doc.Capture().Snapshot().words, before);
     EXPECT_TRUE(prompts.messages.empty());
+    // Probes chosen by name: only theirs are read.
+    ASSERT_TRUE(tools->ImportSigrokFile(path, -1, {"BCLK"}));
+    for (int w = 0; w < kCaptureWords; ++w) ASSERT_EQ(doc.Capture().Snapshot().words[w], before[w] & 2u) << w;
     EXPECT_FALSE(tools->ImportSigrokFile(folder.File("missing.sr"), -1));
     ASSERT_EQ(prompts.messages.size(), 1u);
 }

@@ -254,8 +254,12 @@ std::optional<std::vector<std::string>> AnalysisTools::ChooseVcdWires(const std:
     std::vector<ForeignWire> wires;
     std::string error;
     // An unreadable file is said by the import itself.
-    if (!in.Open(path, error) || !ListVcdWires(in, wires, error) || wires.size() <= kSignalCount)
-        return std::vector<std::string>{};
+    if (!in.Open(path, error) || !ListVcdWires(in, wires, error)) return std::vector<std::string>{};
+    return PickWires(wires);
+}
+
+std::optional<std::vector<std::string>> AnalysisTools::PickWires(const std::vector<ForeignWire>& wires) {
+    if (wires.size() <= kSignalCount) return std::vector<std::string>{};
     QDialog dialog(&frame_.Window());
     dialog.setWindowTitle(Text(shell::kTextChooseWiresTitle));
     auto* layout = new QVBoxLayout(&dialog);
@@ -329,14 +333,20 @@ bool AnalysisTools::ImportSigrok() {
     SigrokSession session;
     std::string error;
     int offered = doc_.hardware.rateIndex.load();
-    if (session.OpenFile(*path, error) && session.SampleRate() > 0.0)
-        offered = NearestRateIndex(doc_, session.SampleRate());
+    std::vector<std::string> wires;
+    if (session.OpenFile(*path, error)) {
+        if (session.SampleRate() > 0.0) offered = NearestRateIndex(doc_, session.SampleRate());
+        const auto picked = PickWires(session.Wires());
+        if (!picked) return false;
+        wires = *picked;
+    }
     const auto rate = ChooseRate(offered);
     if (!rate || *rate < 0) return false;
-    return ImportSigrokFile(*path, *rate);
+    return ImportSigrokFile(*path, *rate, wires);
 }
 
-bool AnalysisTools::ImportSigrokFile(const std::string& path, int rateIndex) {
+bool AnalysisTools::ImportSigrokFile(const std::string& path, int rateIndex,
+                                     const std::vector<std::string>& wires) {
     if (rateIndex >= kRateCount) return false;
     SigrokSession session;
     std::string error;
@@ -344,7 +354,7 @@ bool AnalysisTools::ImportSigrokFile(const std::string& path, int rateIndex) {
     bool ok = session.OpenFile(path, error);
     if (ok && rateIndex < 0)
         rateIndex = session.SampleRate() > 0.0 ? NearestRateIndex(doc_, session.SampleRate()) : 0;
-    ok = ok && session.Read({doc_.hardware.samplePeriods[static_cast<std::size_t>(rateIndex)], 0, {}},
+    ok = ok && session.Read({doc_.hardware.samplePeriods[static_cast<std::size_t>(rateIndex)], 0, wires},
                             capture, error);
     if (!ok) {
         doc_.ShowMessage(error);

@@ -17,6 +17,7 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 struct VcdCapture;
+struct ForeignWire;
 namespace shell {
 class LanguageTable;
 }
@@ -60,6 +61,8 @@ class AnalysisTools : public QObject {
     // When the dump has more than 34 one-bit wires, lets the user check those to take (by
     // scope path); none chosen (all taken) otherwise; nullopt when cancelled.
     std::optional<std::vector<std::string>> ChooseVcdWires(const std::string& path);
+    // The same over the wires (or a session's probes) listed: their paths checked.
+    std::optional<std::vector<std::string>> PickWires(const std::vector<ForeignWire>& wires);
     // File > Export As Sigrok Session File: asks for the file, writes the capture drawn.
     bool ExportSigrok();
     bool ExportSigrokFile(const std::string& path);
@@ -67,7 +70,7 @@ class AnalysisTools : public QObject {
     // offered first), then replaces the document's capture as the VCD import does.
     bool ImportSigrok();
     // The import's steps without the dialogs; rateIndex -1 takes the rate nearest the session's.
-    bool ImportSigrokFile(const std::string& path, int rateIndex);
+    bool ImportSigrokFile(const std::string& path, int rateIndex, const std::vector<std::string>& wires = {});
     bool ExportDecodedCsv();
     // Re-texts the entries, the panel and its dock from the language table.
     void ApplyLanguage();
