@@ -17,6 +17,33 @@
 
 namespace korvix_py {
 
+std::pair<int, int> TriggerArgument(const py::object& value, const SignalTable* names) {
+    const char* what =
+        "'TYPE:SIGNAL' with TYPE rising, falling or either and SIGNAL a signal name or index 0-33";
+    py::object type;
+    py::object signal;
+    if (py::isinstance<py::str>(value)) {
+        const auto text = value.cast<std::string>();
+        const size_t colon = text.find(':');
+        if (colon == std::string::npos) Refuse("trigger", what, value);
+        type = py::str(text.substr(0, colon));
+        signal = py::str(text.substr(colon + 1));
+    } else if (py::isinstance<py::tuple>(value) && py::len(value) == 2) {
+        type = value[py::int_(0)];
+        signal = value[py::int_(1)];
+    } else {
+        Refuse("trigger", what, value);
+    }
+    static constexpr int kTypes[] = {kTriggerRisingEdge, kTriggerFallingEdge, kTriggerAnyEdge};
+    int t = 0;
+    try {
+        t = kTypes[ChoiceArgument(type, "trigger", {"rising", "falling", "either"})];
+        return {t, SignalArgument(signal, "trigger", names)};
+    } catch (const py::value_error&) {
+        Refuse("trigger", what, value);
+    }
+}
+
 namespace {
 
 constexpr const char* kBackendVariable = "PROBELINK_BACKEND";
@@ -52,13 +79,13 @@ class Acquisition {
 
     py::object Next() {
         if (run_.Stopped()) throw py::stop_iteration();
-        std::vector<std::uint8_t> bytes;
+        ArrivedCapture arrived;
         bool signalled = false;
         ScriptCapture::Outcome outcome;
         {
             py::gil_scoped_release release;
             std::lock_guard lock(nextMutex_);
-            outcome = run_.Next(bytes, [&] {
+            outcome = run_.Next(arrived, [&] {
                 if (closeRequested_) return true;
                 py::gil_scoped_acquire acquire;
                 signalled = PyErr_CheckSignals() != 0;
@@ -68,8 +95,11 @@ class Acquisition {
         if (run_.Stopped()) Release();
         using O = ScriptCapture::Outcome;
         switch (outcome) {
-            case O::kCapture:
-                return py::cast(CaptureHandle{DocumentFromProjectBytes(bytes)});
+            case O::kCapture: {
+                Document doc = DocumentFromProjectBytes(arrived.project);
+                doc->Capture().Publish(arrived.capture);  // with its trigger sample and cursor
+                return py::cast(CaptureHandle{doc});
+            }
             case O::kInterrupted:
                 if (signalled) throw py::error_already_set();  // KeyboardInterrupt, the run ended
                 throw py::stop_iteration();
@@ -146,33 +176,6 @@ std::string ChooseBackend(const py::object& emulate) {
                     "'; use another Python process for it");
     setenv(kBackendVariable, wanted.c_str(), 1);
     return wanted;
-}
-
-std::pair<int, int> TriggerArgument(const py::object& value, const SignalTable* names) {
-    const char* what =
-        "'TYPE:SIGNAL' with TYPE rising, falling or either and SIGNAL a signal name or index 0-33";
-    py::object type;
-    py::object signal;
-    if (py::isinstance<py::str>(value)) {
-        const auto text = value.cast<std::string>();
-        const size_t colon = text.find(':');
-        if (colon == std::string::npos) Refuse("trigger", what, value);
-        type = py::str(text.substr(0, colon));
-        signal = py::str(text.substr(colon + 1));
-    } else if (py::isinstance<py::tuple>(value) && py::len(value) == 2) {
-        type = value[py::int_(0)];
-        signal = value[py::int_(1)];
-    } else {
-        Refuse("trigger", what, value);
-    }
-    static constexpr int kTypes[] = {kTriggerRisingEdge, kTriggerFallingEdge, kTriggerAnyEdge};
-    int t = 0;
-    try {
-        t = kTypes[ChoiceArgument(type, "trigger", {"rising", "falling", "either"})];
-        return {t, SignalArgument(signal, "trigger", names)};
-    } catch (const py::value_error&) {
-        Refuse("trigger", what, value);
-    }
 }
 
 std::unique_ptr<Acquisition> StartCapture(const py::object& emulate, bool demo, const py::object& rate,

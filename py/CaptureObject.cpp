@@ -256,9 +256,11 @@ void BindCapture(py::module_& m) {
         .def_readonly("starts", &Runs::starts, "First sample number of each run (int64).")
         .def("__len__", [](const Runs& r) { return r.values.size(); });
 
-    py::class_<CaptureHandle>(m, "Capture",
-                              "The 2048-word capture memory of a project, plain (one sample per word) or\n"
-                              "compressed (1024 value/repeat pairs), read as NumPy arrays.")
+    py::class_<CaptureHandle> capture(
+        m, "Capture",
+        "The 2048-word capture memory of a project, plain (one sample per word) or\n"
+        "compressed (1024 value/repeat pairs), read as NumPy arrays.");
+    capture
         .def_property_readonly(
             "sample_count", [](const CaptureHandle& c) { return c.doc->Capture().SampleCount(); },
             "Samples the capture stands for (2048 when plain).")
@@ -355,6 +357,7 @@ void BindCapture(py::module_& m) {
                    (b.compressed ? " compressed" : "") + ", trigger at " + std::to_string(b.triggerSample) +
                    ", " + RateName(*c.doc, b) + ">";
         });
+    BindCaptureAnalysis(capture);
 }
 
 }  // namespace korvix_py

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ModuleValues.h"
@@ -32,7 +33,11 @@ extern const char* const kExportDoc;
 void ExportDocument(CLADoc& doc, const std::string& path, bool vectors);
 void SaveDocument(CLADoc& doc, const std::string& path, std::vector<std::string>* changes);
 
+// A trigger edge as 'rising:A0' or ('rising', 'A0'): (TriggerType, signal).
+std::pair<int, int> TriggerArgument(const py::object& value, const SignalTable* names);
+
 void BindProject(py::module_& m);
+void BindCaptureAnalysis(py::class_<CaptureHandle>& capture);
 void BindCapture(py::module_& m);
 void BindAcquisition(py::module_& m);
 

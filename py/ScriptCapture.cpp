@@ -53,9 +53,9 @@ ScriptCapture::ScriptCapture(RunOptions options)
         if (doc_.hardware.demo && !demoRun_) return;
         if (kept_ >= o_.count) return;
         ++kept_;
-        std::vector<std::uint8_t> bytes = EncodeProjectRecord(RecordFromDocument(doc_));
+        ArrivedCapture arrived{EncodeProjectRecord(RecordFromDocument(doc_)), doc_.Capture().Snapshot()};
         std::lock_guard lock(queueMutex_);
-        queue_.push_back(std::move(bytes));
+        queue_.push_back(std::move(arrived));
     });
 }
 
@@ -124,7 +124,7 @@ ScriptCapture::Outcome ScriptCapture::Start() {
     return Outcome::kCapture;
 }
 
-ScriptCapture::Outcome ScriptCapture::Next(std::vector<std::uint8_t>& capture,
+ScriptCapture::Outcome ScriptCapture::Next(ArrivedCapture& capture,
                                            const std::function<bool()>& interrupted) {
     if (stopped_) return Outcome::kFinished;
     HardwareSession& hw = doc_.hardware;

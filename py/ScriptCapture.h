@@ -1,6 +1,7 @@
 // The captures of a script: the session's acquisition run, dispatched on a 10 ms tick by
 // whoever waits for the next capture, as korvix-cli capture drives it. Each capture is handed
-// over as the project file bytes it would be saved as.
+// over as the project it would be saved as, with the capture itself beside it (the file does
+// not hold the trigger sample).
 #pragma once
 
 #include <atomic>
@@ -19,6 +20,12 @@
 #include "document/CLADoc.h"
 
 namespace korvix_py {
+
+// One capture as it arrived: the project's file bytes and the capture memory.
+struct ArrivedCapture {
+    std::vector<std::uint8_t> project;
+    CaptureBuffer capture;
+};
 
 struct RunOptions {
     bool demo = false;
@@ -56,7 +63,7 @@ class ScriptCapture {
     // Searches the instrument, sends every setting and starts capturing.
     Outcome Start();
     // Waits for the next capture; `interrupted` is asked on every tick.
-    Outcome Next(std::vector<std::uint8_t>& capture, const std::function<bool()>& interrupted);
+    Outcome Next(ArrivedCapture& capture, const std::function<bool()>& interrupted);
     // Ends the acquisition and joins its thread; more calls do nothing.
     void Stop();
 
@@ -77,7 +84,7 @@ class ScriptCapture {
     CLADoc doc_;
     AcquisitionRun run_;
     std::mutex queueMutex_;
-    std::deque<std::vector<std::uint8_t>> queue_;
+    std::deque<ArrivedCapture> queue_;
     std::atomic<int> kept_{0};
     std::atomic<bool> keeping_{false};
     std::atomic<bool> demoRun_{false};

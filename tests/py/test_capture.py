@@ -6,6 +6,7 @@ import unittest
 import numpy as np
 
 import korvix
+from helpers import cli
 
 MASK = (1 << 34) - 1
 # Every test of this process uses this one backend: a process keeps its first one.
@@ -25,7 +26,8 @@ class Capture(unittest.TestCase):
         self.assertEqual((acquisition.delivered, acquisition.running), (3, False))
         for c in captures:
             self.assertEqual((c.sample_count, c.trigger_sample, c.rate, c.compressed), (2048, 1024, "800 KS/s", False))
-            self.assertAlmostEqual(c.sample_period, 1.25e-6)
+            self.assertEqual(c.sample_period, c.project.settings.sample_period)
+            self.assertAlmostEqual(c.sample_period / 1.25e-6, 1, delta=0.03)
             w = c.samples
             np.testing.assert_array_equal(w[1:], (w[:-1] + np.uint64(1)) & np.uint64(MASK))
         # Each capture is a new one of the running counter.
@@ -41,14 +43,23 @@ class Capture(unittest.TestCase):
         np.testing.assert_array_equal(runs.lengths, np.ones(1024, dtype=np.int64))
         np.testing.assert_array_equal(runs.values[1:], (runs.values[:-1] + np.uint64(1)) & np.uint64(MASK))
 
+    def test_a_capture_keeps_the_trigger_sample_the_command_line_reports(self):
+        for pretrigger in (25, 10):
+            with self.subTest(pretrigger):
+                [c] = list(korvix.capture(emulate=COUNTER, mode="force", pretrigger=pretrigger))
+                said = cli("capture", f"--emulate={COUNTER}", "--mode", "force", "--pretrigger", pretrigger).decode()
+                self.assertIn(f"trigger sample {c.trigger_sample}, samples 2048", said)
+
     def test_a_normal_capture_triggers_at_the_chosen_edge(self):
-        for trigger, before, at in (("rising:ACLK", False, True), (("falling", "A0"), True, False)):
+        for trigger, before, at in (("rising:A0", False, True), (("falling", "A1"), True, False)):
             with self.subTest(trigger):
                 [c] = list(korvix.capture(emulate=COUNTER, mode="normal", trigger=trigger, timeout=10))
-                signal = trigger[1] if isinstance(trigger, tuple) else "ACLK"
+                signal = trigger[1] if isinstance(trigger, tuple) else "A0"
                 levels = c.signal(signal)
                 t = c.trigger_sample
                 self.assertEqual((bool(levels[t - 1]), bool(levels[t])), (before, at))
+                # The place find() gives for the same condition.
+                self.assertIn(t, [first for first, _ in c.find(trigger)])
 
     def test_captures_carry_the_starting_projects_names_and_buses(self):
         p = korvix.Project.new()
