@@ -274,6 +274,11 @@ constexpr char kBuiltInText[] =
     "30415=Save CSV...\r\n"
     "30416=PNG File(*.png)|*.png|All Files(*.*)|*.*||\r\n"
     "30417=sample %1\r\n"
+    "30418=high\r\n"
+    "30419=low\r\n"
+    "30420=period\r\n"
+    "30421=frequency\r\n"
+    "30422=duty cycle\r\n"
     "\r\n"
     // The language's own name
     "8888= English\r\n";

@@ -52,6 +52,11 @@ constexpr int kTextSavePicture = 30414;
 constexpr int kTextSaveCsv = 30415;
 constexpr int kTextPngFilter = 30416;
 constexpr int kTextSample = 30417;
+constexpr int kTextHigh = 30418;
+constexpr int kTextLow = 30419;
+constexpr int kTextPeriod = 30420;
+constexpr int kTextFrequency = 30421;
+constexpr int kTextDuty = 30422;
 constexpr int kTextCsvFilter = 30017;
 
 constexpr int kHistogramBins = 24;
@@ -84,7 +89,9 @@ QString Figure(double v) {
 // A width in samples as a time at the period (seconds), or in samples without one.
 QString Width(double samples, double period) {
     if (period <= 0) return Figure(samples) + " samples";
-    return QString::fromStdString(FormatTime(samples * period));
+    QString t = QString::fromStdString(FormatTime(samples * period));
+    if (t.startsWith('+')) t.remove(0, 1);  // a width, not a time from the trigger
+    return t;
 }
 
 QString SpreadLine(const QString& name, const Spread& s, double period) {
@@ -223,13 +230,15 @@ void StatisticsDialog::Recount() {
     const SeriesKind kinds[] = {SeriesKind::kHighWidths, SeriesKind::kLowWidths, SeriesKind::kPeriods};
     shown_ = SeriesOf(s, kinds[std::clamp(series_->currentIndex(), 0, 2)]);
     QStringList lines;
-    lines << SpreadLine("high", s.high, period_) << SpreadLine("low", s.low, period_)
-          << SpreadLine("period", s.periods, period_);
+    lines << SpreadLine(Tr(doc_, kTextHigh), s.high, period_)
+          << SpreadLine(Tr(doc_, kTextLow), s.low, period_)
+          << SpreadLine(Tr(doc_, kTextPeriod), s.periods, period_);
     if (s.periods.count && period_ > 0)
-        lines << QString("frequency: %1 Hz").arg(Figure(1.0 / (s.periods.mean * period_)));
+        lines << Tr(doc_, kTextFrequency) + QString(": %1 Hz").arg(Figure(1.0 / (s.periods.mean * period_)));
     if (s.duty.count)
-        lines << QString("duty: min %1 %   mean %2 %   max %3 %")
-                     .arg(Figure(100 * s.duty.min), Figure(100 * s.duty.mean), Figure(100 * s.duty.max));
+        lines << Tr(doc_, kTextDuty) +
+                     QString(": min %1 %   mean %2 %   max %3 %")
+                         .arg(Figure(100 * s.duty.min), Figure(100 * s.duty.mean), Figure(100 * s.duty.max));
     figures_->setText(lines.join('\n'));
     ::Histogram h = MakeHistogram(shown_.values, kHistogramBins);
     if (period_ > 0) {
