@@ -45,5 +45,6 @@ constexpr int kTextGuidePrevious = 30303;
 constexpr int kTextGuideNext = 30304;
 constexpr int kTextGuideNotFound = 30305;
 constexpr int kTextGuideInBrowser = 30306;
+constexpr int kTextGuideNoBrowser = 30307;
 
 }  // namespace shell

@@ -15,9 +15,11 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 
+#include "common/LanguageIndex.h"
 #include "common/QtTestApp.h"
 #include "document/CLADoc.h"
 #include "language/LanguageTable.h"
+#include "shell/ExtraTexts.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/GuideWindow.h"
 
@@ -92,6 +94,21 @@ TEST_F(Guide, AWordTheGuideLacksIsNotFoundAndTheSelectionStays) {
     EXPECT_FALSE(window.Find("qzxv-nowhere"));
     EXPECT_EQ(window.Browser()->textCursor().selectionStart(), kept);
     EXPECT_EQ(window.findChild<QLabel*>("guideSearchState")->text(), "Not found");
+}
+
+// The window's own texts follow the language chosen while it is open.
+TEST_F(Guide, TextsFollowTheLanguage) {
+    EXPECT_EQ(window.windowTitle(), "Korvix User Guide");
+    language.SetFolder(std::string(KORVIX_RESOURCE_DIR) + "/Language");
+    language.ScanLanguageFiles();
+    const int german = LanguageIndex(language, "Deutsch");
+    ASSERT_GE(german, 0);
+    language.LoadLanguage(german);
+    window.Retext();
+    EXPECT_EQ(window.windowTitle(), QString::fromStdString(language.GetText(shell::kTextGuideTitle)));
+    EXPECT_NE(window.windowTitle(), "Korvix User Guide");
+    EXPECT_EQ(window.findChild<QPushButton*>("guideInBrowser")->text(),
+              QString::fromStdString(language.GetText(shell::kTextGuideInBrowser)));
 }
 
 TEST(GuideFromTheMenu, HelpContentOpensTheGuideInTheProgramsWindow) {

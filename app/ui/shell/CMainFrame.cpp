@@ -236,6 +236,7 @@ void CMainFrame::SetLanguage(int index) {
     RefreshLanguageItems();
     RefreshChecks();
     view_->ApplyLanguage();
+    if (guideWindow_) guideWindow_->Retext();
     Q_EMIT LanguageApplied();
 }
 

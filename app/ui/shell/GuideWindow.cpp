@@ -25,23 +25,20 @@ constexpr int kHeight = 720;
 
 GuideWindow::GuideWindow(const shell::LanguageTable& language, QWidget* parent)
     : QWidget(parent, Qt::Window), language_(language) {
-    auto text = [&](int id) { return QString::fromStdString(language_.TextOrEnglish(id)); };
     setObjectName("guideWindow");
-    setWindowTitle(text(shell::kTextGuideTitle));
     resize(kWidth, kHeight);
-
     search_ = new QLineEdit(this);
     search_->setObjectName("guideSearch");
-    search_->setPlaceholderText(text(shell::kTextGuideFind));
     search_->setClearButtonEnabled(true);
-    auto* previous = new QPushButton(text(shell::kTextGuidePrevious), this);
-    previous->setObjectName("guidePrevious");
-    auto* next = new QPushButton(text(shell::kTextGuideNext), this);
-    next->setObjectName("guideNext");
+    previous_ = new QPushButton(this);
+    previous_->setObjectName("guidePrevious");
+    next_ = new QPushButton(this);
+    next_->setObjectName("guideNext");
     searchState_ = new QLabel(this);
     searchState_->setObjectName("guideSearchState");
-    browserButton_ = new QPushButton(text(shell::kTextGuideInBrowser), this);
+    browserButton_ = new QPushButton(this);
     browserButton_->setObjectName("guideInBrowser");
+    Retext();
 
     browser_ = new QTextBrowser(this);
     browser_->setObjectName("guideBrowser");
@@ -50,8 +47,8 @@ GuideWindow::GuideWindow(const shell::LanguageTable& language, QWidget* parent)
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(search_, 1);
-    bar->addWidget(previous);
-    bar->addWidget(next);
+    bar->addWidget(previous_);
+    bar->addWidget(next_);
     bar->addWidget(searchState_);
     bar->addStretch();
     bar->addWidget(browserButton_);
@@ -61,8 +58,8 @@ GuideWindow::GuideWindow(const shell::LanguageTable& language, QWidget* parent)
 
     connect(search_, &QLineEdit::returnPressed, this, [this] { Find(search_->text()); });
     connect(search_, &QLineEdit::textChanged, searchState_, &QLabel::clear);
-    connect(next, &QPushButton::clicked, this, [this] { Find(search_->text()); });
-    connect(previous, &QPushButton::clicked, this, [this] { Find(search_->text(), true); });
+    connect(next_, &QPushButton::clicked, this, [this] { Find(search_->text()); });
+    connect(previous_, &QPushButton::clicked, this, [this] { Find(search_->text(), true); });
     connect(browserButton_, &QPushButton::clicked, this, [this] { OpenInBrowser(); });
     auto* findKey = new QShortcut(QKeySequence::Find, this);
     connect(findKey, &QShortcut::activated, this, [this] {
@@ -101,6 +98,18 @@ bool GuideWindow::Find(const QString& text, bool backward) {
 }
 
 bool GuideWindow::OpenInBrowser() {
-    if (guidePath_.isEmpty()) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(guidePath_));
+    searchState_->clear();
+    if (!guidePath_.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(guidePath_))) return true;
+    searchState_->setText(QString::fromStdString(language_.TextOrEnglish(shell::kTextGuideNoBrowser)));
+    return false;
+}
+
+void GuideWindow::Retext() {
+    auto text = [&](int id) { return QString::fromStdString(language_.TextOrEnglish(id)); };
+    setWindowTitle(text(shell::kTextGuideTitle));
+    search_->setPlaceholderText(text(shell::kTextGuideFind));
+    previous_->setText(text(shell::kTextGuidePrevious));
+    next_->setText(text(shell::kTextGuideNext));
+    browserButton_->setText(text(shell::kTextGuideInBrowser));
+    searchState_->clear();
 }

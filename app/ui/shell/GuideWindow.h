@@ -24,8 +24,11 @@ class GuideWindow : public QWidget {
     // Selects the next (or previous) place that holds `text`, from the current selection,
     // going round the end; false, with "Not found" beside the search line, when none does.
     bool Find(const QString& text, bool backward = false);
-    // Hands the guide to the desktop's web browser; false when none could be started.
+    // Hands the guide to the desktop's web browser; false, saying so beside the search
+    // line, when none could be started.
     bool OpenInBrowser();
+    // The window's own texts in the table's current language.
+    void Retext();
 
     QTextBrowser* Browser() const { return browser_; }
     QLineEdit* SearchField() const { return search_; }
@@ -36,5 +39,7 @@ class GuideWindow : public QWidget {
     QTextBrowser* browser_ = nullptr;
     QLineEdit* search_ = nullptr;
     QLabel* searchState_ = nullptr;
+    QPushButton* previous_ = nullptr;
+    QPushButton* next_ = nullptr;
     QPushButton* browserButton_ = nullptr;
 };
