@@ -221,7 +221,10 @@ ProjectHandle LoadProject(const py::object& path) {
 ProjectHandle NewProject() {
     ProjectHandle p{NewDocument(), {}};
     p.doc->NewDocumentDefaults();
+    // The demo's pause paces a running demo acquisition; a script waits for nothing here.
+    p.doc->hardware.SetPauseClock([](int) {});
     p.doc->hardware.MakeDemoCapture();
+    p.doc->hardware.SetPauseClock(nullptr);
     return p;
 }
 
