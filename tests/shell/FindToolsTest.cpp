@@ -22,6 +22,8 @@
 #include "document/CLADoc.h"
 #include "document/RecordingPrompts.h"
 #include "language/LanguageTable.h"
+#include "ui/display/CLAView.h"
+#include "ui/display/WaveformWindow.h"
 #include "ui/shell/FindTools.h"
 #include "ui/trigger/CTrigPageEdge.h"
 #include "ui/trigger/CTriggerSetupDlg.h"
@@ -82,6 +84,9 @@ TEST_F(FindFixture, PlacesAreListedCountedAndSteppedRoundTheEnds) {
     EXPECT_EQ(tools->List()->count(), 205);
     EXPECT_EQ(tools->CountPane()->text(), "205 places found");
     EXPECT_FALSE(tools->Dock()->isHidden());
+    // The places are ticks on the ruler of the window.
+    ASSERT_NE(frame->View(), nullptr);
+    EXPECT_EQ(frame->View()->Waveform()->FoundPlaces().size(), 205u);
     ASSERT_EQ(jumps.count(), 1);  // the first place is shown at once
     EXPECT_EQ(jumps[0].at(0).toLongLong(), 7);
     tools->FindNextAction()->trigger();

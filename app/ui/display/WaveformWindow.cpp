@@ -147,7 +147,32 @@ void WaveformWindow::paintEvent(QPaintEvent*) {
         screen.setPen(QPen(Qt::yellow, 2, Qt::DashLine));
         screen.drawRect(QRect(QPoint(left - 2, display::kRulerHeight + 1), QPoint(right + 2, height() - 2)));
     }
+    if (!foundPlaces_.empty() && doc_) DrawFoundPlaces(screen);
     g_windowPainting = false;
+}
+
+void WaveformWindow::SetFoundPlaces(std::vector<std::int64_t> places) {
+    foundPlaces_ = std::move(places);
+    update();
+}
+
+void WaveformWindow::DrawFoundPlaces(QPainter& screen) const {
+    // Small orange ticks on the ruler's lower edge, over the frame: the picture itself, its
+    // exports and prints stay as they are.
+    constexpr int kTick = 5;
+    const display::Rect ruler = layout_.RulerRect();
+    screen.setPen(QColor(255, 140, 0));
+    int lastX = ruler.left - 1;
+    const auto first = std::lower_bound(foundPlaces_.begin(), foundPlaces_.end(),
+                                        std::max<std::int64_t>(0, layout_.XToSample(ruler.left) - 1));
+    for (auto it = first; it != foundPlaces_.end(); ++it) {
+        const double x = layout_.SampleToX(*it);
+        if (x >= ruler.right) break;
+        const int xi = static_cast<int>(x);
+        if (xi < ruler.left || xi == lastX) continue;  // one tick a pixel column
+        screen.drawLine(xi, ruler.bottom - kTick, xi, ruler.bottom - 1);
+        lastX = xi;
+    }
 }
 
 void WaveformWindow::resizeEvent(QResizeEvent*) {

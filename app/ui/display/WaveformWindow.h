@@ -6,11 +6,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "base/CaptureBuffer.h"
 #include "display/WaveformLayout.h"
 #include "display/WaveformPainter.h"
 
+class QPainter;
 class CLADoc;
 
 namespace display {
@@ -41,6 +43,9 @@ class WaveformWindow : public QWidget {
     const CaptureBuffer& ShownCapture() const { return shown_; }
     // Centres the window on samples first … end − 1 and outlines them for a moment.
     void ShowSpan(std::int64_t first, std::int64_t end);
+    // The first samples of the places Analyzer > Find found, in order: ticks on the ruler.
+    void SetFoundPlaces(std::vector<std::int64_t> places);
+    const std::vector<std::int64_t>& FoundPlaces() const { return foundPlaces_; }
     // What the pointer at (x, y) reads: time from T, and over a signal row its pulse.
     QString PointerText(int x, int y) const;
     // The pointer's last position over the window (window coordinates).
@@ -104,6 +109,8 @@ class WaveformWindow : public QWidget {
     std::int64_t panStartCursor_ = 0;
     int resizeMoves_ = 0;  // every fifth move resizes, counted over all rows
     // The span ShowSpan outlines until its timer ends.
+    std::vector<std::int64_t> foundPlaces_;
+    void DrawFoundPlaces(QPainter& screen) const;
     std::int64_t outlineFirst_ = -1;
     std::int64_t outlineEnd_ = -1;
     QTimer outlineTimer_;

@@ -372,6 +372,12 @@ void FindTools::Show(const std::vector<trigger::Hit>& hits, const CaptureBuffer&
         list_->addItem(text);
     }
     count_->setText(Text(kTextPlacesFound).arg(hits_.size()));
+    if (CLAView* view = frame_.View()) {
+        std::vector<std::int64_t> places;
+        places.reserve(hits_.size());
+        for (const trigger::Hit& h : hits_) places.push_back(h.first);
+        view->Waveform()->SetFoundPlaces(std::move(places));
+    }
     dock_->show();
     if (!hits_.empty()) JumpTo(0);
 }
