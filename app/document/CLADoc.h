@@ -92,6 +92,9 @@ class CLADoc {
     bool LoadProjectFile(const std::string& path, bool* tried = nullptr);
     // Save Project that always asks for the file name.
     bool SaveProjectAs();
+    // The question before New, Load Project and the imports while untitled: false ends the
+    // command.
+    bool AskToSave();
 
     // Export (ExportCommands.cpp). ExportSamples writes the CSV/TXT table to path; a file
     // that cannot be written shows text 10508 and the reason. ExportCommand asks for the
@@ -156,6 +159,4 @@ class CLADoc {
     enum class SaveOutcome { kSaved, kCancelled, kFailed };
     SaveOutcome SaveProjectChecked(bool askForName = false);
     bool ReadChosenProject(const std::string& path);
-    // The question before New and Load Project while untitled: false ends the command.
-    bool AskToSave();
 };

@@ -257,6 +257,31 @@ TEST_F(ToolsFixture, AnUnreadableDumpLeavesTheDocumentAndSaysWhy) {
     EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
+// x, z and a vector no signal can hold: the import says what it read otherwise.
+constexpr const char* kDumpWithNotes =
+    "$timescale 1ns $end\n$var wire 1 ! a $end\n$var wire 40 \" wide $end\n$enddefinitions $end\n"
+    "#0\nx!\nb1 \"\n#100\n1!\n#200\nz!\n";
+
+TEST_F(ToolsFixture, ImportAsksToSaveTheProjectAndSaysWhatItReadOtherwise) {
+    TempFolder folder;
+    const std::string path = folder.File("notes.vcd");
+    std::ofstream(path) << kDumpWithNotes;
+    doc.Capture().Edit([](CaptureBuffer& c) { c.words[5] = 77; });
+    prompts.answer = DocumentPrompts::Answer::kCancel;
+    EXPECT_FALSE(tools->ImportVcdFile(path, 10));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0], doc.Text(kTextAskSaveProject));
+    EXPECT_EQ(doc.Capture().Snapshot().words[5], 77u);  // cancelled: the project stays
+
+    prompts.answer = DocumentPrompts::Answer::kNo;
+    ASSERT_TRUE(tools->ImportVcdFile(path, 10));
+    EXPECT_EQ(prompts.questions.size(), 2u);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const std::string& said = prompts.messages[0];
+    EXPECT_NE(said.find("x"), std::string::npos) << said;
+    EXPECT_NE(said.find("wide"), std::string::npos) << said;
+}
+
 TEST_F(ToolsFixture, ThePanelListsTheDecodedCaptureAndExportsItsRows) {
     TempFolder folder;
     doc.NewDocumentDefaults();

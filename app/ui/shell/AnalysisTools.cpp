@@ -245,8 +245,7 @@ bool AnalysisTools::ImportVcdFile(const std::string& path, int rateIndex,
         doc_.ShowMessage(error);
         return false;
     }
-    LoadImported(vcd, rateIndex);
-    return true;
+    return LoadImported(vcd, rateIndex);
 }
 
 std::optional<std::vector<std::string>> AnalysisTools::ChooseVcdWires(const std::string& path) {
@@ -295,7 +294,9 @@ std::optional<std::vector<std::string>> AnalysisTools::PickWires(const std::vect
     return checked();
 }
 
-void AnalysisTools::LoadImported(const VcdCapture& capture, int rateIndex) {
+bool AnalysisTools::LoadImported(const VcdCapture& capture, int rateIndex) {
+    // The import replaces the project, as Load Project does: the same question first.
+    if (!doc_.AskToSave()) return false;
     CLAView* view = frame_.View();
     if (view) view->StopAndWait();
     {
@@ -303,6 +304,11 @@ void AnalysisTools::LoadImported(const VcdCapture& capture, int rateIndex) {
         LoadVcdCapture(doc_, capture, rateIndex);
     }
     if (view) view->RebuildFromDocument();
+    // What was read otherwise than the file has it (x and z as 0, skipped vectors).
+    std::string notes;
+    for (const std::string& note : capture.notes) notes += (notes.empty() ? "" : "\n") + note;
+    if (!notes.empty()) doc_.ShowMessage(notes);
+    return true;
 }
 
 bool AnalysisTools::ExportSigrok() {
@@ -360,8 +366,7 @@ bool AnalysisTools::ImportSigrokFile(const std::string& path, int rateIndex,
         doc_.ShowMessage(error);
         return false;
     }
-    LoadImported(capture, rateIndex);
-    return true;
+    return LoadImported(capture, rateIndex);
 }
 
 bool AnalysisTools::ExportDecodedCsv() {

@@ -79,7 +79,7 @@ class AnalysisTools : public QObject {
     QString Text(int id) const;
     std::optional<int> ChooseRate(int offered);
     // Stops the acquisition and puts the imported capture into the document.
-    void LoadImported(const VcdCapture& capture, int rateIndex);
+    bool LoadImported(const VcdCapture& capture, int rateIndex);
     // Whether buses go as vectors too; nullopt when cancelled.
     std::optional<bool> ChooseVcdVectors();
 
