@@ -362,9 +362,13 @@ bool WriteSigrokSession(ExportSink& sink, const VcdSource& source, std::string& 
     if (source.samplePeriod > 0.0)
         metadata += "samplerate=" + std::to_string(std::llround(1.0 / source.samplePeriod)) + "\n";
     metadata += "total analog=0\n";
-    for (int s = 0; s < kSignalCount; ++s)
+    // Probes in the list order (ACLK, A0 ... A15, BCLK, B0 ... B15), as the window and the
+    // VCD export show them: probe p + 1 is sample bit p, the signal at list position p.
+    for (int p = 0; p < kSignalCount; ++p) {
+        const int s = DisplayToSignal(p);
         metadata +=
-            "probe" + std::to_string(s + 1) + "=" + ProbeName(source.signals->GetSignalName(s), s) + "\n";
+            "probe" + std::to_string(p + 1) + "=" + ProbeName(source.signals->GetSignalName(s), s) + "\n";
+    }
     metadata += "unitsize=" + std::to_string(kSigrokUnitSize) + "\n";
 
     // Every chunk stays alive until the zip is closed, which reads them.
@@ -373,7 +377,9 @@ bool WriteSigrokSession(ExportSink& sink, const VcdSource& source, std::string& 
     for (int k = 0; k < capture.RunCount(); ++k) {
         const CaptureRun run = capture.RunAt(k);
         if (run.firstSample >= capture.SampleCount()) break;
-        const uint64_t word = capture.Word(run.position) & kSignalBitsMask;
+        const uint64_t signals = capture.Word(run.position);
+        uint64_t word = 0;
+        for (int p = 0; p < kSignalCount; ++p) word |= ((signals >> DisplayToSignal(p)) & 1) << p;
         const int64_t end = std::min(run.firstSample + run.length, capture.SampleCount());
         for (int64_t i = run.firstSample; i < end; ++i) {
             for (int b = 0; b < kSigrokUnitSize; ++b)

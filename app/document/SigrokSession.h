@@ -62,7 +62,7 @@ class SigrokSession {
     std::vector<std::string> notes_;
 };
 
-// A session of the capture's 34 signals under their names, at the rate of `samplePeriod`
+// A session of the capture's 34 signals under their names, in the list order, at the rate of `samplePeriod`
 // (no rate with an external clock). False with `error` set when a compressed capture expands
 // to more than kSigrokMaxExportSamples, or the zip cannot be made.
 bool WriteSigrokSession(ExportSink& sink, const VcdSource& source, std::string& error);

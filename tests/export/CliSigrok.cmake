@@ -34,40 +34,35 @@ function(expect_same a b what)
     endif()
 endfunction()
 
-set(signals ACLK BCLK)
-foreach(k RANGE 15)
-    list(APPEND signals A${k} B${k})
-endforeach()
-string(JOIN "," signals ${signals})
+# The sample lines of a project's table (its header and rate line left out).
+function(table_rows var project)
+    run(0 export ${project} ${project}.csv)
+    file(STRINGS ${project}.csv rows)
+    list(SUBLIST rows 2 -1 rows)
+    set(${var} "${rows}" PARENT_SCOPE)
+endfunction()
 
 run(0 new ${WORK}/demo.kvx)
 run(0 export ${WORK}/demo.kvx ${WORK}/demo.vcd)
 run(0 export ${WORK}/demo.kvx ${WORK}/demo.sr)
-sigrok_csv(direct ${WORK}/demo.sr ${signals})
+table_rows(own ${WORK}/demo.kvx)
+
+# sigrok-cli reads all 2048 samples of each signal of the session.
+sigrok_csv(direct ${WORK}/demo.sr ACLK,A0,A15,BCLK,B15)
 string(REGEX MATCHALL "\n" lines "${direct}")
 list(LENGTH lines count)
 if(NOT count EQUAL 2049)  # the type line, then one line per sample
     message(FATAL_ERROR "sigrok-cli read ${count} lines of demo.sr, not 2049")
 endif()
-# The capture's own samples, signal by signal: the bus members' columns of the table.
-run(0 export ${WORK}/demo.kvx ${WORK}/demo.csv)
-file(STRINGS ${WORK}/demo.csv table)
-list(SUBLIST table 3 -1 table)
-list(TRANSFORM table REPLACE "^[0-9]+,0x[0-9A-F]+,([01,]*).*" "\\1")
-string(JOIN "\n" table ${table})
-string(FIND "${direct}" "\n" at)
-math(EXPR at "${at} + 1")
-string(SUBSTRING "${direct}" ${at} -1 sampled)
-string(STRIP "${sampled}" sampled)
-expect_same("${sampled}" "${table}" "sigrok-cli's reading of the .sr and the project's table")
 
-# sigrok-cli reads the dump at its time unit (10 ns, 128 per sample); saved as a session
-# and imported at the capture's rate, its samples are the capture's.
-sigrok_convert(${WORK}/demo.vcd ${WORK}/via-vcd.sr)
-run(0 import ${WORK}/via-vcd.sr ${WORK}/via-vcd.kvx --rate "800 KS/s")
-run(0 export ${WORK}/via-vcd.kvx ${WORK}/back.sr)
-sigrok_csv(through ${WORK}/back.sr ${signals})
-expect_same("${through}" "${direct}" "Korvix → VCD → sigrok-cli")
+# What sigrok-cli reads it saves as a session of its own; imported at the capture's rate, its
+# samples are the capture's. The dump is read at its time unit (10 ns, 128 per sample).
+foreach(form sr vcd)
+    sigrok_convert(${WORK}/demo.${form} ${WORK}/via-${form}.sr)
+    run(0 import ${WORK}/via-${form}.sr ${WORK}/via-${form}.kvx --rate "800 KS/s")
+    table_rows(through ${WORK}/via-${form}.kvx)
+    expect_same("${through}" "${own}" "Korvix → .${form} → sigrok-cli")
+endforeach()
 
 # A session saved by sigrok-cli from its demo device, at the rate of 800 KS/s.
 # Its analog channels are left out here (their skipping is noted, a unit test checks it).

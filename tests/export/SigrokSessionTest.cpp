@@ -59,15 +59,17 @@ TEST(SigrokSession, ACaptureWrittenReadsBackWithItsSamplesNamesAndRate) {
     ASSERT_TRUE(session.OpenBytes(sink.text, error)) << error;
     EXPECT_DOUBLE_EQ(session.SampleRate(), 781250.0);
     ASSERT_EQ(session.Wires().size(), 34u);
-    EXPECT_EQ(session.Wires()[2].name, "SDA");
+    // In the list order: ACLK, then A0 (signal 2, here "SDA"), ..., BCLK at probe 18.
+    EXPECT_EQ(session.Wires()[1].name, "SDA");
+    EXPECT_EQ(session.Wires()[17].name, "BCLK");
     VcdCapture back;
     ASSERT_TRUE(session.Read({static_cast<float>(1.28e-6), 0, {}}, back, error)) << error;
     for (int w = 0; w < kCaptureWords; ++w)
         ASSERT_EQ(back.words[w], f.capture.words[w] & kSignalBitsMask) << w;
     ASSERT_EQ(back.names.size(), 34u);
-    EXPECT_EQ(back.names[1], (std::pair<int, std::string>{1, "BCLK"}));
+    EXPECT_EQ(back.names[17], (std::pair<int, std::string>{1, "BCLK"}));
     // "SDA" is no signal's name: it takes the first signal no other probe's name claims.
-    EXPECT_EQ(back.names[2].first, DisplayToSignal(1));
+    EXPECT_EQ(back.names[1].first, DisplayToSignal(1));
     EXPECT_TRUE(back.notes.empty());
 }
 
