@@ -184,8 +184,7 @@ ScriptCapture::Outcome ScriptCapture::Next(ArrivedCapture& capture,
 }
 
 void ScriptCapture::Stop() {
-    if (stopped_) return;
-    stopped_ = true;
+    if (stopped_.exchange(true)) return;
     if (!started_) return;
     // Ends whatever the acquisition waits for: a trigger, a lost instrument, a pause.
     run_.Shutdown();

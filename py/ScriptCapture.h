@@ -67,8 +67,8 @@ class ScriptCapture {
     // Ends the acquisition and joins its thread; more calls do nothing.
     void Stop();
 
-    bool Stopped() const { return stopped_; }
-    int Delivered() const { return delivered_; }
+    bool Stopped() const { return stopped_.load(); }
+    int Delivered() const { return delivered_.load(); }
     int Count() const { return o_.count; }
     // The messages the program would show in a box, in order.
     std::vector<std::string> Messages() const;
@@ -88,12 +88,13 @@ class ScriptCapture {
     std::atomic<int> kept_{0};
     std::atomic<bool> keeping_{false};
     std::atomic<bool> demoRun_{false};
-    int delivered_ = 0;
+    // Read by any thread of the script (Acquisition.running, .delivered).
+    std::atomic<int> delivered_{0};
     int messagesAtStart_ = 0;
     bool runPosted_ = false;
     bool lost_ = false;
     bool started_ = false;
-    bool stopped_ = false;
+    std::atomic<bool> stopped_{false};
 };
 
 }  // namespace korvix_py

@@ -90,6 +90,8 @@ class Capture(unittest.TestCase):
         started = threading.Event()
         threading.Timer(0.2, started.set).start()
         started.wait()
+        # Read while the worker waits in the acquisition.
+        self.assertEqual((acquisition.running, acquisition.delivered, acquisition.messages), (True, 0, []))
         acquisition.close()
         worker.join(timeout=30)
         self.assertFalse(worker.is_alive())
