@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -448,6 +449,37 @@ TEST_F(Program, AfterTheCalibrationDialogTheLevelBoxesSayWhatTheInstrumentHas) {
         EXPECT_EQ(panel->LevelList(level)->currentText(),
                   QString::fromStdString(display::FormatLevelText(1.0f)));
     }
+}
+
+// A laptop screen with the measurement bar docked, and the smallest window: Start and
+// AutoSet are within reach by the panel's own scroll bar, and Start starts.
+TEST_F(Program, StartAndAutoSetAreReachableOnASmallScreen) {
+    StartAndCapture();
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 740), frame->minimumSize()}) {
+        frame->resize(size);
+        QApplication::processEvents();
+        ASSERT_TRUE(frame->IsMeasurementBarVisible());
+        QScrollArea* area = view->PanelArea();
+        ASSERT_TRUE(area->isVisible());
+        const QRect shown = area->viewport()->rect();
+        area->ensureWidgetVisible(panel->StartButton(), 0, 0);
+        for (QWidget* button :
+             {static_cast<QWidget*>(panel->StartButton()), static_cast<QWidget*>(panel->AutoSetButton())}) {
+            const QRect inArea(button->mapTo(area->viewport(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(shown.contains(inArea)) << size.width() << "x" << size.height();
+            const QRect inView(button->mapTo(view, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(view->rect().contains(inView)) << size.width() << "x" << size.height();
+            const QRect inFrame(button->mapTo(frame.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(frame->rect().contains(inFrame)) << size.width() << "x" << size.height();
+        }
+    }
+    frame->resize(1280, 720);
+    QApplication::processEvents();
+    view->PanelArea()->ensureWidgetVisible(panel->StartButton(), 0, 0);
+    QTest::mouseClick(panel->StartButton(), Qt::LeftButton);  // Stop
+    ASSERT_TRUE(WaitUntil([&] { return panel->StartButton()->text() == "Start"; }));
+    QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return panel->StartButton()->text() == "Stop"; }));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
@@ -44,7 +45,13 @@ CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     vbar_->hide();
-    panel_ = new ControlPanel(doc_, flow_, this);
+    panelArea_ = new QScrollArea(this);
+    panelArea_->setObjectName("panelArea");
+    panelArea_->setFrameShape(QFrame::NoFrame);
+    panelArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    panel_ = new ControlPanel(doc_, flow_, panelArea_);
+    panelArea_->setWidget(panel_);
     arrow_ = new QToolButton(this);
     arrow_->setObjectName("panelArrow");
     arrow_->setAutoRaise(true);
@@ -206,16 +213,22 @@ void CLAView::RecalcLayout() {
     const int vbarWidth = vbar_->sizeHint().width();
     const int hbarHeight = hbar_->sizeHint().height();
 
-    // The panel hangs from its anchor; hidden, the anchor is the client's right edge.
-    const QPoint anchor =
-        panelVisible_ ? QPoint(c.right() + 1 - ControlPanel::kWidth - kPanelMargin, c.top() + kPanelTop)
-                      : QPoint(c.right() + 1, c.top() + kPanelTop);
-    panel_->move(anchor);
+    // The panel hangs from its anchor; hidden, the anchor is the client's right edge. Lower
+    // than the panel, the view gives it a scroll bar beside it.
+    const int room = std::max(kArrowHeight, c.height() - kPanelTop);
+    const int areaHeight = std::min(panel_->height(), room);
+    const int scrollWidth = panel_->height() > room ? panelArea_->verticalScrollBar()->sizeHint().width() : 0;
+    const int panelWidth = ControlPanel::kWidth + scrollWidth;
+    const QPoint anchor = panelVisible_
+                              ? QPoint(c.right() + 1 - panelWidth - kPanelMargin, c.top() + kPanelTop)
+                              : QPoint(c.right() + 1, c.top() + kPanelTop);
+    panelArea_->setGeometry(anchor.x(), anchor.y(), panelWidth, areaHeight);
+    panelArea_->setVisible(panelVisible_);
     panel_->setVisible(panelVisible_);
     if (panelVisible_) panel_->ShowClockControls();
     arrow_->setArrowType(panelVisible_ ? Qt::RightArrow : Qt::LeftArrow);
-    arrow_->setGeometry(anchor.x() - kArrowWidth, anchor.y() + panel_->height() / 2 - kArrowHeight / 2,
-                        kArrowWidth, kArrowHeight);
+    arrow_->setGeometry(anchor.x() - kArrowWidth, anchor.y() + areaHeight / 2 - kArrowHeight / 2, kArrowWidth,
+                        kArrowHeight);
     const int areaWidth = anchor.x() - c.left();
 
     // The rows' total height is measured against the window as it would be placed.

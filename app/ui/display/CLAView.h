@@ -22,6 +22,7 @@ class ControlPanel;
 class DocumentPrompts;
 class QMenu;
 class QPrinter;
+class QScrollArea;
 class QScrollBar;
 class QToolButton;
 class WaveformWindow;
@@ -60,6 +61,9 @@ class CLAView : public QWidget, public CommandFlowListener {
     // Places the panel, the arrow button, the waveform window and its scroll bars.
     void RecalcLayout();
     ControlPanel* Panel() const { return panel_; }
+    // The panel's frame: it scrolls when the view is lower than the panel (a laptop screen
+    // with the measurement bar docked), so that Start and AutoSet stay within reach.
+    QScrollArea* PanelArea() const { return panelArea_; }
     QToolButton* ArrowButton() const { return arrow_; }
     AutoSetProgress* Progress() const { return progress_; }
     bool PanelVisible() const { return panelVisible_; }
@@ -186,6 +190,7 @@ class CLAView : public QWidget, public CommandFlowListener {
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
     ControlPanel* panel_ = nullptr;
+    QScrollArea* panelArea_ = nullptr;
     QToolButton* arrow_ = nullptr;
     AutoSetProgress* progress_ = nullptr;
     bool panelVisible_ = true;
