@@ -1,5 +1,7 @@
 """korvix.capture: the acquisition of the program, from the emulator's counter scenario."""
 import _thread
+import os
+import tempfile
 import threading
 import unittest
 
@@ -32,6 +34,12 @@ class Capture(unittest.TestCase):
             np.testing.assert_array_equal(w[1:], (w[:-1] + np.uint64(1)) & np.uint64(MASK))
         # Each capture is a new one of the running counter.
         self.assertEqual(len({int(c.samples[0]) for c in captures}), 3)
+        # Saved, a capture is the project korvix-cli capture writes, and reads back the same.
+        with tempfile.TemporaryDirectory(prefix="korvix-py-") as folder:
+            path = os.path.join(folder, "c.kvx")
+            captures[0].save(path)
+            self.assertEqual(os.path.getsize(path), 17359)
+            np.testing.assert_array_equal(korvix.Project.load(path).capture.samples, captures[0].samples)
 
     def test_a_compressed_capture_of_the_counter_has_runs_of_one_sample(self):
         [c] = list(korvix.capture(emulate=COUNTER, mode="force", compress=True, rate=3))
