@@ -213,6 +213,19 @@ bool SigrokSession::ReadMetadata(std::string& error) {
     return true;
 }
 
+uint64_t SigrokSession::SampleCount() const {
+    if (!archive_) return 0;
+    uint64_t bytes = 0;
+    for (int chunk = 1; version_ == 2 || chunk == 1; ++chunk) {
+        const std::string name = version_ == 1 ? captureFile_ : captureFile_ + "-" + std::to_string(chunk);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(archive_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) break;
+        bytes += st.size;
+    }
+    return bytes / static_cast<uint64_t>(unitSize_);
+}
+
 namespace {
 
 // Feeds the session's samples in order and fills the capture's words as their times come.

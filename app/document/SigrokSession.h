@@ -42,6 +42,8 @@ class SigrokSession {
 
     double SampleRate() const { return sampleRate_; }  // Hz; 0 when the file names none
     const std::vector<ForeignWire>& Wires() const { return wires_; }
+    // The session's logic samples, from the sizes its zip states for the sample entries.
+    uint64_t SampleCount() const;
 
     // Sample k of the new capture is the session's last sample at or before the time of
     // sample `start` + k sample periods; past the session's end its last value is held.

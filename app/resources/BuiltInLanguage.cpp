@@ -243,6 +243,8 @@ constexpr char kBuiltInText[] =
     "30207=Sigrok Session File(*.sr)|*.sr|All Files(*.*)|*.*||\r\n"
     "30208=Choose the Wires\r\n"
     "30209=The file has %1 one-bit wires; check up to %2:\r\n"
+    "30210=Start of the Capture\r\n"
+    "30211=The session's sample that becomes sample 0 (0 - %1):\r\n"
     // The view's File entries beside the menu resource
     "30101=Save Project As...\r\n"
     "30102=Recent Projects\r\n"

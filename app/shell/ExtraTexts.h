@@ -38,6 +38,9 @@ constexpr int kTextSigrokFilter = 30207;
 // The wires of a dump with more than 34 (%1 wires, %2 signals).
 constexpr int kTextChooseWiresTitle = 30208;
 constexpr int kTextChooseWiresLabel = 30209;
+// The first sample taken from a sigrok session (%1: its last sample).
+constexpr int kTextSigrokStartTitle = 30210;
+constexpr int kTextSigrokStartLabel = 30211;
 // The user guide's window (Help > Help Content).
 constexpr int kTextGuideTitle = 30301;
 constexpr int kTextGuideFind = 30302;

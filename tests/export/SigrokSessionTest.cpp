@@ -109,6 +109,7 @@ TEST(SigrokSession, AnotherRateIsResampledFromTheStart) {
     SigrokSession session;
     std::string error;
     ASSERT_TRUE(session.OpenBytes(sr, error)) << error;
+    EXPECT_EQ(session.SampleCount(), 200u);
     VcdCapture c;
     ASSERT_TRUE(session.Read({2e-6, 10, {"D0", "D1", "D7"}}, c, error)) << error;
     // D0, D1, D7 take ACLK, A0, A1 (signals 0, 2, 4).
@@ -131,6 +132,7 @@ TEST(SigrokSession, VersionOneAndAnalogChannels) {
     std::string error;
     ASSERT_TRUE(session.OpenBytes(sr, error)) << error;
     EXPECT_DOUBLE_EQ(session.SampleRate(), 200000.0);
+    EXPECT_EQ(session.SampleCount(), 3u);
     VcdCapture c;
     ASSERT_TRUE(session.Read({5e-6, 0, {}}, c, error)) << error;
     EXPECT_EQ(c.words[0], 1u);

@@ -36,9 +36,9 @@ TEST(LanguageTable, BuiltInTexts) {
     };
     for (const auto& c : cases) EXPECT_EQ(table.GetText(c.id), c.text) << c.id;
     EXPECT_EQ(table.CurrentIndex(), -1);
-    // and the program's own additions, ids 30001 … 30023, 30101 … 30105, 30201 … 30209,
+    // and the program's own additions, ids 30001 … 30023, 30101 … 30105, 30201 … 30211,
     // 30301 … 30307, 30401 … 30422
-    EXPECT_EQ(table.ItemCount(), 193u + 23u + 5u + 9u + 7u + 22u);
+    EXPECT_EQ(table.ItemCount(), 193u + 23u + 5u + 11u + 7u + 22u);
 }
 
 TEST(LanguageTable, ControlTextComparesDecimalValues) {

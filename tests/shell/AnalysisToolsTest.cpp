@@ -192,6 +192,41 @@ TEST_F(ToolsFixture, AVcdWithMoreThan34WiresIsImportedAfterPickingThem) {
     EXPECT_EQ(doc.signalTable.GetSignalName(DisplayToSignal(33)), "s35");
 }
 
+// A session longer than a capture: the import asks which of its samples becomes sample 0.
+TEST_F(ToolsFixture, ALongSigrokSessionIsImportedFromTheChosenStart) {
+    TempFolder folder;
+    doc.NewDocumentDefaults();
+    doc.Capture().Edit([](CaptureBuffer& c) {
+        c.SetCompressed(1);
+        for (int p = 0; p < kCapturePairs; ++p) {
+            c.words[2 * p] = p & 1;  // ACLK: run p of 10 samples holds p & 1
+            c.words[2 * p + 1] = 9;
+        }
+        c.RecountSamples();
+    });
+    frame->View()->Waveform()->SetDocument(&doc);
+    frame->View()->Waveform()->Render();
+    const std::string path = folder.File("long.sr");
+    ASSERT_TRUE(tools->ExportSigrokFile(path));
+    prompts.files.push_back(path);
+    QString label;
+    QTimer::singleShot(0, [&] {
+        auto* start = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!start) return;
+        label = start->labelText();
+        start->setIntValue(1015);  // run 101
+        QTimer::singleShot(0, [] {
+            if (auto* rate = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) rate->accept();
+        });
+        start->accept();
+    });
+    ASSERT_TRUE(tools->ImportSigrok());
+    EXPECT_TRUE(label.contains("(0 - 10239)")) << label.toStdString();
+    const CaptureBuffer back = doc.Capture().Snapshot();
+    EXPECT_EQ(back.words[0], 1u);  // the session's sample 1015
+    EXPECT_EQ(back.words[5], 0u);  // 1020: run 102
+}
+
 TEST_F(ToolsFixture, SigrokSessionExportThenImportGivesTheSameSamplesAndRate) {
     TempFolder folder;
     doc.NewDocumentDefaults();

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 #include <fstream>
 
 #include "decode/DecodedTable.h"
@@ -340,19 +342,37 @@ bool AnalysisTools::ImportSigrok() {
     std::string error;
     int offered = doc_.hardware.rateIndex.load();
     std::vector<std::string> wires;
+    uint64_t start = 0;
     if (session.OpenFile(*path, error)) {
         if (session.SampleRate() > 0.0) offered = NearestRateIndex(doc_, session.SampleRate());
         const auto picked = PickWires(session.Wires());
         if (!picked) return false;
         wires = *picked;
+        const auto first = ChooseStart(session.SampleCount());
+        if (!first) return false;
+        start = *first;
     }
     const auto rate = ChooseRate(offered);
     if (!rate || *rate < 0) return false;
-    return ImportSigrokFile(*path, *rate, wires);
+    return ImportSigrokFile(*path, *rate, wires, start);
+}
+
+std::optional<uint64_t> AnalysisTools::ChooseStart(uint64_t sampleCount) {
+    if (sampleCount <= kCaptureWords) return 0;
+    QInputDialog dialog(&frame_.Window());
+    dialog.setWindowTitle(Text(shell::kTextSigrokStartTitle));
+    dialog.setLabelText(Text(shell::kTextSigrokStartLabel).arg(sampleCount - 1));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(0, static_cast<int>(std::min<uint64_t>(sampleCount - 1, INT_MAX)));
+    dialog.setIntValue(0);
+    dialog.setOkButtonText(Text(ui::kTextOk));
+    dialog.setCancelButtonText(Text(ui::kTextCancel));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return static_cast<uint64_t>(dialog.intValue());
 }
 
 bool AnalysisTools::ImportSigrokFile(const std::string& path, int rateIndex,
-                                     const std::vector<std::string>& wires) {
+                                     const std::vector<std::string>& wires, uint64_t start) {
     if (rateIndex >= kRateCount) return false;
     SigrokSession session;
     std::string error;
@@ -360,7 +380,7 @@ bool AnalysisTools::ImportSigrokFile(const std::string& path, int rateIndex,
     bool ok = session.OpenFile(path, error);
     if (ok && rateIndex < 0)
         rateIndex = session.SampleRate() > 0.0 ? NearestRateIndex(doc_, session.SampleRate()) : 0;
-    ok = ok && session.Read({doc_.hardware.samplePeriods[static_cast<std::size_t>(rateIndex)], 0, wires},
+    ok = ok && session.Read({doc_.hardware.samplePeriods[static_cast<std::size_t>(rateIndex)], start, wires},
                             capture, error);
     if (!ok) {
         doc_.ShowMessage(error);

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,7 +71,11 @@ class AnalysisTools : public QObject {
     // offered first), then replaces the document's capture as the VCD import does.
     bool ImportSigrok();
     // The import's steps without the dialogs; rateIndex -1 takes the rate nearest the session's.
-    bool ImportSigrokFile(const std::string& path, int rateIndex, const std::vector<std::string>& wires = {});
+    bool ImportSigrokFile(const std::string& path, int rateIndex, const std::vector<std::string>& wires = {},
+                          uint64_t start = 0);
+    // The session's sample that becomes sample 0, asked when it has more than 2048; nullopt
+    // when cancelled.
+    std::optional<uint64_t> ChooseStart(uint64_t sampleCount);
     bool ExportDecodedCsv();
     // Re-texts the entries, the panel and its dock from the language table.
     void ApplyLanguage();
