@@ -8,12 +8,11 @@
 void DisplayList::Reset() {
     items.clear();
     Insert(kItemBus, 0, 0, kDefaultRowHeight, 0, Rgb(0, 255, 255), 1);
-    heightsDirty = false;
 }
 
 void DisplayList::Clear() {
     items.clear();
-    rowsDirty = true;
+    MarkChanged();
 }
 
 void DisplayList::Insert(uint8_t kind, int32_t id, int position, int32_t height, int32_t channel,
@@ -29,19 +28,19 @@ void DisplayList::Insert(uint8_t kind, int32_t id, int position, int32_t height,
         items.push_back(item);
     else
         items.insert(items.begin() + position, item);
-    rowsDirty = true;
+    MarkChanged();
 }
 
 void DisplayList::Remove(int index) {
     if (index < 0 || index >= Count()) return;
     items.erase(items.begin() + index);
-    rowsDirty = true;
+    MarkChanged();
 }
 
 void DisplayList::SetExpanded(int index, uint8_t flag) {
     if (index < 0 || index >= Count()) return;
     items[static_cast<size_t>(index)].expanded = flag;
-    rowsDirty = true;
+    MarkChanged();
 }
 
 void DisplayList::Move(int from, int to) {
@@ -52,7 +51,7 @@ void DisplayList::Move(int from, int to) {
         std::rotate(first + to, first + from, first + from + 1);
     else
         std::rotate(first + from, first + from + 1, first + to + 1);
-    rowsDirty = true;
+    MarkChanged();
 }
 
 void DisplayList::SyncWithBuses(const SignalTable& table, uint32_t newRowColour) {
@@ -68,7 +67,7 @@ void DisplayList::SyncWithBuses(const SignalTable& table, uint32_t newRowColour)
             changed = true;
         }
     }
-    if (changed) rowsDirty = true;
+    if (changed) MarkChanged();
 }
 
 int DisplayList::BusItemCount() const {

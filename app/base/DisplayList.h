@@ -40,8 +40,15 @@ class DisplayList {
     int Count() const { return static_cast<int>(items.size()); }
     int BusItemCount() const;
 
+    // Counts the changes that alter the window's rows (items added, removed, moved,
+    // expanded or recoloured, a bus's order); the window lays its rows out again when it
+    // differs from the count it last laid them out for.
+    uint64_t Revision() const { return revision_; }
+    void MarkChanged() { ++revision_; }
+
     std::vector<DisplayItem> items;
     int32_t defaultRowHeight = kDefaultRowHeight;
-    bool rowsDirty = true;
-    bool heightsDirty = false;
+
+  private:
+    uint64_t revision_ = 0;
 };

@@ -26,7 +26,6 @@ class DisplaySettings {
     int SetZoom(int z);
 
     uint32_t waveBackColour = Rgb(0, 0, 0);  // in the project file
-    uint32_t nameColumnColour = kButtonFaceColour;
     uint32_t newRowColour = Rgb(0, 0, 255);  // in the project file
     uint32_t nameTextColour = Rgb(0, 0, 0);
     uint32_t triggerColour = Rgb(255, 0, 0);

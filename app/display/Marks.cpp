@@ -1,6 +1,8 @@
 // The mark lines across the wave area and the marker labels in the ruler.
 #include "display/Marks.h"
 
+#include <algorithm>
+
 #include "base/CaptureBuffer.h"
 #include "base/DisplaySettings.h"
 #include "base/PixelMath.h"
@@ -13,8 +15,8 @@ void DrawMarks(Canvas& canvas, const PaintContext& ctx, const Rect& wave) {
     const std::int64_t last = ctx.capture.SampleCount() - 1;
     const int count = MarkCount(ctx.marks);
     for (int i = 0; i < count; ++i) {
-        if (MarkPosition(*ctx.marks, i) > last) SetMarkPosition(*ctx.marks, i, last);
-        const double x = ctx.layout.SampleToX(MarkPosition(*ctx.marks, i));
+        // A mark past the last sample stands at it (the view moves it there between paints).
+        const double x = ctx.layout.SampleToX(std::min(MarkPosition(*ctx.marks, i), last));
         if (x < wave.left || x > wave.right) continue;
         const Colour colour = MarkColour(*ctx.marks, i);
         canvas.SetPen(colour);

@@ -23,7 +23,7 @@ constexpr double kLevelBarFraction = 0.4;
 }  // namespace
 
 void DrawNameColumn(Canvas& canvas, PaintContext& ctx, const Rect& column) {
-    canvas.FillRect(column, ctx.settings.nameColumnColour);
+    canvas.FillRect(column, ctx.nameColumnColour);
     DrawRaisedEdge(canvas, Rect{column.right - kSplitterWidth, column.top, column.right, column.bottom});
     const Rect names{column.left, column.top + kRulerHeight, column.right - kSplitterWidth, column.bottom};
     ctx.layout.RebuildRows(names);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/Canvas.h"
+#include "base/DisplaySettings.h"
 #include "display/WaveformLayout.h"
 
 class CaptureBuffer;
@@ -21,12 +22,13 @@ struct PaintContext {
     const CaptureBuffer& capture;  // the snapshot taken for this paint
     const SignalTable& signalTable;
     const DisplayList& list;
-    DisplaySettings& settings;
-    MarkManager* marks;  // null: no marks
+    const DisplaySettings& settings;
+    const MarkManager* marks;  // null: no marks
     TimeBaseInput timeBase;
     std::uint64_t liveLevels = 0;
     bool hasData = false;
     DecodedRowHook* decoded = nullptr;
+    Colour nameColumnColour = kButtonFaceColour;
 
     // Set by the ruler pass: pixels per sample and the x of entry 0 in wave-area
     // coordinates (the wave area's top-left corner is (0, 0) while rows are drawn).

@@ -80,13 +80,14 @@ std::int64_t WaveformLayout::SampleCount() const {
 
 void WaveformLayout::SetFirstVisibleRow(int i) {
     firstVisibleRow_ = i;
-    if (sources_.list) sources_.list->rowsDirty = true;
+    rowsStale_ = true;
 }
 
 void WaveformLayout::RebuildRows(const Rect& namesRect) {
-    DisplayList* list = sources_.list;
+    const DisplayList* list = sources_.list;
     if (!list) return;
-    if (list->heightsDirty && !list->rowsDirty) {
+    const bool stale = rowsStale_ || list != laidOutList_ || list->Revision() != laidOutRevision_;
+    if (heightsStale_ && !stale) {
         if (hitRow_ >= 0 && hitRow_ < static_cast<int>(rows_.size()) && hitItem_ >= 0 &&
             hitItem_ < list->Count()) {
             rows_[hitRow_].height = list->items[hitItem_].height;
@@ -94,10 +95,10 @@ void WaveformLayout::RebuildRows(const Rect& namesRect) {
                 rows_[i].y = rows_[i - 1].y + rows_[i - 1].height;
             rowsChanged_ = true;
         }
-        list->heightsDirty = false;
+        heightsStale_ = false;
         return;
     }
-    if (!list->rowsDirty) return;
+    if (!stale) return;
 
     rows_.clear();
     int y = namesRect.top;
@@ -160,7 +161,10 @@ void WaveformLayout::RebuildRows(const Rect& namesRect) {
         for (DisplayRow& r : rows_) r.y -= above;
     }
     rowsChanged_ = true;
-    list->rowsDirty = false;
+    laidOutList_ = list;
+    laidOutRevision_ = list->Revision();
+    rowsStale_ = false;
+    heightsStale_ = false;  // every row took its item's height
 }
 
 void WaveformLayout::ComputeTimeBase(const TimeBaseInput& in) {
@@ -370,7 +374,7 @@ void WaveformLayout::ResizeRow(int x, int y) {
     lastPointerX_ = x;
     lastPointerY_ = y;
     list->items[hitItem_].height = std::max(y - rows_[hitRow_].y, kMinRowHeight);
-    list->heightsDirty = true;
+    heightsStale_ = true;
 }
 
 void WaveformLayout::SetNameColumnWidth(int x) {

@@ -65,13 +65,18 @@ class WaveformLayout {
     Rect NamesRect() const;  // name column below the ruler, without the splitter
     Rect WaveRect() const;
 
-    // Rebuilds the rows when the display list is dirty (rows or only heights).
+    // Lays the rows out again when the display list changed since the last layout (its
+    // revision), the rows were invalidated, or only a row's height changed (ResizeRow).
     void RebuildRows(const Rect& namesRect);
+    // The next RebuildRows lays every row out again.
+    void InvalidateRows() { rowsStale_ = true; }
+    // A row's height changed by ResizeRow and not yet laid out.
+    bool HeightsStale() const { return heightsStale_; }
     const std::vector<DisplayRow>& Rows() const { return rows_; }
     bool RowsChanged() const { return rowsChanged_; }
     void ClearRowsChanged() { rowsChanged_ = false; }
     int FirstVisibleRow() const { return firstVisibleRow_; }
-    // Marks the rows dirty so the next paint lays them out from row i.
+    // Invalidates the rows so the next paint lays them out from row i.
     void SetFirstVisibleRow(int i);
 
     // Pixels per sample and the stored mode, from the clock and zoom settings.
@@ -140,6 +145,11 @@ class WaveformLayout {
     int firstVisibleRow_ = 0;
     std::vector<DisplayRow> rows_;
     bool rowsChanged_ = false;
+    // What the rows were laid out from: the list and its revision.
+    const DisplayList* laidOutList_ = nullptr;
+    std::uint64_t laidOutRevision_ = 0;
+    bool rowsStale_ = true;
+    bool heightsStale_ = false;
 
     int hitRow_ = -1;
     int hitItem_ = -1;

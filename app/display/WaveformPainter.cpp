@@ -83,6 +83,7 @@ bool PaintWaveform(Canvas& canvas, WaveformLayout& layout, const PaintInputs& in
     ctx.hasData = src.capture->hasData != 0;
     ctx.decoded = inputs.decoded;
     ctx.mergeColumns = inputs.mergeColumns;
+    ctx.nameColumnColour = inputs.nameColumnColour;
 
     const Rect client = layout.ClientRect();
     canvas.SetOrigin(0, 0);

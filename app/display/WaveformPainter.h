@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/Canvas.h"
+#include "base/DisplaySettings.h"
 #include "display/PaintContext.h"
 #include "display/WaveformLayout.h"
 
@@ -14,6 +15,7 @@ struct PaintInputs {
     std::uint64_t liveLevels = 0;
     DecodedRowHook* decoded = nullptr;
     bool mergeColumns = true;
+    Colour nameColumnColour = kButtonFaceColour;  // the window's surroundings
 };
 
 // Paints the whole client rectangle of `layout`. Its sources' capture must be a snapshot

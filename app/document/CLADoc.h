@@ -137,7 +137,6 @@ class CLADoc {
     // The last captures, for stepping back while the acquisition goes on; cleared by New
     // and Load.
     CaptureHistory history;
-    int32_t visibleSpan = 1;
     ExportOnTriggerSettings exportOnTrigger;
 
     // Guards signalTable and rows against the export after a capture, which reads them on

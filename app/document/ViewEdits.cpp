@@ -28,7 +28,7 @@ bool SetTargetBusOrder(CLADoc& doc, const display::ContextTarget& target, int or
     if (order < 0 || order >= kBusOrderCount) return false;
     return EditTargetBus(doc, target, [&doc, order](BusEntry& bus) {
         bus.order = static_cast<uint8_t>(order);
-        doc.rows.rowsDirty = true;
+        doc.rows.MarkChanged();
     });
 }
 
@@ -49,7 +49,7 @@ bool SetTargetItemColour(CLADoc& doc, const display::ContextTarget& target, std:
     const int item = display::TargetItem(target, doc.rows);
     if (item < 0) return false;
     doc.rows.items[static_cast<std::size_t>(item)].colour = colour;
-    doc.rows.rowsDirty = true;
+    doc.rows.MarkChanged();
     return true;
 }
 

@@ -65,7 +65,7 @@ TEST(DisplayList, SyncWithBuses) {
     l.Insert(kItemBus, 7, -1, 40, 0, 0, 0);      // bus 7 is gone
     l.Insert(kItemDecoder, 0, -1, 40, 0, 0, 0);  // decoders stay
     l.Insert(kItemBus, 1, -1, 40, 0, 0, 0);
-    l.rowsDirty = false;
+    const uint64_t before = l.Revision();
     l.SyncWithBuses(t, Rgb(0, 0, 255));
     ASSERT_EQ(l.Count(), 3);
     EXPECT_EQ(l.items[0].kind, kItemDecoder);
@@ -73,7 +73,7 @@ TEST(DisplayList, SyncWithBuses) {
     EXPECT_EQ(l.items[2].id, 0);
     EXPECT_EQ(l.items[2].height, 23);
     EXPECT_EQ(l.items[2].colour, Rgb(0, 0, 255));
-    EXPECT_TRUE(l.rowsDirty);
+    EXPECT_NE(l.Revision(), before);
 }
 
 TEST(DisplaySettings, ZoomClampsPerMode) {

@@ -30,10 +30,11 @@ class DecoderSetTest : public ::testing::Test {
   protected:
     void SetUp() override {
         list.Reset();
-        list.rowsDirty = false;
+        revisionAtStart = list.Revision();
     }
     DecoderSet decoders;
     DisplayList list;
+    uint64_t revisionAtStart = 0;
 };
 
 TEST_F(DecoderSetTest, DefaultsAreOffWithTheirSignals) {
@@ -107,17 +108,17 @@ TEST_F(DecoderSetTest, SpiOnAddsMosiThenMisoAtTheEnd) {
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.items[0].kind, kItemBus);
     EXPECT_EQ(DecoderRows(list), (std::vector<Row>{{2, 0, 23, 0x112233}, {2, 1, 23, 0x445566}}));
-    EXPECT_TRUE(list.rowsDirty);
+    EXPECT_NE(list.Revision(), revisionAtStart);
 }
 
 TEST_F(DecoderSetTest, OnWhenOnAndOffWhenOffChangeNoRows) {
     decoders.SetDecoderEnabled(kDecoderI2C, 1, list);
     decoders.SetDecoderEnabled(kDecoderRS232, 1, list);
-    list.rowsDirty = false;
+    const uint64_t before = list.Revision();
     decoders.SetDecoderEnabled(kDecoderI2C, 1, list);
     decoders.SetDecoderEnabled(kDecoderSPI, 0, list);
     EXPECT_EQ(DecoderRows(list), (std::vector<Row>{{0, 0, 23, kDecoderGreen}, {1, 0, 23, kDecoderGreen}}));
-    EXPECT_FALSE(list.rowsDirty);
+    EXPECT_EQ(list.Revision(), before);
 }
 
 TEST_F(DecoderSetTest, OffRemovesOnlyThatDecodersRows) {

@@ -36,7 +36,7 @@ struct LayoutFixture {
     }
 
     void Rebuild() {
-        list.rowsDirty = true;
+        list.MarkChanged();
         layout.RebuildRows(layout.NamesRect());
     }
 

@@ -186,7 +186,7 @@ TEST_F(ViewFixture, RowMenuChecksFollowTheBusAndItsEntriesChangeIt) {
 
 TEST_F(ViewFixture, LsbOnTopReversesTheSubRowsAtOnce) {
     doc.signalTable.buses[0].order = kMsbOnTop;
-    doc.rows.rowsDirty = true;
+    doc.rows.MarkChanged();
     Window().Render();
     ASSERT_EQ(Window().Layout().Rows()[1].subject, 4);  // A1 above A0
     auto menu = MenuAt({50, 60});
@@ -198,7 +198,7 @@ TEST_F(ViewFixture, LsbOnTopReversesTheSubRowsAtOnce) {
 
 TEST_F(ViewFixture, DecodedRowsSubRowsAndTheRulerOpenNothing) {
     doc.SetDecoderEnabled(0, 1);
-    doc.rows.rowsDirty = true;
+    doc.rows.MarkChanged();
     Window().Render();
     const auto& rows = Window().Layout().Rows();
     ASSERT_EQ(rows.back().type, 2);

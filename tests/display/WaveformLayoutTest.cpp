@@ -334,12 +334,12 @@ TEST(ResizeRow, FollowsThePointerDownToTheFloorAndRelaysTheRowsBelow) {
     ASSERT_EQ(f.layout.HitTestRowBorder(40, 80), 1);
     f.layout.ResizeRow(40, 100);
     EXPECT_EQ(f.list.items[0].height, 60);
-    EXPECT_TRUE(f.list.heightsDirty);
+    EXPECT_TRUE(f.layout.HeightsStale());
     f.layout.RebuildRows(f.layout.NamesRect());
     EXPECT_EQ(f.layout.Rows()[0].height, 60);
     EXPECT_EQ(f.layout.Rows()[1].y, 100);
     EXPECT_EQ(f.layout.Rows()[3].y, 146);
-    EXPECT_FALSE(f.list.heightsDirty);
+    EXPECT_FALSE(f.layout.HeightsStale());
     f.layout.ResizeRow(40, 10);
     EXPECT_EQ(f.list.items[0].height, 23);
 }

@@ -190,12 +190,22 @@ TEST(Paint, GridOffAndTriggerOutsideTheView) {
     EXPECT_FALSE(f.HasText("T"));
 }
 
-TEST(Paint, MarkBeyondTheLastSampleIsMovedOntoIt) {
-    PaintFixture f;
-    f.marks.AddMark(5000, display::Rgb(1, 1, 1), "Far");
-    f.capture.cursor = 2047;
-    f.Paint();
-    EXPECT_EQ(f.marks.marks[0].position, 2047);
+// The paint draws such a mark on the last sample and leaves the document as it is (the
+// view moves the mark between paints).
+TEST(Paint, MarkBeyondTheLastSampleIsDrawnOnItAndNotMoved) {
+    auto markLines = [](int64_t position) {
+        PaintFixture f;
+        f.marks.AddMark(position, display::Rgb(1, 1, 1), "Far");
+        f.capture.cursor = 2047;
+        f.Paint();
+        EXPECT_EQ(f.marks.marks[0].position, position);
+        return f.canvas.OfColour(Op::Line, display::Rgb(1, 1, 1));
+    };
+    const auto onLast = markLines(2047);
+    ASSERT_EQ(onLast.size(), 1u);
+    const auto beyond = markLines(5000);
+    ASSERT_EQ(beyond.size(), 1u);
+    EXPECT_EQ(beyond[0].r, onLast[0].r);
 }
 
 TEST(Paint, ReentrantPaintDrawsNothing) {

@@ -24,7 +24,7 @@ inline void AddBenchmarkBuses(CLADoc& doc) {
     doc.SyncRowsWithBuses();
     doc.rows.items[1].expanded = 1;
     for (std::size_t i = 2; i < doc.rows.items.size(); ++i) doc.rows.items[i].height = 40;
-    doc.rows.rowsDirty = true;
+    doc.rows.MarkChanged();
 }
 
 inline void FillDemo(CaptureBuffer& c) {

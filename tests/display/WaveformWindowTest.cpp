@@ -150,7 +150,7 @@ TEST_F(WindowFixture, WheelDoesNothingWhileEveryRowFits) {
     doc.rows.SetExpanded(0, 1);
     doc.rows.SetExpanded(1, 1);
     for (auto& item : doc.rows.items) item.height = 250;
-    doc.rows.rowsDirty = true;
+    doc.rows.MarkChanged();
     window.Render();
     QSignalSpy spy(&window, &WaveformWindow::FirstVisibleRowChanged);
     QCoreApplication::sendEvent(&window, &down);
@@ -176,6 +176,25 @@ TEST_F(WindowFixture, PaintedPictureShowsTracesOnlyWithData) {
             if (without.pixel(x, y) != qRgb(0, 0, 0)) allBlack = false;
     EXPECT_TRUE(allBlack);
     EXPECT_NE(with, without);
+}
+
+// What only the window needs stays in the window: a paint leaves the document's cursor,
+// marks, rows and zoom as they are; the view moves marks past the end between paints.
+TEST_F(WindowFixture, APaintLeavesTheDocumentAsItIs) {
+    doc.Capture().Edit([](CaptureBuffer& c) { c.cursor = 5000; });
+    doc.marks.AddMark(6000, display::Rgb(1, 1, 1), "Far");
+    const uint64_t revision = doc.rows.Revision();
+    const int zoom = doc.display.zoomSample;
+    window.Render();
+    window.SetFirstVisibleRow(1);
+    window.Render();
+    EXPECT_EQ(doc.Capture().Read([](const CaptureBuffer& c) { return c.cursor; }), 5000);
+    ASSERT_FALSE(doc.marks.marks.empty());
+    EXPECT_EQ(doc.marks.marks.back().position, 6000);
+    EXPECT_EQ(doc.rows.Revision(), revision);
+    EXPECT_EQ(doc.display.zoomSample, zoom);
+    window.KeepMarksInCapture();
+    EXPECT_EQ(doc.marks.marks.back().position, 2047);
 }
 
 TEST(MainFrame, StatusPaneShowsDemoOrTheStateWithCyclingDots) {
@@ -264,7 +283,7 @@ TEST(CLAViewLayout, ScrollBarsFollowTheRowsAndTheNameColumn) {
     // Rows taller than the window: the bar appears with range 0 … n + 1 and narrows the window.
     doc.rows.items[0].height = 560;
     doc.rows.SetExpanded(0, 1);
-    doc.rows.rowsDirty = true;
+    doc.rows.MarkChanged();
     view.Waveform()->Render();
     view.RecalcLayout();
     EXPECT_FALSE(vertical->isHidden());

@@ -18,10 +18,7 @@ display::ContextTarget RowTarget(int busId, int item) {
 struct ViewEdits : ::testing::Test {
     CLADoc doc;
     int busId = 0;
-    ViewEdits() {
-        busId = doc.signalTable.buses[0].id;
-        doc.rows.rowsDirty = false;
-    }
+    ViewEdits() { busId = doc.signalTable.buses[0].id; }
 };
 
 TEST_F(ViewEdits, FormatOrderAndStyleGoToTheBus) {
@@ -32,11 +29,11 @@ TEST_F(ViewEdits, FormatOrderAndStyleGoToTheBus) {
     for (const Case c :
          {Case{kFormatDecimal, kMsbOnTop, kStyleAnalog}, Case{kFormatBinary, kLsbOnTop, kStyleDigital},
           Case{kFormatHex, kMsbOnTop, kStyleDigital}}) {
-        doc.rows.rowsDirty = false;
+        const uint64_t before = doc.rows.Revision();
         EXPECT_TRUE(SetTargetBusFormat(doc, t, c.format));
-        EXPECT_FALSE(doc.rows.rowsDirty);  // the rows stay as they are
+        EXPECT_EQ(doc.rows.Revision(), before);  // the rows stay as they are
         EXPECT_TRUE(SetTargetBusOrder(doc, t, c.order));
-        EXPECT_TRUE(doc.rows.rowsDirty);  // sub-rows change order
+        EXPECT_NE(doc.rows.Revision(), before);  // sub-rows change order
         EXPECT_TRUE(SetTargetBusStyle(doc, t, c.style));
         const BusEntry& bus = doc.signalTable.buses[0];
         EXPECT_EQ(bus.format, c.format);
@@ -52,9 +49,10 @@ TEST_F(ViewEdits, FormatOrderAndStyleGoToTheBus) {
 TEST_F(ViewEdits, RowColourIsPresetAndSet) {
     const display::ContextTarget t = RowTarget(busId, 0);
     ASSERT_EQ(TargetItemColour(doc, t), doc.rows.items[0].colour);
+    const uint64_t before = doc.rows.Revision();
     EXPECT_TRUE(SetTargetItemColour(doc, t, Rgb(1, 2, 3)));
     EXPECT_EQ(doc.rows.items[0].colour, Rgb(1, 2, 3));
-    EXPECT_TRUE(doc.rows.rowsDirty);
+    EXPECT_NE(doc.rows.Revision(), before);
 }
 
 TEST_F(ViewEdits, ABusDeletedWhileItsMenuWasOpenIsLeftAlone) {

@@ -59,6 +59,7 @@ CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
     connect(arrow_, &QToolButton::clicked, this, [this] { SetPanelVisible(!panelVisible_); });
     decoded_ = std::make_unique<display::DecodedRowDrawer>(doc_.decoders, doc_.decoded);
     window_->SetDecodedRowDrawer(decoded_.get());
+    ShareFaceColour();
 
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (syncingBars_) return;
@@ -123,7 +124,7 @@ void CLAView::TakeProjectSettings() {
 void CLAView::RebuildFromDocument() {
     StopAndWait();
     window_->SetDocument(&doc_);
-    doc_.rows.rowsDirty = true;
+    window_->Layout().InvalidateRows();
     TakeProjectSettings();
     panel_->SyncControls();
     flow_.QueueSetting(CMD_CONFIGURE_ALL);
@@ -274,6 +275,7 @@ void CLAView::SyncHorizontalBar() {
 }
 
 void CLAView::OnRepaintTick() {
+    window_->KeepMarksInCapture();
     window_->update();
     SyncHorizontalBar();
     panel_->UpdateStartCaption();
@@ -350,8 +352,16 @@ void CLAView::resizeEvent(QResizeEvent*) {
 
 void CLAView::paintEvent(QPaintEvent*) {
     // Everything outside the waveform window in the button face, which the name column shares.
-    const QColor face = palette().color(QPalette::Button);
-    doc_.display.nameColumnColour = display::Rgb(face.red(), face.green(), face.blue());
     QPainter p(this);
-    p.fillRect(rect(), face);
+    p.fillRect(rect(), palette().color(QPalette::Button));
+}
+
+void CLAView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ShareFaceColour();
+}
+
+void CLAView::ShareFaceColour() {
+    const QColor face = palette().color(QPalette::Button);
+    window_->SetNameColumnColour(display::Rgb(face.red(), face.green(), face.blue()));
 }

@@ -164,6 +164,7 @@ class CLAView : public QWidget, public CommandFlowListener {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -171,6 +172,8 @@ class CLAView : public QWidget, public CommandFlowListener {
     void OnRepaintTick();
     void OnDispatchTick();
     void SyncHorizontalBar();
+    // The name column takes the face colour the view paints around the window.
+    void ShareFaceColour();
     std::int64_t CaptureSampleCount() const;
     void AddShowEntries(QMenu& menu);
     void FillRowMenu(QMenu& menu);

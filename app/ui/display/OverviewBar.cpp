@@ -2,6 +2,8 @@
 #include "ui/display/OverviewBar.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cstdint>
 
 #include "display/PanelRules.h"
 #include "document/CLADoc.h"
@@ -10,9 +12,11 @@ OverviewBar::OverviewBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void OverviewBar::SetSource(const CLADoc* doc, std::function<std::int64_t()> cursor) {
+void OverviewBar::SetSource(const CLADoc* doc, std::function<std::int64_t()> cursor,
+                            std::function<std::int64_t()> visibleSpan) {
     doc_ = doc;
     cursor_ = std::move(cursor);
+    visibleSpan_ = std::move(visibleSpan);
     update();
 }
 
@@ -23,9 +27,10 @@ void OverviewBar::resizeEvent(QResizeEvent*) {
 void OverviewBar::paintEvent(QPaintEvent*) {
     if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
     frame_.fill(Qt::black);
-    if (doc_ && cursor_) {
+    if (doc_ && cursor_ && visibleSpan_) {
         const std::int64_t count = doc_->Capture().SampleCount();
-        if (auto span = display::OverviewSpan(0, width(), cursor_(), doc_->visibleSpan, count)) {
+        const std::int64_t shown = std::clamp<std::int64_t>(visibleSpan_(), 0, INT32_MAX);
+        if (auto span = display::OverviewSpan(0, width(), cursor_(), shown, count)) {
             QPainter p(&frame_);
             p.fillRect(QRect(QPoint(span->first, 0), QPoint(span->second - 1, height() - 1)),
                        QColor(255, 255, 0));

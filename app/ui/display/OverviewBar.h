@@ -15,8 +15,10 @@ class OverviewBar : public QWidget {
   public:
     explicit OverviewBar(QWidget* parent = nullptr);
 
-    // The document and the waveform window's cursor; without them the bar stays black.
-    void SetSource(const CLADoc* doc, std::function<std::int64_t()> cursor);
+    // The document, the waveform window's cursor and the samples it shows across its wave
+    // area; without them the bar stays black.
+    void SetSource(const CLADoc* doc, std::function<std::int64_t()> cursor,
+                   std::function<std::int64_t()> visibleSpan);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,5 +27,6 @@ class OverviewBar : public QWidget {
   private:
     const CLADoc* doc_ = nullptr;
     std::function<std::int64_t()> cursor_;
+    std::function<std::int64_t()> visibleSpan_;
     QImage frame_;
 };

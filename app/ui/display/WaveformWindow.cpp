@@ -95,6 +95,13 @@ display::TimeBaseInput WaveformWindow::TimeBase() const {
     return display::TimeBaseInput{doc_->PeriodOf(shown_), shown_.timing.externalClock != 0};
 }
 
+void WaveformWindow::KeepMarksInCapture() {
+    if (!doc_) return;
+    const std::int64_t last = doc_->ShownCapture().SampleCount() - 1;
+    for (int i = 0; i < display::MarkCount(&doc_->marks); ++i)
+        if (display::MarkPosition(doc_->marks, i) > last) display::SetMarkPosition(doc_->marks, i, last);
+}
+
 void WaveformWindow::SetFirstVisibleRow(int row) {
     layout_.SetFirstVisibleRow(row);
     update();
@@ -108,17 +115,14 @@ void WaveformWindow::PaintInto(QImage& image, bool fastSpans) {
 void WaveformWindow::DrawOn(display::Canvas& canvas) {
     if (!doc_) return;
     shown_ = doc_->ShownCapture();
-    const std::int64_t cursorBefore = shown_.cursor;
     BindSources();
     display::PaintInputs inputs;
     inputs.timeBase = TimeBase();
     inputs.liveLevels = doc_->hardware.liveLevels.load();
     inputs.decoded = decoded_;
+    inputs.nameColumnColour = nameColumnColour_;
+    // The paint clamps the cursor of its copy only; the document's clamps itself when read.
     display::PaintWaveform(canvas, layout_, inputs);
-    // Cursor() clamps the cursor of the copy: keep the document in step.
-    if (shown_.cursor != cursorBefore) doc_->Capture().SetCursor(shown_.cursor);
-    const std::int64_t span = layout_.VisibleSpan();
-    doc_->visibleSpan = static_cast<std::int32_t>(std::clamp<std::int64_t>(span, 0, INT32_MAX));
     if (shown_.hasData) ++paintedCaptures_;
 }
 
@@ -269,7 +273,7 @@ void WaveformWindow::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     const bool wasRowDrag = rowDragging_;
     // The hit test below forgets the resized row; lay every row out again instead.
-    if (rowResized_) doc_->rows.rowsDirty = true;
+    if (rowResized_) layout_.InvalidateRows();
     rowResized_ = false;
     const int code = layout_.HitTest(p.x(), p.y());
     if (code == display::kHitExpandBox) {

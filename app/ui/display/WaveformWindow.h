@@ -29,6 +29,8 @@ class WaveformWindow : public QWidget {
     void SetDocument(CLADoc* doc);
     CLADoc* Document() const { return doc_; }
     void SetDecodedRowDrawer(display::DecodedRowHook* drawer) { decoded_ = drawer; }
+    // The name column's face, the colour of the window's surroundings.
+    void SetNameColumnColour(display::Colour colour) { nameColumnColour_ = colour; }
 
     display::WaveformLayout& Layout() { return layout_; }
     const display::WaveformLayout& Layout() const { return layout_; }
@@ -51,6 +53,9 @@ class WaveformWindow : public QWidget {
     // The pointer's last position over the window (window coordinates).
     bool HasPointer() const { return hasPointer_; }
     QPoint LastPointer() const { return lastPointer_; }
+
+    // Marks past the last sample of the capture shown are moved onto it.
+    void KeepMarksInCapture();
 
     // Whether the last paint drew the capture (the screenshot waits for one).
     int PaintedCaptures() const { return paintedCaptures_; }
@@ -91,6 +96,7 @@ class WaveformWindow : public QWidget {
 
     CLADoc* doc_ = nullptr;
     display::DecodedRowHook* decoded_ = nullptr;
+    display::Colour nameColumnColour_ = kButtonFaceColour;
     display::WaveformLayout layout_;
     CaptureBuffer shown_;  // the copy of the capture the last paint drew
     QImage frame_;         // off-screen picture of the whole client area, freed on resize

@@ -169,7 +169,9 @@ void CMainFrame::BuildToolBar() {
     overview_ = new OverviewBar(gap);
     inset->addWidget(overview_);
     toolBar_->addWidget(gap);
-    overview_->SetSource(&doc_, [this] { return view_->Waveform()->Cursor(); });
+    overview_->SetSource(
+        &doc_, [this] { return view_->Waveform()->Cursor(); },
+        [this] { return view_->Waveform()->Layout().VisibleSpan(); });
 }
 
 void CMainFrame::BuildStatusBar() {
