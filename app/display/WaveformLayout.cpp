@@ -284,6 +284,41 @@ void WaveformLayout::ZoomOut() {
     if (sources_.settings) sources_.settings->SetZoom(sources_.settings->GetZoom() + 1);
 }
 
+std::int64_t WaveformLayout::ZoomAt(bool zoomIn, int x, const TimeBaseInput& in) {
+    CaptureBuffer* capture = sources_.capture;
+    if (!capture || !sources_.settings) return 0;
+    ComputeTimeBase(in);
+    ComputeViewOrigin();
+    const std::int64_t anchor = XToSample(x);
+    zoomIn ? ZoomIn() : ZoomOut();
+    ComputeTimeBase(in);
+    const std::int64_t last = std::max<std::int64_t>(0, SampleCount() - 1);
+    const Rect ruler = RulerRect();
+    const int centre = (ruler.left + ruler.right) / 2;
+    std::int64_t cursor = std::clamp<std::int64_t>(
+        anchor - TruncToInt64(std::floor(static_cast<double>(x - centre) / pixelsPerSample_)), 0, last);
+    // The origin is placed in whole pixels: a step or two puts the anchor back under x.
+    constexpr int kCorrections = 3;
+    for (int i = 0; i < kCorrections; ++i) {
+        capture->SetCursor(cursor);
+        ComputeViewOrigin();
+        const std::int64_t under = XToSample(x);
+        if (under == anchor) break;
+        const std::int64_t next = std::clamp<std::int64_t>(cursor + (anchor - under), 0, last);
+        if (next == cursor) break;
+        cursor = next;
+    }
+    capture->SetCursor(cursor);
+    ComputeViewOrigin();
+    return cursor;
+}
+
+std::int64_t WaveformLayout::PanStep() const {
+    constexpr int kStepsPerWidth = 10;
+    const Rect wave = WaveRect();
+    return std::max<std::int64_t>(1, PixelsToSamples(static_cast<double>(wave.Width()) / kStepsPerWidth));
+}
+
 int WaveformLayout::TotalRowHeight() const {
     int total = 0;
     for (const DisplayRow& r : rows_) total += r.height;

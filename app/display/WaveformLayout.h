@@ -100,6 +100,13 @@ class WaveformLayout {
     void ZoomAll(const TimeBaseInput& in);
     void ZoomIn();
     void ZoomOut();
+    // One level in or out that keeps the sample under x (in the wave area) under x, as far as
+    // the capture's ends allow: returns the cursor that does so and leaves the layout there
+    // (the caller stores the cursor in the document).
+    std::int64_t ZoomAt(bool zoomIn, int x, const TimeBaseInput& in);
+    // The samples one pan step moves (a wheel notch, an arrow key): a tenth of the wave
+    // area's width, at least one.
+    std::int64_t PanStep() const;
 
     int TotalRowHeight() const;
     int VerticalScrollRange() const;

@@ -1,6 +1,9 @@
 // Rows, time base, origin, mapping, zoom, scroll range and hit tests of the waveform window.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "LayoutFixture.h"
 #include "display/WaveformLayout.h"
 
@@ -353,6 +356,80 @@ TEST(SetNameColumnWidth, AcceptedOnlyBetween50AndRightMinus100) {
         f.layout.SetNameColumnWidth(c.x);
         EXPECT_EQ(f.layout.NameColumnWidth(), c.width) << c.x;
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct ZoomAtCase {
+    const char* name;
+    bool externalClock;  // samples per division, else time per division at 10 ns
+    int zoom;
+    bool zoomIn;
+    int64_t cursor;
+    int x;
+};
+
+class ZoomAtPointer : public ::testing::TestWithParam<ZoomAtCase> {};
+
+// The sample under the pointer before a zoom is under it after, wherever the pointer is (in
+// its pixel column when a pixel holds several samples).
+TEST_P(ZoomAtPointer, KeepsTheSampleUnderThePointer) {
+    const ZoomAtCase& c = GetParam();
+    LayoutFixture f;
+    f.capture.cursor = c.cursor;
+    f.settings.timeBaseMode = c.externalClock ? kTimeBaseSamples : kTimeBaseTime;
+    f.settings.SetZoom(c.zoom);
+    const display::TimeBaseInput in{1e-8, c.externalClock};
+    f.layout.ComputeTimeBase(in);
+    f.layout.ComputeViewOrigin();
+    const int64_t before = f.layout.XToSample(c.x);
+    const int zoomBefore = f.settings.GetZoom();
+    const int64_t cursor = f.layout.ZoomAt(c.zoomIn, c.x, in);
+    EXPECT_EQ(f.settings.GetZoom(), zoomBefore + (c.zoomIn ? -1 : 1));
+    EXPECT_EQ(f.capture.cursor, cursor);
+    const double pps = f.layout.PixelsPerSample();
+    if (pps >= 1.0) {
+        EXPECT_EQ(f.layout.XToSample(c.x), before);
+        const double left = f.layout.SampleToX(before);
+        EXPECT_LE(left, c.x);
+        EXPECT_GT(left + pps, c.x);
+    } else {
+        // Several samples share the pointer's pixel column: it still holds the sample.
+        EXPECT_LE(std::abs(f.layout.XToSample(c.x) - before), static_cast<int64_t>(std::ceil(1.0 / pps)));
+    }
+}
+
+// The wave area runs from x 100 to 1100, its centre at 600.
+INSTANTIATE_TEST_SUITE_P(Pointer, ZoomAtPointer,
+                         ::testing::Values(ZoomAtCase{"InAtTheLeftEdge", true, 5, true, 1024, 101},
+                                           ZoomAtCase{"InRightOfTheCentre", true, 5, true, 1024, 900},
+                                           ZoomAtCase{"InAtTheCentre", true, 5, true, 1024, 600},
+                                           ZoomAtCase{"OutLeftOfTheCentre", true, 3, false, 1024, 350},
+                                           ZoomAtCase{"InManySamplesPerPixel", true, 9, true, 1500, 1000},
+                                           ZoomAtCase{"OutManySamplesPerPixel", true, 8, false, 1024, 700},
+                                           ZoomAtCase{"TimeInAtTheRight", false, 3, true, 1000, 1050},
+                                           ZoomAtCase{"TimeOutAtTheLeft", false, 2, false, 1024, 200},
+                                           ZoomAtCase{"NearTheFirstSample", true, 5, true, 100, 420}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Near an end the cursor stops at the capture: the zoom goes on, the cursor stays inside.
+TEST(ZoomAtPointerEnds, TheCursorStaysWithinTheCapture) {
+    LayoutFixture f;
+    f.TwoPixelsPerSample(0);
+    const int64_t cursor = f.layout.ZoomAt(false, 1090, display::TimeBaseInput{1e-8, true});
+    EXPECT_GE(cursor, 0);
+    EXPECT_LE(cursor, kCaptureWords - 1);
+}
+
+TEST(PanStep, ATenthOfTheWaveAreaAndAtLeastOneSample) {
+    LayoutFixture f;
+    f.TwoPixelsPerSample(1024);
+    EXPECT_EQ(f.layout.PanStep(), 50);  // 1000 px at 2 px per sample
+    f.settings.zoomSample = 0;
+    f.layout.ComputeTimeBase(display::TimeBaseInput{1e-8, true});
+    EXPECT_GE(f.layout.PanStep(), 1);
 }
 
 }  // namespace

@@ -162,6 +162,37 @@ TEST_F(WindowFixture, WheelDoesNothingWhileEveryRowFits) {
     EXPECT_EQ(window.Layout().FirstVisibleRow(), 0);
 }
 
+void Wheel(QWidget& w, QPoint at, QPoint turn, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent e(QPointF(at), w.mapToGlobal(QPointF(at)), {}, turn, Qt::NoButton, modifiers,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&w, &e);
+}
+
+TEST_F(WindowFixture, CtrlWheelZoomsAtThePointerAndShiftWheelAndArrowsPan) {
+    const QPoint at(800, 300);  // sample 1124 at 2 px per sample
+    const int64_t under = window.Layout().XToSample(at.x());
+    Wheel(window, at, QPoint(0, 120), Qt::ControlModifier);  // away: in
+    EXPECT_EQ(doc.display.zoomSample, 4);
+    window.Render();
+    EXPECT_EQ(window.Layout().XToSample(at.x()), under);
+    Wheel(window, at, QPoint(0, -120), Qt::ControlModifier);
+    EXPECT_EQ(doc.display.zoomSample, 5);
+    window.Render();
+    EXPECT_EQ(window.Layout().XToSample(at.x()), under);
+
+    const int64_t step = window.Layout().PanStep();
+    const int64_t cursor = window.Cursor();
+    Wheel(window, at, QPoint(0, -120), Qt::ShiftModifier);
+    EXPECT_EQ(window.Cursor(), cursor + step);
+    Wheel(window, at, QPoint(120, 0), Qt::NoModifier);  // the horizontal wheel
+    EXPECT_EQ(window.Cursor(), cursor);
+    QTest::keyClick(&window, Qt::Key_Left);
+    EXPECT_EQ(window.Cursor(), cursor - step);
+    QTest::keyClick(&window, Qt::Key_Right);
+    EXPECT_EQ(window.Cursor(), cursor);
+    EXPECT_EQ(doc.display.zoomSample, 5);  // none of them zooms
+}
+
 TEST_F(WindowFixture, PaintedPictureShowsTracesOnlyWithData) {
     doc.Capture().Edit([](CaptureBuffer& c) {
         for (int i = 0; i < kCaptureWords; ++i) c.words[i] = (i & 16) ? Bit(2) : 0;

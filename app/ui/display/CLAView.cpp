@@ -293,13 +293,15 @@ void CLAView::OnDispatchTick() {
     run_.Dispatch();
 }
 
+// Over the wave area the sample under the pointer stays under it; elsewhere the zoom keeps
+// the window's centre.
 void CLAView::ZoomIn() {
-    window_->Layout().ZoomIn();
+    if (!window_->ZoomAtPointer(true)) window_->Layout().ZoomIn();
     window_->update();
 }
 
 void CLAView::ZoomOut() {
-    window_->Layout().ZoomOut();
+    if (!window_->ZoomAtPointer(false)) window_->Layout().ZoomOut();
     window_->update();
 }
 

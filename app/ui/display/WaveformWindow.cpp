@@ -2,6 +2,7 @@
 // turns the pointer into splitter, row-height, row-order, expand, pan and mark drags.
 #include "ui/display/WaveformWindow.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -304,8 +305,53 @@ void WaveformWindow::leaveEvent(QEvent*) {
     hasPointer_ = false;
 }
 
+bool WaveformWindow::ZoomAtPointer(bool zoomIn) {
+    return hasPointer_ && ZoomAt(zoomIn, lastPointer_);
+}
+
+bool WaveformWindow::ZoomAt(bool zoomIn, QPoint at) {
+    if (!doc_) return false;
+    const display::Rect wave = layout_.WaveRect();
+    if (!wave.Contains(at.x(), at.y())) return false;
+    shown_ = doc_->ShownCapture();
+    const std::int64_t cursor = layout_.ZoomAt(zoomIn, at.x(), TimeBase());
+    SetCursor(cursor);
+    Q_EMIT CursorChanged(cursor);
+    return true;
+}
+
+void WaveformWindow::Pan(int steps) {
+    if (!doc_ || steps == 0) return;
+    const std::int64_t last = std::max<std::int64_t>(0, SampleCount() - 1);
+    const std::int64_t cursor = std::clamp<std::int64_t>(Cursor() + steps * layout_.PanStep(), 0, last);
+    SetCursor(cursor);
+    Q_EMIT CursorChanged(cursor);
+}
+
+void WaveformWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+            Pan(event->key() == Qt::Key_Left ? -1 : 1);
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void WaveformWindow::wheelEvent(QWheelEvent* event) {
     event->accept();
+    const QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (delta.y() != 0) ZoomAt(delta.y() > 0, event->position().toPoint());  // away zooms in
+        return;
+    }
+    // Shift turns the wheel sideways (some systems hand it over as a horizontal turn).
+    if (delta.x() != 0 || (event->modifiers() & Qt::ShiftModifier)) {
+        const int turn = delta.x() != 0 ? delta.x() : delta.y();
+        Pan(-turn / kWheelNotch);
+        return;
+    }
     const int range = layout_.VerticalScrollRange();
     if (range == 0) return;
     const int notches = event->angleDelta().y() / kWheelNotch;

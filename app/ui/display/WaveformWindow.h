@@ -39,6 +39,12 @@ class WaveformWindow : public QWidget {
     std::int64_t Cursor();
     void SetCursor(std::int64_t sample);
     void ZoomAll();
+    // Zoom keys and Ctrl+wheel: one level in or out keeping the sample under the pointer
+    // where it is; false (nothing done) while the pointer is not over the wave area.
+    bool ZoomAtPointer(bool zoomIn);
+    // Shift+wheel, the horizontal wheel and Left/Right: the picture by `steps` pan steps
+    // (negative: towards the first sample).
+    void Pan(int steps);
     void SetFirstVisibleRow(int row);
 
     // The capture the last paint drew.
@@ -85,6 +91,7 @@ class WaveformWindow : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
   private:
@@ -92,7 +99,8 @@ class WaveformWindow : public QWidget {
     void BindSources();
     std::int64_t SampleCount() const;
     display::TimeBaseInput TimeBase() const;  // from the document's acquisition settings
-    void ToggleExpanded(int item);            // an item index outside the list is ignored
+    bool ZoomAt(bool zoomIn, QPoint at);
+    void ToggleExpanded(int item);  // an item index outside the list is ignored
 
     CLADoc* doc_ = nullptr;
     display::DecodedRowHook* decoded_ = nullptr;
