@@ -10,6 +10,9 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "acquisition/AcquisitionCodes.h"
 #include "common/QtTestApp.h"
@@ -226,6 +229,31 @@ TEST_F(WindowFixture, APaintLeavesTheDocumentAsItIs) {
     EXPECT_EQ(doc.display.zoomSample, zoom);
     window.KeepMarksInCapture();
     EXPECT_EQ(doc.marks.marks.back().position, 2047);
+}
+
+// The repaint tick draws again only what would look different: each change below alters
+// the picture's key, and a paint takes the key of what it drew.
+TEST_F(WindowFixture, APictureChangesWithTheCaptureTheDocumentAndTheWindowOnly) {
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"capture word", [this] { doc.Capture().Edit([](CaptureBuffer& c) { c.words[5] ^= 1; }); }},
+        {"cursor", [this] { doc.Capture().SetCursor(1000); }},
+        {"live levels", [this] { doc.hardware.liveLevels = 0x15; }},
+        {"mark", [this] { doc.marks.AddMark(1010, display::Rgb(1, 2, 3), "M3"); }},
+        {"row height", [this] { doc.rows.items[0].height = 50; }},
+        {"row order", [this] { doc.rows.Move(0, 1); }},
+        {"grid", [this] { doc.display.showGrid = 0; }},
+        {"zoom", [this] { doc.display.zoomSample = 7; }},
+        {"first row", [this] { window.Layout().SetFirstVisibleRow(1); }},
+        {"size", [this] { window.resize(1000, 600); }},
+    };
+    for (const auto& [name, change] : changes) {
+        window.grab();
+        EXPECT_FALSE(window.PictureChanged()) << name;
+        change();
+        EXPECT_TRUE(window.PictureChanged()) << name;
+        window.grab();
+        EXPECT_FALSE(window.PictureChanged()) << name;
+    }
 }
 
 TEST(MainFrame, StatusPaneShowsDemoOrTheStateWithCyclingDots) {

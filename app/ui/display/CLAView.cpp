@@ -2,6 +2,7 @@
 // and runs the 200 ms repaint and 500 ms command-dispatch ticks.
 #include "ui/display/CLAView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -78,6 +79,7 @@ CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
         syncingBars_ = false;
     });
     connect(&repaintTimer_, &QTimer::timeout, this, &CLAView::OnRepaintTick);
+    qApp->installEventFilter(this);
     connect(&dispatchTimer_, &QTimer::timeout, this, &CLAView::OnDispatchTick);
     LoadRecent();
 }
@@ -276,7 +278,10 @@ void CLAView::SyncHorizontalBar() {
 
 void CLAView::OnRepaintTick() {
     window_->KeepMarksInCapture();
-    window_->update();
+    // Idle costs nothing: the window is drawn again only when its picture would change, or
+    // after the user did something (a dialog may have changed the document).
+    if (inputSeen_ || window_->PictureChanged()) window_->update();
+    inputSeen_ = false;
     SyncHorizontalBar();
     panel_->UpdateStartCaption();
     if (firstTick_) {
@@ -356,6 +361,23 @@ void CLAView::paintEvent(QPaintEvent*) {
     // Everything outside the waveform window in the button face, which the name column shares.
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Button));
+}
+
+bool CLAView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Drop:
+            inputSeen_ = true;
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CLAView::changeEvent(QEvent* event) {

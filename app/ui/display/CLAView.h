@@ -165,6 +165,8 @@ class CLAView : public QWidget, public CommandFlowListener {
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Notes the user's input anywhere in the program, for the repaint tick.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -199,6 +201,7 @@ class CLAView : public QWidget, public CommandFlowListener {
     bool panelVisible_ = true;
     std::atomic<bool> loadedProject_{false};
     bool firstTick_ = true;
+    bool inputSeen_ = false;  // the user did something since the last repaint tick
     QTimer repaintTimer_;
     QTimer dispatchTimer_;
     bool ready_ = false;

@@ -24,13 +24,24 @@ void OverviewBar::resizeEvent(QResizeEvent*) {
     frame_ = QImage();  // a new size gets a new image at the next paint
 }
 
+std::optional<std::pair<int, int>> OverviewBar::Span() const {
+    if (!doc_ || !cursor_ || !visibleSpan_) return std::nullopt;
+    const std::int64_t count = doc_->Capture().SampleCount();
+    const std::int64_t shown = std::clamp<std::int64_t>(visibleSpan_(), 0, INT32_MAX);
+    return display::OverviewSpan(0, width(), cursor_(), shown, count);
+}
+
+void OverviewBar::Refresh() {
+    if (!paintedOnce_ || Span() != painted_) update();
+}
+
 void OverviewBar::paintEvent(QPaintEvent*) {
     if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
     frame_.fill(Qt::black);
-    if (doc_ && cursor_ && visibleSpan_) {
-        const std::int64_t count = doc_->Capture().SampleCount();
-        const std::int64_t shown = std::clamp<std::int64_t>(visibleSpan_(), 0, INT32_MAX);
-        if (auto span = display::OverviewSpan(0, width(), cursor_(), shown, count)) {
+    painted_ = Span();
+    paintedOnce_ = true;
+    {
+        if (const auto& span = painted_) {
             QPainter p(&frame_);
             p.fillRect(QRect(QPoint(span->first, 0), QPoint(span->second - 1, height() - 1)),
                        QColor(255, 255, 0));

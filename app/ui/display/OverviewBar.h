@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class CLADoc;
 
@@ -20,6 +22,9 @@ class OverviewBar : public QWidget {
     void SetSource(const CLADoc* doc, std::function<std::int64_t()> cursor,
                    std::function<std::int64_t()> visibleSpan);
 
+    // Repaints the strip when the span it would show differs from the one it shows.
+    void Refresh();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -28,5 +33,9 @@ class OverviewBar : public QWidget {
     const CLADoc* doc_ = nullptr;
     std::function<std::int64_t()> cursor_;
     std::function<std::int64_t()> visibleSpan_;
+    std::optional<std::pair<int, int>> Span() const;
+
     QImage frame_;
+    std::optional<std::pair<int, int>> painted_;  // the span of the last paint
+    bool paintedOnce_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <string>
 
 #include "display/MarkAccess.h"
 #include "display/PointerStatus.h"
@@ -103,6 +104,63 @@ void WaveformWindow::KeepMarksInCapture() {
         if (display::MarkPosition(doc_->marks, i) > last) display::SetMarkPosition(doc_->marks, i, last);
 }
 
+namespace {
+// FNV-1a: a quick fingerprint, not a check against tampering.
+class Fingerprint {
+  public:
+    template <class T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof value; ++i) hash_ = (hash_ ^ bytes[i]) * kPrime;
+    }
+    void Add(const std::string& text) {
+        for (unsigned char c : text) hash_ = (hash_ ^ c) * kPrime;
+        Add(text.size());
+    }
+    std::uint64_t Value() const { return hash_; }
+
+  private:
+    static constexpr std::uint64_t kPrime = 0x100000001b3ull;
+    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+}  // namespace
+
+std::uint64_t WaveformWindow::PictureKey() const {
+    if (!doc_) return 0;
+    Fingerprint f;
+    const CaptureBuffer shown = doc_->ShownCapture();
+    for (std::uint64_t word : shown.words) f.Add(word);
+    f.Add(shown.cursor);
+    f.Add(shown.triggerSample);
+    f.Add(shown.compressed);
+    f.Add(shown.hasData);
+    f.Add(doc_->hardware.SamplePeriod());
+    f.Add(doc_->hardware.externalClock.load());
+    f.Add(doc_->hardware.liveLevels.load());
+    f.Add(doc_->rows.Revision());
+    for (const DisplayItem& item : doc_->rows.items) {
+        f.Add(item.height);
+        f.Add(item.colour);
+    }
+    for (const Mark& mark : doc_->marks.marks) {
+        f.Add(mark.position);
+        f.Add(mark.colour);
+        f.Add(mark.name);
+    }
+    const DisplaySettings& d = doc_->display;
+    for (const auto value :
+         {d.waveBackColour, d.nameTextColour, d.triggerColour, d.rulerColour, d.gridColour})
+        f.Add(value);
+    for (const auto value : {d.showGrid, d.showTrigger, d.showMark, d.zoomTime, d.zoomSample}) f.Add(value);
+    f.Add(layout_.FirstVisibleRow());
+    f.Add(layout_.NameColumnWidth());
+    f.Add(width());
+    f.Add(height());
+    f.Add(nameColumnColour_);
+    f.Add(outlineFirst_);
+    return f.Value();
+}
+
 void WaveformWindow::SetFirstVisibleRow(int row) {
     layout_.SetFirstVisibleRow(row);
     update();
@@ -141,6 +199,7 @@ void WaveformWindow::paintEvent(QPaintEvent*) {
         frame_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
     if (doc_) {
         PaintInto(frame_, true);
+        paintedKey_ = PictureKey();
     } else {
         frame_.fill(Qt::black);
     }

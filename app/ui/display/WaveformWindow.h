@@ -62,6 +62,10 @@ class WaveformWindow : public QWidget {
 
     // Marks past the last sample of the capture shown are moved onto it.
     void KeepMarksInCapture();
+    // Whether what the window would draw differs from what its last paint drew: the
+    // capture shown, the time base, the live levels, the rows, the marks, the display
+    // options, the scroll position and the size. Cheap: no drawing.
+    bool PictureChanged() const { return PictureKey() != paintedKey_; }
 
     // Whether the last paint drew the capture (the screenshot waits for one).
     int PaintedCaptures() const { return paintedCaptures_; }
@@ -96,6 +100,7 @@ class WaveformWindow : public QWidget {
 
   private:
     void PaintInto(QImage& image, bool fastSpans);
+    std::uint64_t PictureKey() const;
     void BindSources();
     std::int64_t SampleCount() const;
     display::TimeBaseInput TimeBase() const;  // from the document's acquisition settings
@@ -109,6 +114,7 @@ class WaveformWindow : public QWidget {
     CaptureBuffer shown_;  // the copy of the capture the last paint drew
     QImage frame_;         // off-screen picture of the whole client area, freed on resize
     int paintedCaptures_ = 0;
+    std::uint64_t paintedKey_ = 0;  // PictureKey() at the last paint
 
     // Pointer drags.
     bool rowResizeArmed_ = false;

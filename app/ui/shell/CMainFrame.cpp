@@ -77,7 +77,7 @@ CMainFrame::CMainFrame(CLADoc& doc, shell::LanguageTable& language, bool unatten
     connect(&statusTimer_, &QTimer::timeout, this, [this] {
         UpdateStatus();
         RefreshMeasurementList();
-        overview_->update();
+        overview_->Refresh();
     });
     statusTimer_.start(kStatusMs);
     UpdateStatus();
