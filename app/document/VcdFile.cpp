@@ -11,6 +11,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -306,6 +307,18 @@ bool IsBitIndex(std::string_view s) {
 }
 
 class DumpReader {
+    static constexpr int kSkipped = -1;
+    static constexpr int64_t kMaxVectorBits = 64;
+    struct Variable {
+        int signal = kSkipped;                  // a one-bit wire's signal
+        std::vector<std::pair<int, int>> bits;  // a vector's chosen bits: (digit from the right, signal)
+        std::size_t note = SIZE_MAX;            // a vector's note, dropped when a bit is chosen
+    };
+    struct Source {
+        std::size_t var;
+        int digit;  // -1: the one-bit wire itself
+    };
+
   public:
     DumpReader(VcdInput& in, const VcdImport& h, VcdCapture& o, std::string& e)
         : tokens(in), how(h), out(o), error(e) {}
@@ -362,6 +375,26 @@ class DumpReader {
         return false;
     }
 
+    // "[7:0]": the first and last bit index of a vector.
+    static bool ParseRange(std::string_view s, int64_t& first, int64_t& last) {
+        const std::size_t colon = s.find(':');
+        if (s.size() < 5 || s.front() != '[' || s.back() != ']' || colon == std::string_view::npos)
+            return false;
+        return ParseInt(s.substr(1, colon - 1), first) &&
+               ParseInt(s.substr(colon + 1, s.size() - colon - 2), last);
+    }
+
+    bool AddWire(const std::string& name, std::size_t var, int digit) {
+        if (wires.size() >= kVcdMaxVariables)
+            return Fail("it declares more than " + std::to_string(kVcdMaxVariables) +
+                        " wires and vector bits");
+        std::string path;
+        for (const std::string& s : scopes) path += s + ".";
+        wires.push_back({path + name, name, digit >= 0});
+        sources.push_back({var, digit});
+        return true;
+    }
+
     bool Var(const std::vector<std::string>& body) {
         if (body.size() < 4) return Fail("a $var has too few fields");
         int64_t size = 0;
@@ -372,32 +405,58 @@ class DumpReader {
         if (declared.count(code)) return true;  // an alias of a wire already declared
         if (declared.size() >= kVcdMaxVariables)
             return Fail("it declares more than " + std::to_string(kVcdMaxVariables) + " variables");
-        declared[code] = kSkipped;
+        declared[code] = vars.size();
+        vars.emplace_back();
+        const std::size_t var = vars.size() - 1;
         if (body[0] == "real" || body[0] == "realtime") {
             out.notes.push_back("real variable " + name + " skipped");
-        } else if (size != 1) {
-            out.notes.push_back(name + " is " + std::to_string(size) +
-                                " bits wide: skipped, only one-bit wires are read");
+        } else if (size == 1) {
+            return AddWire(name, var, -1);
         } else {
-            std::string path;
-            for (const std::string& s : scopes) path += s + ".";
-            wires.push_back({path + name, name});
-            codes.push_back(code);
+            vars[var].note = out.notes.size();
+            out.notes.push_back(
+                name + " is " + std::to_string(size) +
+                " bits wide: skipped, only one-bit wires are read (or its bits chosen by name)");
+            if (size > kMaxVectorBits) return true;
+            // Its bits, by their indexes: the last digit of a value is the range's last bit.
+            int64_t first = size - 1, last = 0;
+            if (body.size() >= 5 &&
+                (!ParseRange(body[4], first, last) || std::llabs(first - last) + 1 != size)) {
+                first = size - 1;
+                last = 0;
+            }
+            for (int64_t k = 0; k < size; ++k) {
+                const int64_t index = first >= last ? first - k : first + k;
+                if (!AddWire(name + "[" + std::to_string(index) + "]", var, static_cast<int>(size - 1 - k)))
+                    return false;
+            }
         }
         return true;
     }
 
     bool AssignSignals() {
-        if (wires.empty()) return Fail("it has no one-bit wire");
         std::vector<std::size_t> chosen;
         std::string why;
         if (!ChooseWires(wires, how.wires, chosen, why)) return Fail(why);
+        if (chosen.empty()) return Fail("it has no one-bit wire");
         const std::vector<int> signals = PlaceWires(wires, chosen);
         const std::vector<std::string> labels = WireLabels(wires, chosen);
+        std::vector<bool> dropNote(out.notes.size(), false);
         for (std::size_t i = 0; i < chosen.size(); ++i) {
-            declared[codes[chosen[i]]] = signals[i];
+            const Source& from = sources[chosen[i]];
+            Variable& v = vars[from.var];
+            if (from.digit < 0) {
+                v.signal = signals[i];
+            } else {
+                v.bits.emplace_back(from.digit, signals[i]);
+                if (v.note < dropNote.size()) dropNote[v.note] = true;
+            }
             out.names.emplace_back(signals[i], labels[i]);
         }
+        std::vector<std::string> notes;
+        for (std::size_t n = 0; n < out.notes.size(); ++n)
+            if (!dropNote[n]) notes.push_back(out.notes[n]);
+        out.notes = std::move(notes);
         step = WithoutFloatNoise(how.samplePeriod / unitSeconds);
         if (!(step > 0.0) || !std::isfinite(step))
             return Fail("the sample period does not step its time unit");
@@ -410,19 +469,37 @@ class DumpReader {
             out.words[filled++] = word;
     }
 
-    bool Change(std::string_view code, int value) {
+    const Variable* Find(std::string_view code) {
         const auto it = declared.find(std::string(code));
-        if (it == declared.end())
-            return Fail("a value change names the unknown identifier " + std::string(code));
-        if (it->second < 0) return true;
+        if (it == declared.end()) {
+            Fail("a value change names the unknown identifier " + std::string(code));
+            return nullptr;
+        }
+        return &vars[it->second];
+    }
+
+    void Set(int signal, int value) {
+        if (signal < 0) return;
         if (value < 0) {
             if (!notedUnknown) out.notes.push_back("x and z values were read as 0");
             notedUnknown = true;
             value = 0;
         }
-        const uint64_t bit = uint64_t{1} << it->second;
+        const uint64_t bit = uint64_t{1} << signal;
         word = value ? word | bit : word & ~bit;
-        return true;
+    }
+
+    // A vector's value: its chosen bits by their digits from the right; a shorter value is
+    // extended to the left with 0, or with its first digit when that is x or z.
+    void SetBits(const Variable& v, std::string_view digits) {
+        for (const auto& [digit, signal] : v.bits) {
+            char d = 'x';
+            if (static_cast<std::size_t>(digit) < digits.size())
+                d = digits[digits.size() - 1 - static_cast<std::size_t>(digit)];
+            else if (!digits.empty())
+                d = Level(digits.front()) < 0 ? digits.front() : '0';
+            Set(signal, Level(d));
+        }
     }
 
     static int Level(char c) {
@@ -454,17 +531,21 @@ class DumpReader {
                 }
             } else if (std::strchr("01xXzZ", c)) {
                 if (t.size() < 2) return Fail("a value change has no identifier");
-                if (!Change(t.substr(1), Level(c))) return false;
+                const Variable* v = Find(t.substr(1));
+                if (!v) return false;
+                Set(v->signal, Level(c));
             } else if (std::strchr("bBrR", c)) {
-                // A one-bit wire written as a vector reads as its last digit.
-                const int level = t.size() > 1 ? Level(t.back()) : -1;
+                const std::string digits(t.substr(1));
                 const bool binary = c == 'b' || c == 'B';
                 std::string_view code;
                 if (!tokens.Next(code)) return Fail("a vector change has no identifier");
-                const auto it = declared.find(std::string(code));
-                if (it == declared.end())
-                    return Fail("a value change names the unknown identifier " + std::string(code));
-                if (it->second >= 0 && binary && !Change(code, level)) return false;
+                const Variable* v = Find(code);
+                if (!v) return false;
+                if (binary) {
+                    // A one-bit wire written as a vector reads as its last digit.
+                    Set(v->signal, digits.empty() ? -1 : Level(digits.back()));
+                    SetBits(*v, digits);
+                }
             } else {
                 return Fail("the token " + std::string(t.substr(0, 20)) + " is not a value change");
             }
@@ -474,7 +555,6 @@ class DumpReader {
         return true;
     }
 
-    static constexpr int kSkipped = -1;
     static constexpr std::size_t kMaxSectionWords = 64;
     Tokens tokens;
     const VcdImport& how;
@@ -484,8 +564,9 @@ class DumpReader {
     double step = 1.0;
     std::vector<std::string> scopes;
     std::vector<ForeignWire> wires;
-    std::vector<std::string> codes;                 // each wire's identifier
-    std::unordered_map<std::string, int> declared;  // identifier code → signal, -1 when skipped
+    std::vector<Source> sources;  // each wire's variable
+    std::vector<Variable> vars;
+    std::unordered_map<std::string, std::size_t> declared;  // identifier code → variable
     uint64_t word = 0;
     int filled = 0;
     double origin = 0.0;

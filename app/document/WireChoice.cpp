@@ -36,12 +36,14 @@ bool ChooseWires(const std::vector<ForeignWire>& wires, const std::vector<std::s
                  std::vector<std::size_t>& chosen, std::string& error) {
     chosen.clear();
     if (wanted.empty()) {
-        if (wires.size() > static_cast<std::size_t>(kSignalCount)) {
-            error = "it has " + std::to_string(wires.size()) +
+        for (std::size_t i = 0; i < wires.size(); ++i)
+            if (!wires[i].vectorBit) chosen.push_back(i);
+        if (chosen.size() > static_cast<std::size_t>(kSignalCount)) {
+            error = "it has " + std::to_string(chosen.size()) +
                     " one-bit wires, more than the 34 signals: choose the wires to take";
+            chosen.clear();
             return false;
         }
-        for (std::size_t i = 0; i < wires.size(); ++i) chosen.push_back(i);
         return true;
     }
     if (wanted.size() > static_cast<std::size_t>(kSignalCount)) {

@@ -8,12 +8,14 @@
 #include "base/SignalTable.h"
 
 struct ForeignWire {
-    std::string path;  // the full name: scopes and name joined by '.' ("tb.dut.d[0]")
-    std::string name;  // the name in its scope ("d[0]")
+    std::string path;        // the full name: scopes and name joined by '.' ("tb.dut.d[0]")
+    std::string name;        // the name in its scope ("d[0]")
+    bool vectorBit = false;  // one bit of a wider vector: taken only when chosen
 };
 
 // The wires to take, as indexes into `wires`: each `wanted` text names one by its path or,
-// when no other wire has that name, by its name; none wanted takes every wire. False with
+// when no other wire has that name, by its name; none wanted takes every wire that is not a
+// vector's bit. False with
 // `error` set for a text that names no wire or several, a wire named twice, or more than 34.
 bool ChooseWires(const std::vector<ForeignWire>& wires, const std::vector<std::string>& wanted,
                  std::vector<std::size_t>& chosen, std::string& error);

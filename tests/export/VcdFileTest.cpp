@@ -226,6 +226,38 @@ TEST(VcdRead, SimulatorDumpsChosenByNameAndScopePath) {
     EXPECT_NE(error.find("\"clk\" names 2 wires: give the scope path"), std::string::npos) << error;
 }
 
+// A vector's bits are wires of their own, taken only when chosen: by the indexes of its
+// range (also a rising one), a short value extended with 0, or with x and z.
+TEST(VcdRead, TheBitsOfVectorsWhenChosen) {
+    const std::string dump =
+        "$timescale 1 ns $end\n$var wire 4 ! d [3:0] $end\n$var wire 2 # u [0:1] $end\n"
+        "$var wire 1 $ clk $end\n$enddefinitions $end\n#0\nb1010 !\nb10 #\n1$\n#2\nb1 !\nbx #\n#4\nbz1 !\n";
+    VcdTextInput list(dump);
+    std::vector<ForeignWire> wires;
+    std::string error;
+    ASSERT_TRUE(ListVcdWires(list, wires, error)) << error;
+    ASSERT_EQ(wires.size(), 7u);
+    EXPECT_EQ(wires[0].path, "d[3]");
+    EXPECT_TRUE(wires[0].vectorBit);
+    EXPECT_EQ(wires[4].path, "u[0]");
+    EXPECT_FALSE(wires[6].vectorBit);
+
+    VcdCapture c;
+    ASSERT_TRUE(ReadVcd(dump, 2e-9, c, error)) << error;  // only clk without a choice
+    ASSERT_EQ(c.names.size(), 1u);
+    ASSERT_EQ(c.notes.size(), 2u);
+    EXPECT_NE(c.notes[0].find("d is 4 bits wide: skipped"), std::string::npos);
+
+    VcdTextInput chosen(dump);
+    ASSERT_TRUE(ReadVcd(chosen, {2e-9, {"d[0]", "d[3]", "u[0]", "u[1]"}}, c, error)) << error;
+    // d[0], d[3], u[0], u[1] on ACLK, A0, A1, A2 (signals 0, 2, 4, 6).
+    EXPECT_EQ(c.words[0], 0b0010100u);  // d = 1010, u[0] = 1, u[1] = 0
+    EXPECT_EQ(c.words[1], 0b0000001u);  // d = 0001, u = xx
+    EXPECT_EQ(c.words[2], 0b0000001u);  // d = zzz1
+    ASSERT_EQ(c.notes.size(), 1u);      // u's and d's notes dropped: their bits were read
+    EXPECT_EQ(c.notes[0], "x and z values were read as 0");
+}
+
 // The reader stops at its 2048th sample: what follows is never read, however long or broken.
 TEST(VcdRead, StopsOnceTheCaptureIsFull) {
     const std::string dump = Wires(1) + "1w0\n#4096\n0w0\n#4098\nnot a value change";

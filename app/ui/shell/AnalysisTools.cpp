@@ -260,17 +260,25 @@ std::optional<std::vector<std::string>> AnalysisTools::ChooseVcdWires(const std:
 }
 
 std::optional<std::vector<std::string>> AnalysisTools::PickWires(const std::vector<ForeignWire>& wires) {
-    if (wires.size() <= kSignalCount) return std::vector<std::string>{};
+    // Asked when the default, every one-bit wire, is not all there is: more than 34 of them,
+    // or the bits of vectors.
+    std::size_t wholeWires = 0;
+    for (const ForeignWire& w : wires) wholeWires += w.vectorBit ? 0 : 1;
+    if (wholeWires == wires.size() && wires.size() <= kSignalCount) return std::vector<std::string>{};
     QDialog dialog(&frame_.Window());
     dialog.setWindowTitle(Text(shell::kTextChooseWiresTitle));
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(Text(shell::kTextChooseWiresLabel).arg(wires.size()).arg(kSignalCount), &dialog);
     auto* list = new QListWidget(&dialog);
     list->setObjectName("wires");
-    for (std::size_t i = 0; i < wires.size(); ++i) {
-        auto* item = new QListWidgetItem(QString::fromStdString(wires[i].path), list);
+    // The first 34 one-bit wires checked, as the import takes them without a choice.
+    std::size_t checkedCount = 0;
+    for (const ForeignWire& w : wires) {
+        auto* item = new QListWidgetItem(QString::fromStdString(w.path), list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(i < kSignalCount ? Qt::Checked : Qt::Unchecked);
+        const bool take = !w.vectorBit && checkedCount < kSignalCount;
+        checkedCount += take ? 1 : 0;
+        item->setCheckState(take ? Qt::Checked : Qt::Unchecked);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(Text(ui::kTextOk));

@@ -59,8 +59,9 @@ class AnalysisTools : public QObject {
     // The import's steps without the dialogs; false (and the message shown) when the file
     // cannot be read, the document unchanged.
     bool ImportVcdFile(const std::string& path, int rateIndex, const std::vector<std::string>& wires = {});
-    // When the dump has more than 34 one-bit wires, lets the user check those to take (by
-    // scope path); none chosen (all taken) otherwise; nullopt when cancelled.
+    // When the dump has more than 34 one-bit wires, or vectors whose bits may be taken, lets
+    // the user check those to take (by scope path); none chosen (all taken) otherwise;
+    // nullopt when cancelled.
     std::optional<std::vector<std::string>> ChooseVcdWires(const std::string& path);
     // The same over the wires (or a session's probes) listed: their paths checked.
     std::optional<std::vector<std::string>> PickWires(const std::vector<ForeignWire>& wires);
