@@ -36,11 +36,20 @@ bool EndsWithPicture(const std::string& path) {
 const std::vector<OptionSpec>& ProgramOptionSpecs() {
     static const std::vector<OptionSpec> specs = {
         {"emulate", false, true}, {"instrument", true}, {"screenshot", true}, {"render", true},
-        {"size", true},           {"help", false},      {"version", false}};
+        {"size", true},           {"scale", true},      {"help", false},      {"version", false}};
     return specs;
 }
 
 }  // namespace
+
+bool ParseProgramScale(const std::string& text, int& scale) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end || text.empty() || v < 1 || v > kMaxScreenshotScale) return false;
+    scale = v;
+    return true;
+}
 
 std::string ProgramLongOption(const std::string& word) {
     if (word.size() < 3 || word.rfind("--", 0) != 0) return "";
@@ -66,6 +75,7 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
     }
     if (!ParseArgs(given, specs, parsed, error)) return false;
     bool sizeGiven = false;
+    bool scaleGiven = false;
     for (const auto& [name, value] : parsed.options) {
         if (name == "help") {
             options.help = true;
@@ -100,6 +110,12 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
                 return false;
             }
             sizeGiven = true;
+        } else if (name == "scale") {
+            if (!ParseProgramScale(value, options.scale)) {
+                error = "--scale wants a whole number from 1 to 4, not " + value;
+                return false;
+            }
+            scaleGiven = true;
         }
     }
     if (options.help || options.version) return true;
@@ -116,6 +132,15 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
     }
     if (sizeGiven && options.screenshotPath.empty() && options.renderPath.empty()) {
         error = "--size applies to --screenshot and --render only";
+        return false;
+    }
+    if (scaleGiven && options.screenshotPath.empty() && options.renderPath.empty()) {
+        error = "--scale applies to --screenshot and --render only";
+        return false;
+    }
+    if (options.width * options.scale > kMaxScreenshotSide ||
+        options.height * options.scale > kMaxScreenshotSide) {
+        error = "--size times --scale must stay within 8192x8192";
         return false;
     }
     if (!options.renderPath.empty() && options.projectPath.empty()) {
@@ -135,8 +160,8 @@ std::string EmulatorBackendValue(const ProgramOptions& options) {
 
 const char* ProgramUsage() {
     return "Usage: korvix [PROJECT.kvx] [--emulate[=OPTIONS]] [--instrument NAME] [--screenshot FILE.png "
-           "[--size WxH]]\n"
-           "       korvix PROJECT.kvx --render FILE.png|FILE.bmp|FILE.pdf [--size WxH]\n"
+           "[--size WxH] [--scale N]]\n"
+           "       korvix PROJECT.kvx --render FILE.png|FILE.bmp|FILE.pdf [--size WxH] [--scale N]\n"
            "Korvix, the program of the 34-channel USB logic analyzer: captures, shows, measures,\n"
            "decodes and saves waveforms; without an instrument it shows demo captures.\n"
            "\n"
@@ -145,6 +170,8 @@ const char* ProgramUsage() {
            "  --screenshot FILE    draw the main window after the first capture into FILE (PNG) and exit\n"
            "  --render FILE        draw the project's waveform picture into FILE and exit, no window shown\n"
            "  --size WxH           the window size of the screenshot or the picture (default 1280x800)\n"
+           "  --scale N            draw them at N device pixels per window pixel, as on a HiDPI screen\n"
+           "                       (1 to 4, default 1): the PNG or BMP is N times as wide and high\n"
            "  -h, --help           print this help and exit\n"
            "      --version        print the version and exit\n"
            "Options take their value as \"--name VALUE\" or \"--name=VALUE\"; \"--\" ends the options.\n"

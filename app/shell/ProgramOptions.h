@@ -14,6 +14,7 @@ struct ProgramOptions {
     std::string renderPath;      // --render FILE.png|.bmp|.pdf: the project's picture, no window
     int width = 1280;            // --size WxH: the screenshot's window or the picture's size
     int height = 800;
+    int scale = 1;         // --scale N: device pixels per window pixel of the screenshot or picture
     bool help = false;     // --help, -h: the usage on standard output
     bool version = false;  // --version
 };
@@ -21,6 +22,10 @@ struct ProgramOptions {
 constexpr int kMinScreenshotSide = 400;  // the main window's smallest size is 400 × 300
 constexpr int kMinScreenshotHeight = 300;
 constexpr int kMaxScreenshotSide = 8192;
+constexpr int kMaxScreenshotScale = 4;
+
+// The value of --scale: a whole number 1 … 4; false for anything else.
+bool ParseProgramScale(const std::string& text, int& scale);
 
 // Reads the arguments after the program name. On failure returns false with a one-line
 // reason in `error`; `options` is then unspecified.

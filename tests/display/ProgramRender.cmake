@@ -41,6 +41,15 @@ if(NOT ihdr STREQUAL "0000032000000190")
     message(FATAL_ERROR "the PNG is not 800 x 400: ${ihdr}")
 endif()
 
+# At a scale of 2 the picture has twice the pixels each way, for the same window.
+render(0 ${WORK}/demo.kvx --render ${WORK}/demo2.png --size 800x400 --scale 2)
+file(READ ${WORK}/demo2.png ihdr OFFSET 16 LIMIT 8 HEX)
+if(NOT ihdr STREQUAL "0000064000000320")
+    message(FATAL_ERROR "the PNG at scale 2 is not 1600 x 800: ${ihdr}")
+endif()
+render(2 ${WORK}/demo.kvx --render ${WORK}/x.png --scale 9)
+expect_in("${err}" "--scale wants a whole number from 1 to 4, not 9")
+
 render(0 ${WORK}/demo.kvx --render ${WORK}/demo.pdf --size 800x400)
 expect_head(${WORK}/demo.pdf "255044462d")
 file(STRINGS ${WORK}/demo.pdf box REGEX "/MediaBox")

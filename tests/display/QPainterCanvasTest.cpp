@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <iterator>
 #include <random>
+#include <set>
+#include <vector>
 
 #include "WaveformScene.h"
 #include "ui/display/QPainterCanvas.h"
@@ -143,6 +146,155 @@ INSTANTIATE_TEST_SUITE_P(Scenes, WholeWindowTest,
                          ::testing::Values(SceneCase{"demo", scene::CaptureKind::Demo, 0},
                                            SceneCase{"demo zoomed", scene::CaptureKind::Demo, 3},
                                            SceneCase{"busy", scene::CaptureKind::Busy, 0},
+                                           SceneCase{"busy zoomed", scene::CaptureKind::Busy, 2},
+                                           SceneCase{"compressed", scene::CaptureKind::CompressedLongRuns,
+                                                     0}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
+
+// At a device pixel ratio of 2 the spans and the plain QPainter drawing still agree, device
+// pixel by device pixel, slanted lines and text included.
+QImage BlankAt(int w, int h, int scale) {
+    QImage img(w * scale, h * scale, QImage::Format_RGB32);
+    img.setDevicePixelRatio(scale);
+    img.fill(Qt::black);
+    return img;
+}
+
+class ScaledPrimitiveTest : public CanvasTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScaledPrimitiveTest, SpansMatchQPainterAtRatio2) {
+    const int kind = GetParam();
+    auto draw = [kind](display::Canvas& c) {
+        std::mt19937 rng(99 + kind);
+        std::uniform_int_distribution<int> coord(-20, 220);
+        std::uniform_int_distribution<int> small(0, 6);
+        c.PushClip(display::Rect{5, 7, 190, 140});
+        for (int i = 0; i < 1500; ++i) {
+            const display::Colour col = display::Rgb(rng() & 255, rng() & 255, rng() & 255);
+            const int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
+            const display::PenStyle style = kind == 1 ? display::PenStyle::Dot : display::PenStyle::Solid;
+            c.SetPen(col, style);
+            switch (kind) {
+                case 0:
+                case 1:
+                    c.DrawLine(x1, y1, i % 2 ? x2 : x1, i % 2 ? y1 : y2);
+                    break;
+                case 2: {
+                    // A trace: levels, edges (some running back over the one before) and slants.
+                    const display::Point pts[] = {
+                        {x1, y1}, {x2, y1}, {x2, y2}, {x2, y1 + 3}, {x2 + 5, y2 + 9}};
+                    c.DrawPolyline(pts, std::size(pts));
+                    break;
+                }
+                case 3:
+                    c.FillRect(display::Rect{x1, y1, x1 + small(rng) * 9, y1 + small(rng) * 7}, col);
+                    c.SetPixel(x2, y2, col);
+                    break;
+                case 4:
+                    c.DrawRectOutline(
+                        display::Rect{x1, y1, x1 + small(rng) * 5 + 1, y1 + small(rng) * 4 + 1});
+                    break;
+                case 5:
+                    c.SetTextColour(col);
+                    c.DrawText(display::Rect{x1, y1, x1 + 60, y1 + 20}, "A3 0x1F", display::kAlignVCenter);
+                    break;
+            }
+        }
+        c.PopClip();
+    };
+    QImage fast = BlankAt(200, 150, 2), plain = BlankAt(200, 150, 2);
+    {
+        QPainterCanvas c(fast, true);
+        EXPECT_EQ(c.Scale(), 2);
+        draw(c);
+    }
+    {
+        QPainterCanvas c(plain, false);
+        draw(c);
+    }
+    const Diff d = Compare(fast, plain);
+    EXPECT_EQ(d.count, 0) << "first difference at " << d.x << "," << d.y;
+}
+
+// 0 solid and 1 dotted horizontal and vertical lines, 2 traces, 3 fills and pixels, 4 outlines,
+// 5 text.
+INSTANTIATE_TEST_SUITE_P(Kinds, ScaledPrimitiveTest, ::testing::Range(0, 6));
+
+class RatioTwoWindowTest : public CanvasTest, public ::testing::WithParamInterface<SceneCase> {};
+
+// The window at ratio 2 has the geometry of the window at ratio 1: in the rows of signal
+// traces the top-left device pixel of every 2 × 2 block has the colour of the pixel it
+// stands for; the lines stay one device pixel wide, so the bottom-right device pixel of every
+// block is the wave area's background; and no colour appears there that ratio 1 does not have (no
+// blur). Spans and plain QPainter drawing agree at ratio 2 over the whole window.
+TEST_P(RatioTwoWindowTest, SameGeometryOneDevicePixelLinesNoBlur) {
+    const SceneCase& sc = GetParam();
+    constexpr int kW = 900, kH = 1000;
+    auto render = [&](int scale, bool fast, std::vector<display::DisplayRow>* rows = nullptr) {
+        scene::Scene s(kW, kH, sc.kind);
+        for (int i = 0; i < sc.zoomShift; ++i) s.layout.ZoomIn();
+        QImage img = BlankAt(kW, kH, scale);
+        {
+            QPainterCanvas c(img, fast);
+            display::PaintWaveform(c, s.layout, s.Inputs());
+        }
+        if (rows) *rows = s.layout.Rows();
+        return img;
+    };
+    std::vector<display::DisplayRow> rows;
+    const QImage one = render(1, true, &rows);
+    const QImage two = render(2, true);
+    ASSERT_EQ(two.width(), 2 * kW);
+    ASSERT_EQ(two.height(), 2 * kH);
+    const Diff plain = Compare(two, render(2, false));
+    EXPECT_EQ(plain.count, 0) << sc.name << ": spans and QPainter differ first at " << plain.x << ","
+                              << plain.y;
+
+    scene::Scene probe(kW, kH, sc.kind);
+    const display::Rect wave = probe.layout.WaveRect();
+    const QRgb background = QPainterCanvas::ToQColor(probe.doc->display.waveBackColour).rgb();
+    int signalRows = 0, blocks = 0, lit = 0;
+    Diff geometry, thick, blur;
+    for (const display::DisplayRow& row : rows) {
+        if (row.type != display::kRowSignal || row.y < wave.top || row.y + row.height > kH) continue;
+        ++signalRows;
+        std::set<QRgb> colours;
+        for (int y = row.y; y < row.y + row.height; ++y)
+            for (int x = wave.left; x < wave.right; ++x) colours.insert(one.pixel(x, y));
+        auto note = [](Diff& d, int x, int y) {
+            if (d.count++ == 0) {
+                d.x = x;
+                d.y = y;
+            }
+        };
+        for (int y = row.y; y < row.y + row.height; ++y)
+            for (int x = wave.left; x < wave.right; ++x) {
+                ++blocks;
+                if (one.pixel(x, y) != background) ++lit;
+                if (two.pixel(2 * x, 2 * y) != one.pixel(x, y)) note(geometry, x, y);
+                if (two.pixel(2 * x + 1, 2 * y + 1) != background) note(thick, x, y);
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        if (!colours.count(two.pixel(2 * x + dx, 2 * y + dy))) note(blur, x, y);
+            }
+    }
+    ASSERT_GT(signalRows, 8) << sc.name;
+    EXPECT_GT(lit, blocks / 100) << sc.name << ": the rows hold traces";
+    EXPECT_EQ(geometry.count, 0) << sc.name << ": first block unlike its pixel at " << geometry.x << ","
+                                 << geometry.y;
+    EXPECT_EQ(thick.count, 0) << sc.name << ": first line wider than a device pixel at " << thick.x << ","
+                              << thick.y;
+    EXPECT_EQ(blur.count, 0) << sc.name << ": first new colour at " << blur.x << "," << blur.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RatioTwoWindowTest,
+                         ::testing::Values(SceneCase{"demo", scene::CaptureKind::Demo, 0},
+                                           SceneCase{"demo zoomed", scene::CaptureKind::Demo, 3},
                                            SceneCase{"busy zoomed", scene::CaptureKind::Busy, 2},
                                            SceneCase{"compressed", scene::CaptureKind::CompressedLongRuns,
                                                      0}),

@@ -92,6 +92,40 @@ TEST(ParseProgramOptions, AcceptedAndRefusedCommandLines) {
     }
 }
 
+TEST(ParseProgramOptions, ScaleOfScreenshotsAndPictures) {
+    struct ScaleCase {
+        std::vector<std::string> args;
+        bool ok;
+        int scale = 0;
+    };
+    const std::vector<ScaleCase> cases = {
+        {{"--screenshot", "x.png"}, true, 1},
+        {{"--screenshot", "x.png", "--scale", "2"}, true, 2},
+        {{"p.kvx", "--render", "p.png", "--scale=4", "--size", "2048x2048"}, true, 4},
+        {{"p.kvx", "--render", "p.png", "--scale", "1"}, true, 1},
+        {{"--scale", "2"}, false},                                                 // nothing drawn
+        {{"--screenshot", "x.png", "--scale", "0"}, false},                        // none
+        {{"--screenshot", "x.png", "--scale", "5"}, false},                        // above 4
+        {{"--screenshot", "x.png", "--scale", "1.5"}, false},                      // whole numbers only
+        {{"--screenshot", "x.png", "--scale", "2x"}, false},                       // trailing text
+        {{"--screenshot", "x.png", "--scale", ""}, false},                         // empty
+        {{"--screenshot", "x.png", "--scale"}, false},                             // no value
+        {{"--screenshot", "x.png", "--scale", "3", "--size", "4096x800"}, false},  // over 8192 wide
+    };
+    for (const ScaleCase& c : cases) {
+        ProgramOptions o;
+        std::string error;
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        const bool ok = ParseProgramOptions(c.args, o, error);
+        ASSERT_EQ(ok, c.ok) << joined << error;
+        if (ok)
+            EXPECT_EQ(o.scale, c.scale) << joined;
+        else
+            EXPECT_FALSE(error.empty()) << joined;
+    }
+}
+
 TEST(EmulatorBackendValue, NamesTheEmulatorWithItsOptions) {
     ProgramOptions o;
     o.emulate = true;

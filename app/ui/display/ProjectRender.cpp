@@ -12,7 +12,7 @@ constexpr int kPictureDepth = 24;  // no screen to follow: a true-colour bitmap
 }  // namespace
 
 bool RenderProjectPicture(CLADoc& doc, const std::string& projectPath, const std::string& picturePath,
-                          int width, int height) {
+                          int width, int height, int scale) {
     if (!ReadProject(doc, projectPath)) return false;
     doc.untitled = 0;
     display::DecodedRowDrawer decoded(doc.decoders, doc.decoded);
@@ -24,7 +24,7 @@ bool RenderProjectPicture(CLADoc& doc, const std::string& projectPath, const std
     window.Render();
     window.ZoomAll();
     std::string error;
-    if (WriteWindowPicture(window, picturePath, kPictureDepth, error)) return true;
+    if (WriteWindowPicture(window, picturePath, kPictureDepth, error, scale)) return true;
     doc.ShowMessage(doc.Text(kTextCouldNotSave) + " " + error);
     return false;
 }

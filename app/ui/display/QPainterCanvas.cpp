@@ -48,11 +48,15 @@ void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
 
 // The image's pixels and the clip, copied for one drawing call: a pixel store could change
 // the canvas's own members as far as the compiler knows, so through the canvas every step
-// of a span would load them again.
+// of a span would load them again. Coordinates and clip are canvas pixels; at a scale of 2 a
+// canvas pixel is a 2 × 2 block of the image, and a line through it takes the block's top
+// device row (horizontal) or left device column (vertical) over the block's whole length, so
+// that lines stay one device pixel wide and meet where they meet at scale 1.
 struct Pixels {
     std::uint32_t* bits;
-    std::ptrdiff_t stride;  // pixels per line
+    std::ptrdiff_t stride;  // image pixels per line
     Rect clip;
+    int scale;
 
     void HSpan(int x0, int x1, int y, std::uint32_t pixel) const {  // x0 … x1 inclusive
         if (y < clip.top || y >= clip.bottom) return;
@@ -60,24 +64,36 @@ struct Pixels {
         x0 = std::max(x0, clip.left);
         x1 = std::min(x1, clip.right - 1);
         if (x0 > x1) return;
-        FillPixels(bits + y * stride + x0, static_cast<std::size_t>(x1 - x0 + 1), pixel);
+        FillPixels(bits + static_cast<std::ptrdiff_t>(y) * scale * stride + x0 * scale,
+                   static_cast<std::size_t>(x1 - x0 + 1) * scale, pixel);
     }
     void VSpan(int x, int y0, int y1, std::uint32_t pixel) const {  // y0 … y1 inclusive
         if (x < clip.left || x >= clip.right) return;
         if (y0 > y1) std::swap(y0, y1);
         y0 = std::max(y0, clip.top);
         y1 = std::min(y1, clip.bottom - 1);
-        std::uint32_t* p = bits + y0 * stride + x;
-        for (int y = y0; y <= y1; ++y, p += stride) *p = pixel;
+        std::uint32_t* p = bits + static_cast<std::ptrdiff_t>(y0) * scale * stride + x * scale;
+        for (int n = (y1 - y0 + 1) * scale; n > 0; --n, p += stride) *p = pixel;
+    }
+    // Whole blocks: a fill covers every device pixel of its canvas pixels.
+    void Fill(const Rect& r, std::uint32_t pixel) const {  // r inside the clip
+        const std::size_t width = static_cast<std::size_t>(r.Width()) * scale;
+        for (int y = r.top * scale; y < r.bottom * scale; ++y)
+            FillPixels(bits + static_cast<std::ptrdiff_t>(y) * stride + r.left * scale, width, pixel);
     }
 };
 
+int ScaleOf(const QImage& image) {
+    return std::max(1, static_cast<int>(std::lround(image.devicePixelRatio())));
+}
+
 }  // namespace
 
-QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans) : fast_(fastSpans) {
+QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans) : fast_(fastSpans), scale_(ScaleOf(image)) {
     bits_ = reinterpret_cast<std::uint32_t*>(image.bits());
     stride_ = static_cast<int>(image.bytesPerLine() / 4);
-    Begin(image, Rect{0, 0, image.width(), image.height()});
+    Begin(image, Rect{0, 0, image.width() / scale_, image.height() / scale_});
+    PainterInDevicePixels();
 }
 
 QPainterCanvas::QPainterCanvas(QPaintDevice& device, const Rect& area) : fast_(false) {
@@ -117,36 +133,60 @@ void QPainterCanvas::SyncPainterPen() {
     painterPenDirty_ = false;
 }
 
+// At scale 1 both are the painter's own coordinates and nothing changes. Otherwise the
+// lines are placed device pixel by device pixel as the spans place them, and text is laid out
+// in the canvas's coordinates and drawn at the device's resolution.
+void QPainterCanvas::PainterInDevicePixels() {
+    if (scale_ == 1 || painterInDevicePixels_) return;
+    painter_.setWorldTransform(QTransform::fromScale(1.0 / scale_, 1.0 / scale_));
+    painterInDevicePixels_ = true;
+}
+
+void QPainterCanvas::PainterInWindowPixels() {
+    if (scale_ == 1 || !painterInDevicePixels_) return;
+    painter_.setWorldTransform(QTransform());
+    painterInDevicePixels_ = false;
+}
+
 void QPainterCanvas::SyncPainterClip() {
+    PainterInDevicePixels();
     if (!painterClipDirty_) return;
-    painter_.setClipRect(QRect(clip_.left, clip_.top, clip_.Width(), clip_.Height()));
+    const int s = scale_;
+    painter_.setClipRect(QRect(clip_.left * s, clip_.top * s, clip_.Width() * s, clip_.Height() * s));
     painterClipDirty_ = false;
 }
 
 void QPainterCanvas::HSpan(int x0, int x1, int y, std::uint32_t pixel) {
-    Pixels{bits_, stride_, clip_}.HSpan(x0, x1, y, pixel);
+    Pixels{bits_, stride_, clip_, scale_}.HSpan(x0, x1, y, pixel);
 }
 
 void QPainterCanvas::VSpan(int x, int y0, int y1, std::uint32_t pixel) {
-    Pixels{bits_, stride_, clip_}.VSpan(x, y0, y1, pixel);
+    Pixels{bits_, stride_, clip_, scale_}.VSpan(x, y0, y1, pixel);
 }
 
 void QPainterCanvas::DottedH(int xStart, int xEnd, int y, int step) {
     if (y < clip_.top || y >= clip_.bottom) return;
+    const int s = scale_;
     for (int x = xStart; step > 0 ? x < xEnd : x > xEnd; x += 2 * step) {
-        if (x >= clip_.left && x < clip_.right)
-            bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = penPixel_;
+        if (x >= clip_.left && x < clip_.right) {
+            std::uint32_t* p = bits_ + static_cast<std::ptrdiff_t>(y) * s * stride_ + x * s;
+            for (int i = 0; i < s; ++i) p[i] = penPixel_;
+        }
     }
 }
 
 void QPainterCanvas::DottedV(int x, int yStart, int yEnd, int step) {
     if (x < clip_.left || x >= clip_.right) return;
     const int lo = clip_.top, hi = clip_.bottom;
+    const int s = scale_;
     int y = yStart;
     if (step > 0 && y < lo) y += ((lo - y + 1) / 2) * 2;  // skip to the first dot inside, same phase
     for (; step > 0 ? y < yEnd : y > yEnd; y += 2 * step) {
         if (step > 0 && y >= hi) break;
-        if (y >= lo && y < hi) bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = penPixel_;
+        if (y >= lo && y < hi) {
+            std::uint32_t* p = bits_ + static_cast<std::ptrdiff_t>(y) * s * stride_ + x * s;
+            for (int i = 0; i < s; ++i, p += stride_) *p = penPixel_;
+        }
     }
 }
 
@@ -175,11 +215,26 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2) {
         }
         SyncPainterClip();
         SyncPainterPen();
+        const int s = scale_;
         if (penStyle_ == PenStyle::Dot) {
             // Qt restarts dash patterns at clip edges; place the dots one by one instead.
             const int sx = Sign(x2 - x1), sy = Sign(y2 - y1);
             const int n = std::abs(x2 - x1) + std::abs(y2 - y1);
-            for (int k = 0; k < n; k += 2) painter_.drawPoint(x1 + k * sx, y1 + k * sy);
+            for (int k = 0; k < n; k += 2) {
+                const int x = (x1 + k * sx) * s, y = (y1 + k * sy) * s;
+                if (s == 1)
+                    painter_.drawPoint(x, y);
+                else
+                    painter_.drawLine(x, y, x + std::abs(sx) * (s - 1), y + std::abs(sy) * (s - 1));
+            }
+            return;
+        }
+        if (s != 1) {
+            // The spans' blocks: from the first block's start to the last block's end.
+            if (y1 == y2)
+                painter_.drawLine(std::min(x1, ex) * s, y1 * s, std::max(x1, ex) * s + s - 1, y1 * s);
+            else
+                painter_.drawLine(x1 * s, std::min(y1, ey) * s, x1 * s, std::max(y1, ey) * s + s - 1);
             return;
         }
         if (ex == x1 && ey == y1)
@@ -190,7 +245,7 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2) {
     }
     SyncPainterClip();
     SyncPainterPen();
-    painter_.drawLine(x1, y1, x2, y2);
+    painter_.drawLine(x1 * scale_, y1 * scale_, x2 * scale_, y2 * scale_);
 }
 
 void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) {
@@ -205,8 +260,8 @@ void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
         // pixel column) writes only the pixels that one did not cover.
         static thread_local std::vector<QLine> slanted;
         slanted.clear();
-        const Pixels pixels{bits_, stride_, clip_};
-        const int ox = ox_, oy = oy_;
+        const Pixels pixels{bits_, stride_, clip_, scale_};
+        const int ox = ox_, oy = oy_, s = scale_;
         const std::uint32_t pen = penPixel_;
         bool lastWasEdge = false;
         int edgeX = 0, edgeLo = 0, edgeHi = 0;
@@ -232,7 +287,7 @@ void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
             } else if (x1 != x2 &&
                        !(std::max(x1, x2) < pixels.clip.left || std::min(x1, x2) >= pixels.clip.right ||
                          std::max(y1, y2) < pixels.clip.top || std::min(y1, y2) >= pixels.clip.bottom)) {
-                slanted.emplace_back(x1, y1, x2, y2);
+                slanted.emplace_back(x1 * s, y1 * s, x2 * s, y2 * s);
             }
             lastWasEdge = edge;
         }
@@ -250,6 +305,10 @@ void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
 void QPainterCanvas::DrawRectOutline(const Rect& rect) {
     const Rect r = rect.Translated(ox_, oy_);
     if (r.IsEmpty()) return;
+    if (scale_ != 1) {  // every style is drawn solid, as below
+        Outline(r);
+        return;
+    }
     if (fast_ && penStyle_ == PenStyle::Solid) {
         HSpan(r.left, r.right - 1, r.top, penPixel_);
         HSpan(r.left, r.right - 1, r.bottom - 1, penPixel_);
@@ -266,6 +325,28 @@ void QPainterCanvas::DrawRectOutline(const Rect& rect) {
     painter_.drawLine(right, r.top, right, bottom);
 }
 
+// A box scaled up keeps its outer edges: the outline runs along the device pixels just inside
+// them, so that a box filled and then outlined shows no fill outside its frame.
+void QPainterCanvas::Outline(const Rect& r) {
+    const int s = scale_;
+    const int left = r.left * s, top = r.top * s, right = r.right * s - 1, bottom = r.bottom * s - 1;
+    if (fast_) {
+        const Pixels device{bits_, stride_,
+                            Rect{clip_.left * s, clip_.top * s, clip_.right * s, clip_.bottom * s}, 1};
+        device.HSpan(left, right, top, penPixel_);
+        device.HSpan(left, right, bottom, penPixel_);
+        device.VSpan(left, top, bottom, penPixel_);
+        device.VSpan(right, top, bottom, penPixel_);
+        return;
+    }
+    SyncPainterClip();
+    SyncPainterPen();
+    painter_.drawLine(left, top, right, top);
+    painter_.drawLine(left, bottom, right, bottom);
+    painter_.drawLine(left, top, left, bottom);
+    painter_.drawLine(right, top, right, bottom);
+}
+
 void QPainterCanvas::FillRect(const Rect& rect, Colour colour) {
     const Rect r = rect.Translated(ox_, oy_).Intersected(clip_);
     if (r.IsEmpty()) return;
@@ -273,23 +354,32 @@ void QPainterCanvas::FillRect(const Rect& rect, Colour colour) {
     constexpr long kSpanFillLimit = 4096;
     if (fast_ && static_cast<long>(r.Width()) * r.Height() <= kSpanFillLimit) {
         const std::uint32_t pixel = PixelOf(colour);
+        if (scale_ != 1) {
+            Pixels{bits_, stride_, clip_, scale_}.Fill(r, pixel);
+            return;
+        }
         for (int y = r.top; y < r.bottom; ++y) HSpan(r.left, r.right - 1, y, pixel);
         return;
     }
     SyncPainterClip();
-    painter_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(colour));
+    const int s = scale_;
+    painter_.fillRect(QRect(r.left * s, r.top * s, r.Width() * s, r.Height() * s), ToQColor(colour));
 }
 
 void QPainterCanvas::SetPixel(int x, int y, Colour colour) {
     x += ox_;
     y += oy_;
     if (!clip_.Contains(x, y)) return;
-    if (fast_) {
+    if (fast_ && scale_ == 1) {
         bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = PixelOf(colour);
         return;
     }
+    if (fast_) {
+        Pixels{bits_, stride_, clip_, scale_}.Fill(Rect{x, y, x + 1, y + 1}, PixelOf(colour));
+        return;
+    }
     SyncPainterClip();
-    painter_.fillRect(QRect(x, y, 1, 1), ToQColor(colour));
+    painter_.fillRect(QRect(x * scale_, y * scale_, scale_, scale_), ToQColor(colour));
 }
 
 void QPainterCanvas::SetFont(const Font& font) {
@@ -332,6 +422,7 @@ void QPainterCanvas::DrawText(const Rect& rect, const std::string& text, unsigne
     int flags = Qt::TextSingleLine;
     flags |= (align & kAlignHCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
     flags |= (align & kAlignVCenter) ? Qt::AlignVCenter : Qt::AlignTop;
+    PainterInWindowPixels();
     painter_.setClipRect(QRect(visible.left, visible.top, visible.Width(), visible.Height()));
     painterClipDirty_ = true;
     painter_.setFont(CurrentQFont());

@@ -1,6 +1,8 @@
 // A canvas drawing into a QImage: 1-pixel horizontal and vertical lines and fills written
 // straight into the pixels as spans, everything else through QPainter; or into any other
-// paint device through QPainter alone.
+// paint device through QPainter alone. An image with a device pixel ratio of 2 (a HiDPI
+// screen) is drawn at its full resolution: coordinates stay those of the window, a line one
+// pixel wide stays one device pixel wide, and text is drawn at the finer resolution.
 #pragma once
 
 #include <QFont>
@@ -17,7 +19,8 @@ namespace display {
 class QPainterCanvas : public Canvas {
   public:
     // The image must be Format_RGB32 and stay alive while the canvas exists. With
-    // fastSpans false every call goes through QPainter (the reference picture).
+    // fastSpans false every call goes through QPainter (the reference picture). Its device
+    // pixel ratio, rounded to a whole number, is the canvas's scale.
     explicit QPainterCanvas(QImage& image, bool fastSpans = true);
     // Any other device (a PDF page): every call goes through QPainter, clipped to `area`.
     QPainterCanvas(QPaintDevice& device, const Rect& area);
@@ -41,6 +44,7 @@ class QPainterCanvas : public Canvas {
     void SetOrigin(int dx, int dy) override;
 
     static QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+    int Scale() const { return scale_; }
 
   private:
     // Absolute coordinates from here on.
@@ -50,6 +54,9 @@ class QPainterCanvas : public Canvas {
     void DottedV(int x, int yStart, int yEnd, int step);
     void Line(int x1, int y1, int x2, int y2);
     void SyncPainterClip();
+    void PainterInDevicePixels();  // QPainter's coordinates: device pixels
+    void PainterInWindowPixels();  // QPainter's coordinates: the canvas's own (text)
+    void Outline(const Rect& r);   // absolute
     void SyncPainterPen();
     const QFont& CurrentQFont();
 
@@ -59,6 +66,8 @@ class QPainterCanvas : public Canvas {
     bool fast_;
     std::uint32_t* bits_ = nullptr;
     int stride_ = 0;  // pixels per line
+    int scale_ = 1;   // device pixels per canvas pixel, each way
+    bool painterInDevicePixels_ = false;
     Rect clip_;
     std::vector<Rect> clipStack_;
     bool painterClipDirty_ = true;

@@ -73,12 +73,12 @@ bool WritePdfPicture(WaveformWindow& window, const std::string& path, std::strin
     return WriteBytes(bytes, path, error);
 }
 
-bool WriteWindowPicture(WaveformWindow& window, const std::string& path, int screenDepth,
-                        std::string& error) {
+bool WriteWindowPicture(WaveformWindow& window, const std::string& path, int screenDepth, std::string& error,
+                        int scale) {
     if (shell::EndsWithNoCase(path, ".pdf")) return WritePdfPicture(window, path, error);
-    if (shell::EndsWithNoCase(path, ".png")) return WritePngPicture(window.Render(), path, error);
+    if (shell::EndsWithNoCase(path, ".png")) return WritePngPicture(window.Render(true, scale), path, error);
     if (shell::EndsWithNoCase(path, ".bmp"))
-        return SaveBitmapFile(path, ToBitmapImage(window.Render()), screenDepth, error);
+        return SaveBitmapFile(path, ToBitmapImage(window.Render(true, scale)), screenDepth, error);
     error = "the picture's file name must end in .png, .bmp or .pdf: " + path;
     return false;
 }

@@ -18,5 +18,7 @@ bool WritePngPicture(const QImage& image, const std::string& path, std::string& 
 // One page the size of the window (one point per pixel) with the window's passes on it.
 bool WritePdfPicture(WaveformWindow& window, const std::string& path, std::string& error);
 // The window's picture as BMP (at the given screen depth), PNG or PDF, by the path's
-// extension; false with the reason for any other extension.
-bool WriteWindowPicture(WaveformWindow& window, const std::string& path, int screenDepth, std::string& error);
+// extension; false with the reason for any other extension. BMP and PNG are drawn at
+// `scale` device pixels per window pixel; a PDF is drawn as vectors, whatever the scale.
+bool WriteWindowPicture(WaveformWindow& window, const std::string& path, int screenDepth, std::string& error,
+                        int scale = 1);

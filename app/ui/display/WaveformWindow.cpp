@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "display/MarkAccess.h"
@@ -185,8 +186,10 @@ void WaveformWindow::DrawOn(display::Canvas& canvas) {
     if (shown_.hasData) ++paintedCaptures_;
 }
 
-QImage WaveformWindow::Render(bool fastSpans) {
-    QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+QImage WaveformWindow::Render(bool fastSpans, int scale) {
+    scale = std::max(1, scale);
+    QImage image(std::max(1, width()) * scale, std::max(1, height()) * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::black);
     if (doc_) PaintInto(image, fastSpans);
     return image;
@@ -195,8 +198,14 @@ QImage WaveformWindow::Render(bool fastSpans) {
 void WaveformWindow::paintEvent(QPaintEvent*) {
     if (g_windowPainting) return;
     g_windowPainting = true;
-    if (frame_.size() != size())
-        frame_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    // On a HiDPI screen the frame has the screen's resolution, so that nothing is scaled up
+    // on the way to the screen; a fractional ratio is drawn at the next whole one.
+    const int scale = std::max(1, static_cast<int>(std::lround(devicePixelRatioF())));
+    const QSize frameSize(std::max(1, width()) * scale, std::max(1, height()) * scale);
+    if (frame_.size() != frameSize || frame_.devicePixelRatio() != scale) {
+        frame_ = QImage(frameSize, QImage::Format_RGB32);
+        frame_.setDevicePixelRatio(scale);
+    }
     if (doc_) {
         PaintInto(frame_, true);
         paintedKey_ = PictureKey();

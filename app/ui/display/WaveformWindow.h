@@ -70,8 +70,9 @@ class WaveformWindow : public QWidget {
     // Whether the last paint drew the capture (the screenshot waits for one).
     int PaintedCaptures() const { return paintedCaptures_; }
 
-    // Draws the window as it would appear into an image of its size.
-    QImage Render(bool fastSpans = true);
+    // Draws the window as it would appear into an image of its size times `scale` (device
+    // pixels per window pixel: 2 for a HiDPI screen), that device pixel ratio set.
+    QImage Render(bool fastSpans = true, int scale = 1);
     // The same passes on any canvas that covers the window's client rectangle (a PDF page).
     void DrawOn(display::Canvas& canvas);
 

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     // --help and --version answer on standard output without a window system (the manual
     // page is made from them at build time), and an unknown long option is refused before it;
     // Qt's own options (one dash) are left to Qt.
+    std::string scaleText;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--") break;
@@ -90,10 +91,19 @@ int main(int argc, char** argv) {
             return 0;
         }
         // The value of an option given apart is no option of its own.
-        if ((option == "screenshot" || option == "render" || option == "size") &&
+        if (option == "scale") {
+            const std::size_t eq = a.find('=');
+            scaleText = eq == std::string::npos ? (i + 1 < argc ? argv[i + 1] : "") : a.substr(eq + 1);
+        }
+        if ((option == "screenshot" || option == "render" || option == "size" || option == "scale") &&
             a.find('=') == std::string::npos)
             ++i;
     }
+    // A screenshot at a scale is the window as a HiDPI screen of that ratio shows it: Qt's
+    // own scaling, chosen before the application starts.
+    int scale = 1;
+    if (HasArgument(argc, argv, "--screenshot") && ParseProgramScale(scaleText, scale) && scale != 1)
+        setenv("QT_SCALE_FACTOR", std::to_string(scale).c_str(), 1);
     // A screenshot needs no screen: without a display, draw on the off-screen platform.
     if (HasArgument(argc, argv, "--screenshot") && !std::getenv("QT_QPA_PLATFORM") &&
         !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -140,8 +150,8 @@ int main(int argc, char** argv) {
         // No acquisition, no window: the project's picture and the exit status.
         QtPrompts toStandardError(nullptr, true);
         doc.prompts = &toStandardError;
-        const bool drawn =
-            RenderProjectPicture(doc, options.projectPath, options.renderPath, options.width, options.height);
+        const bool drawn = RenderProjectPicture(doc, options.projectPath, options.renderPath, options.width,
+                                                options.height, options.scale);
         doc.prompts = nullptr;
         return drawn ? 0 : 1;
     }
