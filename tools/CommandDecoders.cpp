@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliOptions.h"
 #include "sigrok/SigrokLibrary.h"
 
 namespace {
@@ -20,11 +21,11 @@ const char kHelp[] =
     "says why: the library or Python missing), 2 for wrong arguments.\n";
 
 int RunDecoders(const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        std::fprintf(stderr, "korvix-cli decoders: unexpected argument %s\n(see korvix-cli help decoders)\n",
-                     args[0].c_str());
-        return 2;
-    }
+    cli::ParsedArgs parsed;
+    std::string error;
+    if (!cli::ParseArgs(args, {}, parsed, error)) return cli::UsageError("decoders", error);
+    if (!parsed.operands.empty())
+        return cli::UsageError("decoders", "unexpected argument '" + parsed.operands[0] + "'");
     SigrokLibrary& library = SigrokLibrary::Instance();
     const auto decoders = library.Decoders();
     if (!library.Available()) {

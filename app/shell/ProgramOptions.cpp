@@ -63,6 +63,12 @@ std::string ProgramLongOption(const std::string& word) {
     return found == "*" ? "" : found;
 }
 
+bool ProgramOptionTakesValue(const std::string& name) {
+    for (const OptionSpec& spec : ProgramOptionSpecs())
+        if (name == spec.name) return spec.takesValue;
+    return false;
+}
+
 bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options, std::string& error) {
     options = ProgramOptions{};
     ParsedArgs parsed;

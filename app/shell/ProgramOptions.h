@@ -34,6 +34,8 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
 // The program's long option that "--NAME[=VALUE]" names, NAME being its whole name or an
 // abbreviation that names one option only; empty when it names none or several.
 std::string ProgramLongOption(const std::string& word);
+// Whether that option takes a value, given as the next word unless after "=".
+bool ProgramOptionTakesValue(const std::string& name);
 
 // The PROBELINK_BACKEND value --emulate stands for: "emulator" or "emulator:OPTIONS".
 std::string EmulatorBackendValue(const ProgramOptions& options);

@@ -29,6 +29,7 @@ set(cases
     "2|err|korvix-cli find: unrecognized option '--bogus'|find|${p}|--bogus"
     "2|err|korvix-cli stats: unrecognized option '--bogus'|stats|${p}|--signal|A0|--bogus"
     "0|out|ACLK|stats|--signal=ACLK|--|${p}"
+    "2|err|korvix-cli decoders: unrecognized option '--bogus'|decoders|--bogus"
     "2|err|option '--rate' requires a value|import|${WORK}/dump.vcd|${WORK}/x.kvx|--rate"
     "2|err|option '--json' takes no value|info|${p}|--json=yes"
     "2|err|--rate takes a rate text such as \"800 KS/s\" or an index 0-17, not '18'|import|${WORK}/dump.vcd|${WORK}/x.kvx|--rate=18"

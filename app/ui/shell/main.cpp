@@ -95,9 +95,7 @@ int main(int argc, char** argv) {
             const std::size_t eq = a.find('=');
             scaleText = eq == std::string::npos ? (i + 1 < argc ? argv[i + 1] : "") : a.substr(eq + 1);
         }
-        if ((option == "screenshot" || option == "render" || option == "size" || option == "scale") &&
-            a.find('=') == std::string::npos)
-            ++i;
+        if (ProgramOptionTakesValue(option) && a.find('=') == std::string::npos) ++i;
     }
     // A screenshot at a scale is the window as a HiDPI screen of that ratio shows it: Qt's
     // own scaling, chosen before the application starts.
