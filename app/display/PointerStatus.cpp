@@ -8,6 +8,23 @@
 
 namespace display {
 
+namespace {
+
+// The bus whose bus row holds y (not its member rows), or null.
+const BusEntry* BusRowAt(const WaveformLayout& layout, int y) {
+    const SignalTable* table = layout.Sources().signalTable;
+    if (!table) return nullptr;
+    for (const DisplayRow& row : layout.Rows()) {
+        if (!(row.y < y && y < row.y + row.height)) continue;
+        if (row.type != kRowBus || row.subject < 0 || row.subject >= static_cast<int>(table->buses.size()))
+            return nullptr;
+        return &table->buses[static_cast<std::size_t>(row.subject)];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int SignalRowAt(const WaveformLayout& layout, int y) {
     for (const DisplayRow& row : layout.Rows()) {
         if (!(row.y < y && y < row.y + row.height)) continue;
@@ -29,6 +46,10 @@ std::string PointerStatusText(const WaveformLayout& layout, int x, int y, double
         const std::string name = names ? names->GetSignalName(signal) : DefaultSignalName(signal);
         text += "  " + (name.empty() ? DefaultSignalName(signal) : name) + " " +
                 PulseReadoutText(ReadPulseAt(*capture, signal, sample), samplePeriod);
+    } else if (const BusEntry* bus = BusRowAt(layout, y)) {
+        // Over a bus row its value there, in the bus's own format.
+        const uint64_t value = capture->BusValue(capture->PositionOfSample(sample), bus->mask, bus->order);
+        text += "  " + bus->GetBusName() + " = " + FormatBusValue(value, bus->format);
     }
     return text;
 }

@@ -8,8 +8,8 @@ namespace display {
 
 class WaveformLayout;
 
-// Empty outside the wave area or without a capture. The layout's capture is the one drawn;
-// samplePeriod 0 means an external clock.
+// Empty outside the wave area or without a capture; over a bus row also the bus's value
+// there. The layout's capture is the one drawn; samplePeriod 0 means an external clock.
 std::string PointerStatusText(const WaveformLayout& layout, int x, int y, double samplePeriod);
 
 // The signal whose row (a signal row or a bus's member row) holds y, or -1.

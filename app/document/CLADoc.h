@@ -125,6 +125,8 @@ class CLADoc {
     // project is titled. projectPath also names a file whose loading failed, and saving
     // there would overwrite the very file that was refused.
     std::string savedPath;
+    // The file the last export command wrote (the window confirms it in its status bar).
+    std::string exportedPath;
     DisplaySettings display;
     HardwareSession hardware;
     SignalTable signalTable;

@@ -55,9 +55,16 @@ bool CLADoc::ExportCommand(int kind, const BitmapImage* picture, int screenDepth
     const auto path =
         prompts->ChooseSaveFile(Text(kTextSaveFileTitle), extension, ExportFileFilter(extension));
     if (!path) return false;
-    if (kind != kExportKindBmp) return ExportSamples(*path);
+    if (kind != kExportKindBmp) {
+        if (!ExportSamples(*path)) return false;
+        exportedPath = *path;
+        return true;
+    }
     std::string error;
-    if (SaveBitmapFile(*path, *picture, screenDepth, error)) return true;
+    if (SaveBitmapFile(*path, *picture, screenDepth, error)) {
+        exportedPath = *path;
+        return true;
+    }
     ShowMessage(Text(kTextCouldNotSave) + " " + error);
     return false;
 }

@@ -259,6 +259,8 @@ constexpr char kBuiltInText[] =
     "30305=Not found\r\n"
     "30306=Open in Web Browser\r\n"
     "30307=No web browser could be started\r\n"
+    "30501=Saved %1\r\n"
+    "30502=Exported %1\r\n"
     // Find by trigger condition and pulse statistics
     "30401=Find by Trigger Condition\r\n"
     "30402=Find...\r\n"

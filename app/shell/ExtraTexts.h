@@ -49,5 +49,8 @@ constexpr int kTextGuideNext = 30304;
 constexpr int kTextGuideNotFound = 30305;
 constexpr int kTextGuideInBrowser = 30306;
 constexpr int kTextGuideNoBrowser = 30307;
+// The status bar's confirmations and the marks' time difference.
+constexpr int kTextSavedStatus = 30501;     // "Saved %1"
+constexpr int kTextExportedStatus = 30502;  // "Exported %1"
 
 }  // namespace shell

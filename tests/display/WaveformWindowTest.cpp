@@ -196,6 +196,16 @@ TEST_F(WindowFixture, CtrlWheelZoomsAtThePointerAndShiftWheelAndArrowsPan) {
     EXPECT_EQ(doc.display.zoomSample, 5);  // none of them zooms
 }
 
+TEST_F(WindowFixture, ThePointerOverABusRowReadsItsValue) {
+    doc.Capture().Edit([](CaptureBuffer& c) { c.words.fill(Bit(4)); });  // the first bus's second member
+    window.Render();
+    const QString text = window.PointerText(800, 60);
+    const std::string expected = "  " + doc.signalTable.buses[0].GetBusName() + " = " +
+                                 FormatBusValue(2, doc.signalTable.buses[0].format);
+    EXPECT_TRUE(text.endsWith(QString::fromStdString(expected))) << text.toStdString();
+    EXPECT_FALSE(window.PointerText(800, 300).contains(" = "));  // below the rows: the time only
+}
+
 TEST_F(WindowFixture, PaintedPictureShowsTracesOnlyWithData) {
     doc.Capture().Edit([](CaptureBuffer& c) {
         for (int i = 0; i < kCaptureWords; ++i) c.words[i] = (i & 16) ? Bit(2) : 0;

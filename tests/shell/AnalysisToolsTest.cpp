@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QInputDialog>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -26,7 +28,9 @@
 #include "document/RecordingPrompts.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageTable.h"
+#include "shell/ExtraTexts.h"
 #include "ui/display/CLAView.h"
+#include "ui/display/ControlPanel.h"
 #include "ui/display/DecodedDataPanel.h"
 #include "ui/display/WaveformWindow.h"
 #include "ui/shell/AnalysisTools.h"
@@ -456,6 +460,31 @@ TEST_F(ToolsFixture, AnOlderCaptureKeepsItsOwnRateAndIsMeasuredAsShown) {
     tools->NextCaptureAction()->trigger();
     window->Render();
     EXPECT_EQ(RecordFromDocument(doc).rateIndex, static_cast<uint32_t>(k200KSs));
+}
+
+TEST_F(ToolsFixture, TheStatusBarGivesM1ToM2AndConfirmsEachSaveAndExport) {
+    tools->RefreshMarkDeltaPane();
+    // M1 at 1004, M2 at 1044: 40 samples at 800 KS/s.
+    EXPECT_TRUE(tools->MarkDeltaPane()->text().contains("51.20us"))
+        << tools->MarkDeltaPane()->text().toStdString();
+    doc.marks.DeleteMark(1);
+    tools->RefreshMarkDeltaPane();
+    EXPECT_EQ(tools->MarkDeltaPane()->text(), "");
+
+    TempFolder folder;
+    prompts.files.push_back(folder.File("saved.kvx"));
+    frame->View()->SaveProjectAs();
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), "Saved " + folder.File("saved.kvx"));
+    prompts.files.push_back(folder.File("table.csv"));
+    frame->View()->ExportTable(kExportKindCsv);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), "Exported " + folder.File("table.csv"));
+}
+
+TEST_F(ToolsFixture, GermanGivesTheAutoSetButtonAndTheAutoModeTextsOfTheirOwn) {
+    ASSERT_TRUE(ChooseGerman());
+    const ControlPanel* panel = frame->View()->Panel();
+    EXPECT_NE(panel->AutoSetButton()->text(), panel->TriggerModeList()->itemText(0));
+    EXPECT_EQ(language.GetText(shell::kTextSavedStatus), "Gespeichert: %1");
 }
 
 }  // namespace

@@ -160,6 +160,8 @@ class CLAView : public QWidget, public CommandFlowListener {
   Q_SIGNALS:
     // The first 200 ms tick: the frame applies its start-up menu rule.
     void FirstTick();
+    // A project was saved or a file exported there: the frame confirms it.
+    void FileWritten(const QString& path, bool project);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -98,16 +98,21 @@ void CLAView::LoadRecentProject(const std::string& path) {
 
 void CLAView::SaveProject() {
     if (dialogs.measurementBarShown) doc_.measurementBarShown = dialogs.measurementBarShown;
-    if (doc_.SaveProject()) RememberProject();
+    if (!doc_.SaveProject()) return;
+    RememberProject();
+    Q_EMIT FileWritten(QString::fromStdString(doc_.savedPath), true);
 }
 
 void CLAView::SaveProjectAs() {
     if (dialogs.measurementBarShown) doc_.measurementBarShown = dialogs.measurementBarShown;
-    if (doc_.SaveProjectAs()) RememberProject();
+    if (!doc_.SaveProjectAs()) return;
+    RememberProject();
+    Q_EMIT FileWritten(QString::fromStdString(doc_.savedPath), true);
 }
 
 void CLAView::ExportTable(int kind) {
-    if (kind == kExportKindCsv || kind == kExportKindTxt) doc_.ExportCommand(kind);
+    if ((kind == kExportKindCsv || kind == kExportKindTxt) && doc_.ExportCommand(kind))
+        Q_EMIT FileWritten(QString::fromStdString(doc_.exportedPath), false);
 }
 
 void CLAView::ExportPicture(PictureKind kind) {
@@ -128,7 +133,9 @@ bool CLAView::ExportPictureNow(PictureKind kind) {
     const int depth = shownOn ? shownOn->depth() : 32;
     if (kind == PictureKind::kBmp) {
         const BitmapImage picture = ToBitmapImage(window_->Render());
-        return doc_.ExportCommand(kExportKindBmp, &picture, depth);
+        if (!doc_.ExportCommand(kExportKindBmp, &picture, depth)) return false;
+        Q_EMIT FileWritten(QString::fromStdString(doc_.exportedPath), false);
+        return true;
     }
     if (!doc_.prompts) return false;
     const QImage picture = window_->Render();
@@ -140,6 +147,7 @@ bool CLAView::ExportPictureNow(PictureKind kind) {
     const bool written = kind == PictureKind::kPng ? WritePngPicture(picture, *path, error)
                                                    : WritePdfPicture(*window_, *path, error);
     if (!written) doc_.ShowMessage(doc_.Text(kTextCouldNotSave) + " " + error);
+    if (written) Q_EMIT FileWritten(QString::fromStdString(*path), false);
     return written;
 }
 

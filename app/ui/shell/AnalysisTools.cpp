@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "decode/DecodedTable.h"
+#include "decode/MeasurementFormat.h"
 #include "document/CLADoc.h"
 #include "document/ExportSamples.h"
 #include "document/ProjectFile.h"
@@ -109,18 +110,27 @@ AnalysisTools::AnalysisTools(FrameHost& host, CLADoc& doc, shell::LanguageTable&
     pointerPane_ = new QLabel(&frame);
     pointerPane_->setMinimumWidth(pointerPane_->fontMetrics().horizontalAdvance(QString(44, 'M')) / 2);
     frame.statusBar()->insertPermanentWidget(1, pointerPane_);  // after the message pane
+    deltaPane_ = new QLabel(&frame);
+    deltaPane_->setObjectName("markDeltaPane");
+    frame.statusBar()->insertPermanentWidget(2, deltaPane_);
     historyPane_ = new QLabel(&frame);
-    frame.statusBar()->insertPermanentWidget(2, historyPane_);
+    frame.statusBar()->insertPermanentWidget(3, historyPane_);
 
     if (CLAView* view = host.View()) {
         WaveformWindow* window = view->Waveform();
         connect(window, &WaveformWindow::PointerReadout, pointerPane_, &QLabel::setText);
+        connect(view, &CLAView::FileWritten, this, [this](const QString& path, bool project) {
+            constexpr int kShownMilliseconds = 5000;
+            const int id = project ? shell::kTextSavedStatus : shell::kTextExportedStatus;
+            frame_.Window().statusBar()->showMessage(Text(id).arg(path), kShownMilliseconds);
+        });
         connect(panel_, &DecodedDataPanel::JumpRequested, window, &WaveformWindow::ShowSpan);
     }
     connect(panel_, &DecodedDataPanel::ExportCsvRequested, this, [this] { ExportDecodedCsv(); });
     host.WhenLanguageApplied(this, [this] { ApplyLanguage(); });
     connect(&refresh_, &QTimer::timeout, this, [this] {
         RefreshHistoryPane();
+        RefreshMarkDeltaPane();
         if (dock_->isVisible()) RefreshPanel();
     });
     connect(toggle, &QAction::toggled, this, [this](bool on) {
@@ -434,4 +444,23 @@ void AnalysisTools::RefreshHistoryPane() {
         return;
     }
     historyPane_->setText(Text(shell::kTextCaptureOf).arg(doc_.history.ShownNumber()).arg(count));
+}
+
+void AnalysisTools::RefreshMarkDeltaPane() {
+    const std::vector<Mark>& marks = doc_.marks.marks;
+    const auto named = [&marks](const char* name) {
+        return std::find_if(marks.begin(), marks.end(), [name](const Mark& m) { return m.name == name; });
+    };
+    const auto m1 = named("M1");
+    const auto m2 = named("M2");
+    if (m1 == marks.end() || m2 == marks.end()) {
+        deltaPane_->clear();
+        return;
+    }
+    const std::int64_t samples = static_cast<std::int64_t>(m2->position) - m1->position;
+    const double period = doc_.TimePeriodOf(doc_.ShownCapture());
+    const QString delta = period > 0.0
+                              ? QString::fromStdString(FormatTime(period * static_cast<double>(samples)))
+                              : QString::number(samples);
+    deltaPane_->setText(QString::fromUtf8("M1\u2013M2 \u0394t = ") + delta);
 }

@@ -32,6 +32,10 @@ class AnalysisTools : public QObject {
     DecodedDataPanel* Panel() const { return panel_; }
     QDockWidget* PanelDock() const { return dock_; }
     QLabel* PointerPane() const { return pointerPane_; }
+    // "M1-M2 Δt = 400.00ns": the time between the marks named M1 and M2 of the capture shown
+    // (samples under an external clock); empty while either is missing.
+    QLabel* MarkDeltaPane() const { return deltaPane_; }
+    void RefreshMarkDeltaPane();
     QAction* ExportVcdAction() const { return exportVcd_; }
     QAction* ImportVcdAction() const { return importVcd_; }
     QAction* ExportSigrokAction() const { return exportSigrok_; }
@@ -95,6 +99,7 @@ class AnalysisTools : public QObject {
     DecodedDataPanel* panel_ = nullptr;
     QDockWidget* dock_ = nullptr;
     QLabel* pointerPane_ = nullptr;
+    QLabel* deltaPane_ = nullptr;
     QAction* exportVcd_ = nullptr;
     QAction* importVcd_ = nullptr;
     QAction* exportSigrok_ = nullptr;
