@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 #include <functional>
 
@@ -480,6 +481,28 @@ TEST_F(Program, StartAndAutoSetAreReachableOnASmallScreen) {
     ASSERT_TRUE(WaitUntil([&] { return panel->StartButton()->text() == "Start"; }));
     QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return panel->StartButton()->text() == "Stop"; }));
+}
+
+// The wheel over the panel scrolls it; a list it passes over keeps its choice.
+TEST_F(Program, TheWheelScrollsThePanelAndLeavesItsListsAlone) {
+    StartAndCapture();
+    frame->resize(1280, 720);
+    QApplication::processEvents();
+    QScrollBar* bar = view->PanelArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int mode = panel->TriggerModeList()->currentIndex();
+    const int rate = panel->RateList()->currentIndex();
+    for (QComboBox* list : {panel->TriggerModeList(), panel->RateList()}) {
+        const QPoint at = list->rect().center();
+        QWheelEvent turn(QPointF(at), list->mapToGlobal(QPointF(at)), {}, QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        const int before = bar->value();
+        QApplication::sendEvent(list, &turn);
+        EXPECT_GT(bar->value(), before);
+        bar->setValue(0);
+    }
+    EXPECT_EQ(panel->TriggerModeList()->currentIndex(), mode);
+    EXPECT_EQ(panel->RateList()->currentIndex(), rate);
 }
 
 }  // namespace

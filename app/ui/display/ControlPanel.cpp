@@ -3,13 +3,16 @@
 #include "ui/display/ControlPanel.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "acquisition/AcquisitionCodes.h"
 #include "acquisition/CommandFlow.h"
@@ -117,6 +120,12 @@ void ControlPanel::Build() {
     QWidget* order[] = {rate_,      signal_,    clock_, rateKnob_, levelBoxes_[0], levels_[0], levelBoxes_[1],
                         levels_[1], levelKnob_, mode_,  force_,    condition_,     start_,     autoSet_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    // The wheel scrolls the panel: a list only turns it while it has the focus, or the
+    // scrolling would change the rate or the trigger mode it passes over.
+    for (QComboBox* list : findChildren<QComboBox*>()) {
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
+    }
 }
 
 void ControlPanel::Connect() {
@@ -197,6 +206,18 @@ void ControlPanel::RefuseTypedLevel(int level) {
 }
 
 bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        auto* list = qobject_cast<QComboBox*>(watched);
+        if (list && !list->hasFocus()) {
+            // On to the scroll area the panel lies in, if any.
+            for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+                if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+                    QCoreApplication::sendEvent(area->verticalScrollBar(), event);
+                    break;
+                }
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut)
         for (int level = 0; level < 2; ++level) {
             QComboBox* list = levels_[level];
