@@ -238,4 +238,29 @@ TEST_F(BusSetup, TheGridIsPaintedWithMembersInRed) {
     EXPECT_EQ(shot.pixelColor(450, 70), QColor(255, 255, 255));  // below the last bus
 }
 
+// At a device pixel ratio of 2 the grid is drawn at that resolution: the same cells, and
+// lines one device pixel wide. Down the left edge of the names (no text there) every device
+// pixel at an even position has the colour of its pixel at ratio 1, and each line crossed is
+// one device row, not two.
+TEST_F(BusSetup, AtRatio2TheGridHasTheSameCellsAndHairLines) {
+    auto d = Open();
+    const QImage one = d->Grid()->Render(1);
+    const QImage two = d->Grid()->Render(2);
+    ASSERT_EQ(two.size(), one.size() * 2);
+    EXPECT_EQ(two.devicePixelRatio(), 2.0);
+    EXPECT_EQ(two.pixelColor(300, 84), QColor(255, 0, 0));       // A0 of Data
+    EXPECT_EQ(two.pixelColor(220, 118), QColor(255, 0, 0));      // ACLK of Clk
+    EXPECT_EQ(two.pixelColor(940, 118), QColor(255, 255, 255));  // B0 of Clk: no member
+    const QColor line(200, 200, 200);
+    int linesOne = 0, linesTwo = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        EXPECT_EQ(two.pixel(2, 2 * y), one.pixel(1, y)) << "y " << y;
+        if (one.pixelColor(1, y) == line) ++linesOne;
+    }
+    for (int y = 0; y < two.height(); ++y)
+        if (two.pixelColor(2, y) == line) ++linesTwo;
+    EXPECT_GT(linesOne, 1);
+    EXPECT_EQ(linesTwo, linesOne);
+}
+
 }  // namespace

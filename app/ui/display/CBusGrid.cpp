@@ -2,6 +2,7 @@
 #include "ui/display/CBusGrid.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "base/SignalTable.h"
@@ -71,12 +72,33 @@ void CBusGrid::resizeEvent(QResizeEvent*) {
 }
 
 void CBusGrid::paintEvent(QPaintEvent*) {
-    if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
+    // On a HiDPI screen the frame has the screen's resolution: nothing is scaled up.
+    const int scale = std::max(1, static_cast<int>(std::lround(devicePixelRatioF())));
+    if (frame_.size() != size() * scale || frame_.devicePixelRatio() != scale) {
+        frame_ = QImage(size() * scale, QImage::Format_RGB32);
+        frame_.setDevicePixelRatio(scale);
+    }
     {
+        scale_ = scale;
         QPainter p(&frame_);
         Draw(p);
     }
     QPainter(this).drawImage(0, 0, frame_);
+}
+
+QImage CBusGrid::Render(int scale) {
+    scale_ = std::max(1, scale);
+    QImage image(size() * scale_, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale_);
+    {
+        QPainter p(&image);
+        Draw(p);
+    }
+    return image;
+}
+
+QPen CBusGrid::Line(const QColor& colour) const {
+    return QPen(colour, 1.0 / scale_);
 }
 
 void CBusGrid::Draw(QPainter& p) {
@@ -91,7 +113,7 @@ void CBusGrid::DrawHeader(QPainter& p) {
     const float cw = geometry_.cellWidth;
     const float x0 = display::kGridNameWidth;
     p.fillRect(ToQRect(h), kHeaderBackground);
-    p.setPen(QPen(kLine, 1));
+    p.setPen(Line(kLine));
     for (float x : {x0, x0 + 2 * cw, x0 + 18 * cw})
         p.drawLine(QPointF(Trunc(x), h.top), QPointF(Trunc(x), h.bottom));
     const int mid = Trunc(h.top + (h.bottom - h.top) / 2);
@@ -115,7 +137,7 @@ void CBusGrid::DrawHeader(QPainter& p) {
             label = QString::number((signal - 2) / 2);
         p.setPen(kText);
         p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, label);
-        p.setPen(QPen(kLine, 1));
+        p.setPen(Line(kLine));
         p.drawLine(QPointF(Trunc(r.right()), r.top()), QPointF(Trunc(r.right()), h.bottom));
     }
 }
@@ -132,13 +154,8 @@ void CBusGrid::DrawRows(QPainter& p) {
         const int bottom = display::BusGridGeometry::RowBottom(j);
         if (top > height()) break;
         const QRect row(0, top, width(), bottom - top);
-        if (bus == selectedBus) {
-            p.setPen(highlight);
-            p.setBrush(highlight);
-            p.drawRect(row.adjusted(0, 0, -1, -1));
-            p.setBrush(Qt::NoBrush);
-        }
-        p.setPen(QPen(kLine, 1));
+        if (bus == selectedBus) p.fillRect(row, highlight);
+        p.setPen(Line(kLine));
         p.drawLine(row.left(), bottom, row.right(), bottom);
         p.setPen(kText);
         p.drawText(QRect(row.left() + 3, top, Trunc(display::kGridNameWidth) - 3, row.height()),

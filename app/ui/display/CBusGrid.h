@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPen>
 #include <QWidget>
 
 #include "display/BusGridGeometry.h"
@@ -24,6 +25,8 @@ class CBusGrid : public QWidget {
     void ToggleMember(int bus, int signal);
     int ScrollRange() const;
     int HitName(int x, int y) const;
+    // The grid as it is painted, at `scale` device pixels per pixel (2 on a HiDPI screen).
+    QImage Render(int scale);
 
     // Set by the dialog.
     int selectedBus = 0;
@@ -39,7 +42,10 @@ class CBusGrid : public QWidget {
     void DrawHeader(QPainter& p);
     void DrawRows(QPainter& p);
 
+    QPen Line(const QColor& colour) const;  // one device pixel wide
+
     SignalTable* table_ = nullptr;
+    int scale_ = 1;
     display::BusGridGeometry geometry_;
     QImage frame_;
 };

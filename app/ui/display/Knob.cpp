@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -104,7 +105,9 @@ void Knob::paintEvent(QPaintEvent*) {
     const double side = std::min(width(), height()) - 4.0;
     const QPointF c = QRectF(rect()).center();
     const double r = side / 2;
-    p.setPen(QPen(palette().color(QPalette::Mid), 1));
+    // Thin lines stay one device pixel wide on a HiDPI screen.
+    const double hairline = 1.0 / std::max(1.0, devicePixelRatioF());
+    p.setPen(QPen(palette().color(QPalette::Mid), hairline));
     for (int i = 0; i < kTickCount; ++i) {
         const double a = i * 2 * kPi / kTickCount;
         const QPointF d(std::sin(a), -std::cos(a));
@@ -115,8 +118,8 @@ void Knob::paintEvent(QPaintEvent*) {
     face.setColorAt(0, QColor(250, 250, 250));
     face.setColorAt(1, QColor(150, 155, 165));
     p.setBrush(face);
-    p.setPen(
-        QPen(hasFocus() ? palette().color(QPalette::Highlight) : QColor(90, 95, 105), hasFocus() ? 2 : 1));
+    p.setPen(QPen(hasFocus() ? palette().color(QPalette::Highlight) : QColor(90, 95, 105),
+                  hasFocus() ? 2 : hairline));
     p.drawEllipse(c, knob, knob);
     const QPointF d(std::sin(angle_), -std::cos(angle_));
     p.setPen(QPen(QColor(200, 30, 30), 3, Qt::SolidLine, Qt::RoundCap));

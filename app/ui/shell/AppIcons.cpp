@@ -1,4 +1,5 @@
-// Icons rendered from the SVG artwork at exact pixel sizes, so that thin strokes stay sharp.
+// Icons rendered from the SVG artwork at exact pixel sizes, so that thin strokes stay sharp:
+// each size also at twice its pixels for HiDPI screens, so that none is scaled there either.
 #include "ui/shell/AppIcons.h"
 
 #include <QFile>
@@ -9,19 +10,24 @@
 
 namespace {
 
+constexpr int kHiDpiRatio = 2;
+
 QIcon Render(const QString& name, std::initializer_list<int> sizes) {
     const QString path = ":/icons/" + name + ".svg";
     if (name.isEmpty() || !QFile::exists(path)) return {};
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) return {};
     QIcon icon;
-    for (int side : sizes) {
-        QPixmap picture(side, side);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(picture);
+    for (int ratio : {1, kHiDpiRatio}) {
+        for (int side : sizes) {
+            QPixmap picture(side * ratio, side * ratio);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            renderer.render(&painter);
+            painter.end();
+            picture.setDevicePixelRatio(ratio);
+            icon.addPixmap(picture);
+        }
     }
     return icon;
 }

@@ -5,7 +5,8 @@
 #include <QString>
 
 // The icon of that name ("new", "zoom-in", …) rendered at the menu's 20 px and the tool
-// bar's 24 px; a null icon for an empty or unknown name.
+// bar's 24 px, also at twice those pixels for a HiDPI screen; a null icon for an empty or
+// unknown name.
 QIcon AppIcon(const QString& name);
 // The application icon ("korvix") at the sizes window managers ask for.
 QIcon ApplicationIcon();
