@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     // page is made from them at build time), and an unknown long option is refused before it;
     // Qt's own options (one dash) are left to Qt.
     std::string scaleText;
+    bool screenshotAsked = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--") break;
@@ -90,17 +91,18 @@ int main(int argc, char** argv) {
             std::fputs(shell::VersionText("korvix").c_str(), stdout);
             return 0;
         }
-        // The value of an option given apart is no option of its own.
+        if (option == "screenshot") screenshotAsked = true;
         if (option == "scale") {
             const std::size_t eq = a.find('=');
             scaleText = eq == std::string::npos ? (i + 1 < argc ? argv[i + 1] : "") : a.substr(eq + 1);
         }
+        // The value of an option given apart is no option of its own.
         if (ProgramOptionTakesValue(option) && a.find('=') == std::string::npos) ++i;
     }
     // A screenshot at a scale is the window as a HiDPI screen of that ratio shows it: Qt's
     // own scaling, chosen before the application starts.
     int scale = 1;
-    if (HasArgument(argc, argv, "--screenshot") && ParseProgramScale(scaleText, scale) && scale != 1)
+    if (screenshotAsked && ParseProgramScale(scaleText, scale) && scale != 1)
         setenv("QT_SCALE_FACTOR", std::to_string(scale).c_str(), 1);
     // A screenshot needs no screen: without a display, draw on the off-screen platform.
     if (HasArgument(argc, argv, "--screenshot") && !std::getenv("QT_QPA_PLATFORM") &&
