@@ -106,6 +106,26 @@ TEST_P(PrimitiveTest, SeededRandomPrimitivesMatchQPainter) {
                     c.DrawRectOutline(
                         display::Rect{x1, y1, x1 + small(local) * 5 + 1, y1 + small(local) * 4 + 1});
                     break;
+                case 7: {
+                    // A trace-like chain: steps of 0–2 columns between two levels, edges
+                    // back and forth in one column, now and then a slanted piece.
+                    c.SetPen(col, display::PenStyle::Solid);
+                    std::vector<display::Point> points{{x1, y1}};
+                    const int other = y2;
+                    for (int k = 0; k < 40; ++k) {
+                        display::Point p = points.back();
+                        const int move = small(local);
+                        if (move <= 2)
+                            p.x += move;
+                        else if (move <= 5)
+                            p.y = p.y == other ? y1 : other;
+                        else
+                            p = {p.x + 3, p.y + 5};
+                        points.push_back(p);
+                    }
+                    c.DrawPolyline(points.data(), points.size());
+                    break;
+                }
             }
         }
         c.PopClip();
@@ -113,8 +133,9 @@ TEST_P(PrimitiveTest, SeededRandomPrimitivesMatchQPainter) {
     EXPECT_EQ(d.count, 0) << "first difference at " << d.x << "," << d.y;
 }
 
-// 0/1 horizontal and vertical solid lines, 2/3 dotted ones, 4 fills, 5 pixels, 6 outlines.
-INSTANTIATE_TEST_SUITE_P(Kinds, PrimitiveTest, ::testing::Range(0, 7));
+// 0/1 horizontal and vertical solid lines, 2/3 dotted ones, 4 fills, 5 pixels, 6 outlines,
+// 7 polylines.
+INSTANTIATE_TEST_SUITE_P(Kinds, PrimitiveTest, ::testing::Range(0, 8));
 
 struct SceneCase {
     const char* name;

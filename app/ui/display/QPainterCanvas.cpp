@@ -252,6 +252,74 @@ void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) {
     Line(x1 + ox_, y1 + oy_, x2 + ox_, y2 + oy_);
 }
 
+namespace {
+
+// The vertical edges of a trace, gathered into blocks: the edges of one pixel column
+// joined while they touch, and neighbouring columns with the same extent joined into one
+// rectangle, which is then written line by line as horizontal spans. A trace that changes
+// level in every column becomes a few rectangles instead of a column-by-column walk down
+// the image. One colour: the order in which pixels are written is invisible. For a canvas
+// of one device pixel per pixel only: scaled, a span covers whole blocks of device pixels
+// along its length but one device pixel across.
+class EdgeBlocks {
+  public:
+    EdgeBlocks(const Pixels& pixels, std::uint32_t pen) : pixels_(pixels), pen_(pen) {}
+    ~EdgeBlocks() { Flush(); }
+    EdgeBlocks(const EdgeBlocks&) = delete;
+    EdgeBlocks& operator=(const EdgeBlocks&) = delete;
+
+    void Add(int x, int lo, int hi) {  // lo … hi inclusive
+        if (column_ && x == cx_ && lo <= chi_ + 1 && hi >= clo_ - 1) {
+            clo_ = std::min(clo_, lo);
+            chi_ = std::max(chi_, hi);
+            return;
+        }
+        CommitColumn();
+        column_ = true;
+        cx_ = x;
+        clo_ = lo;
+        chi_ = hi;
+    }
+    void Flush() {
+        CommitColumn();
+        WriteBlock();
+    }
+
+  private:
+    void CommitColumn() {
+        if (!column_) return;
+        column_ = false;
+        if (block_ && cx_ == bx1_ + 1 && clo_ == blo_ && chi_ == bhi_) {
+            bx1_ = cx_;
+            return;
+        }
+        WriteBlock();
+        block_ = true;
+        bx0_ = bx1_ = cx_;
+        blo_ = clo_;
+        bhi_ = chi_;
+    }
+    void WriteBlock() {
+        if (!block_) return;
+        block_ = false;
+        if (bx0_ == bx1_) {
+            pixels_.VSpan(bx0_, blo_, bhi_, pen_);
+            return;
+        }
+        const int top = std::max(blo_, pixels_.clip.top), bottom = std::min(bhi_, pixels_.clip.bottom - 1);
+        for (int y = top; y <= bottom; ++y) pixels_.HSpan(bx0_, bx1_, y, pen_);
+    }
+
+    const Pixels& pixels_;
+    std::uint32_t pen_;
+    bool column_ = false;
+    int cx_ = 0, clo_ = 0, chi_ = 0;
+    bool block_ = false;
+    int bx0_ = 0, bx1_ = 0, blo_ = 0, bhi_ = 0;
+};
+
+}  // namespace
+
 void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
     if (fast_ && penStyle_ == PenStyle::Solid) {
         // Traces are long chains of level and edge segments: write those directly, and
@@ -263,33 +331,53 @@ void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
         const Pixels pixels{bits_, stride_, clip_, scale_};
         const int ox = ox_, oy = oy_, s = scale_;
         const std::uint32_t pen = penPixel_;
-        bool lastWasEdge = false;
-        int edgeX = 0, edgeLo = 0, edgeHi = 0;
-        for (std::size_t i = 1; i < count; ++i) {
-            const int x1 = points[i - 1].x + ox, y1 = points[i - 1].y + oy;
-            const int x2 = points[i].x + ox, y2 = points[i].y + oy;
-            if (x1 == x2 && y1 == y2) continue;  // draws nothing, and keeps the edge before it
-            const bool edge = x1 == x2;
-            if (edge) {
-                const int yEnd = y2 - Sign(y2 - y1);
-                const int lo = std::min(y1, yEnd), hi = std::max(y1, yEnd);
-                if (lastWasEdge && edgeX == x1) {
-                    if (lo < edgeLo) pixels.VSpan(x1, lo, std::min(hi, edgeLo - 1), pen);
-                    if (hi > edgeHi) pixels.VSpan(x1, std::max(lo, edgeHi + 1), hi, pen);
-                } else {
-                    pixels.VSpan(x1, lo, hi, pen);
+        if (s == 1) {
+            EdgeBlocks edges(pixels, pen);
+            for (std::size_t i = 1; i < count; ++i) {
+                const int x1 = points[i - 1].x + ox, y1 = points[i - 1].y + oy;
+                const int x2 = points[i].x + ox, y2 = points[i].y + oy;
+                if (x1 == x2 && y1 == y2) continue;  // draws nothing
+                if (x1 == x2) {
+                    const int yEnd = y2 - Sign(y2 - y1);
+                    edges.Add(x1, std::min(y1, yEnd), std::max(y1, yEnd));
+                } else if (y1 == y2 && std::abs(x2 - x1) == 1) {
+                    edges.Add(x1, y1, y1);  // one pixel, most often the foot of an edge's column
+                } else if (y1 == y2) {
+                    pixels.HSpan(x1, x2 - Sign(x2 - x1), y1, pen);
+                } else if (!(std::max(x1, x2) < pixels.clip.left || std::min(x1, x2) >= pixels.clip.right ||
+                             std::max(y1, y2) < pixels.clip.top || std::min(y1, y2) >= pixels.clip.bottom)) {
+                    slanted.emplace_back(x1, y1, x2, y2);
                 }
-                edgeX = x1;
-                edgeLo = lo;
-                edgeHi = hi;
-            } else if (y1 == y2 && x1 != x2) {
-                pixels.HSpan(x1, x2 - Sign(x2 - x1), y1, pen);
-            } else if (x1 != x2 &&
-                       !(std::max(x1, x2) < pixels.clip.left || std::min(x1, x2) >= pixels.clip.right ||
-                         std::max(y1, y2) < pixels.clip.top || std::min(y1, y2) >= pixels.clip.bottom)) {
-                slanted.emplace_back(x1 * s, y1 * s, x2 * s, y2 * s);
             }
-            lastWasEdge = edge;
+        } else {
+            bool lastWasEdge = false;
+            int edgeX = 0, edgeLo = 0, edgeHi = 0;
+            for (std::size_t i = 1; i < count; ++i) {
+                const int x1 = points[i - 1].x + ox, y1 = points[i - 1].y + oy;
+                const int x2 = points[i].x + ox, y2 = points[i].y + oy;
+                if (x1 == x2 && y1 == y2) continue;  // draws nothing, and keeps the edge before it
+                const bool edge = x1 == x2;
+                if (edge) {
+                    const int yEnd = y2 - Sign(y2 - y1);
+                    const int lo = std::min(y1, yEnd), hi = std::max(y1, yEnd);
+                    if (lastWasEdge && edgeX == x1) {
+                        if (lo < edgeLo) pixels.VSpan(x1, lo, std::min(hi, edgeLo - 1), pen);
+                        if (hi > edgeHi) pixels.VSpan(x1, std::max(lo, edgeHi + 1), hi, pen);
+                    } else {
+                        pixels.VSpan(x1, lo, hi, pen);
+                    }
+                    edgeX = x1;
+                    edgeLo = lo;
+                    edgeHi = hi;
+                } else if (y1 == y2 && x1 != x2) {
+                    pixels.HSpan(x1, x2 - Sign(x2 - x1), y1, pen);
+                } else if (x1 != x2 &&
+                           !(std::max(x1, x2) < pixels.clip.left || std::min(x1, x2) >= pixels.clip.right ||
+                             std::max(y1, y2) < pixels.clip.top || std::min(y1, y2) >= pixels.clip.bottom)) {
+                    slanted.emplace_back(x1 * s, y1 * s, x2 * s, y2 * s);
+                }
+                lastWasEdge = edge;
+            }
         }
         if (!slanted.empty()) {
             SyncPainterClip();
