@@ -120,3 +120,13 @@ TEST(LanguageWithoutTheAdditions, BoxesAndProgressFallBackToEnglishCaptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QtFilter, ADescriptionWithItsPatternsIsNotGivenThemTwice) {
+    EXPECT_EQ(QtFilter("Data File(*.kvx)|*.kvx|All Files(*.*)|*.*||"), "Data File(*.kvx);;All Files(*.*)");
+    EXPECT_EQ(QtFilter("Data File(*.CSV)|*.CSV|All Files(*.*)|*.*||"), "Data File(*.CSV);;All Files(*.*)");
+    EXPECT_EQ(QtFilter("Pictures|*.png;*.bmp||"), "Pictures (*.png *.bmp)");
+}
+
+}  // namespace

@@ -19,22 +19,30 @@ namespace {
 
 constexpr char kBoxTitle[] = "Korvix";
 
-// "Data File(*.kvx)|*.kvx|All Files(*.*)|*.*||" → "Data File(*.kvx) (*.kvx);;All Files(*.*) (*.*)".
-QString QtFilter(const std::string& filter) {
-    const QStringList parts = QString::fromStdString(filter).split('|');
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) break;
-        out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    }
-    return out.join(";;");
-}
-
 QString WithExtension(QString path, const std::string& ext) {
     if (!path.isEmpty() && !ext.empty() && QFileInfo(path).suffix().isEmpty())
         path += "." + QString::fromStdString(ext);
     return path;
 }
+
+}  // namespace
+
+QString QtFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) break;
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+        // A description that already ends with its patterns is shown once, as written.
+        if (parts[i].endsWith("(" + patterns + ")", Qt::CaseInsensitive))
+            out << parts[i];
+        else
+            out << parts[i] + " (" + patterns + ")";
+    }
+    return out.join(";;");
+}
+
+namespace {
 
 const shell::LanguageTable& BuiltIn() {
     static const shell::LanguageTable builtIn;

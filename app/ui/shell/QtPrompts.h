@@ -2,12 +2,19 @@
 // program runs unattended (the screenshot mode), so that no box waits for a click.
 #pragma once
 
+#include <string>
+
 #include "document/DocumentPrompts.h"
 
+class QString;
 class QWidget;
 namespace shell {
 class LanguageTable;
 }
+
+// A filter of the form "Data File(*.kvx)|*.kvx|All Files(*.*)|*.*||" as Qt's file dialogs take
+// it: "Data File(*.kvx);;All Files(*.*)"; a description without its patterns gets them added.
+QString QtFilter(const std::string& filter);
 
 class QtPrompts : public DocumentPrompts {
   public:
