@@ -13,7 +13,7 @@ std::string InstrumentListLine(std::uint32_t location) {
 
 int ApplyCalibrationLevel(HardwareSession& session, float volts) {
     for (int level = 0; level < kLevelCount; ++level) session.SetLevel(level, kLevelUserIndex, volts);
-    const float raw = session.calibrationReference - volts;
+    const float raw = session.Calibration().reference - volts;
     return session.SendRawThresholds(raw, raw);
 }
 

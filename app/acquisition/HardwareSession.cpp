@@ -53,9 +53,9 @@ HardwareSession::HardwareSession() {
         samplePeriods[i] = i < 3 ? kFirstPeriods[i] : samplePeriods[i - 1] * 2.0f;
     }
     std::copy(std::begin(kLevelPresets), std::end(kLevelPresets), levelPresets.begin());
-    std::copy(std::begin(kIdealCalibration), std::end(kIdealCalibration), calibration.begin());
-    calibrationReference = kDefaultReference;
-    calibrationPoints = {kCalibrationPoint1, kCalibrationPoint2};
+    std::copy(std::begin(kIdealCalibration), std::end(kIdealCalibration), calibration_.begin());
+    calibrationReference_ = kDefaultReference;
+    calibrationPoints_ = {kCalibrationPoint1, kCalibrationPoint2};
     Reset();
 }
 

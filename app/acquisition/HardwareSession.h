@@ -72,17 +72,25 @@ class HardwareSession {
     std::atomic<int32_t> runMode{RUN_MODE_AUTO};
     std::atomic<int32_t> idle{1};
     std::atomic<int32_t> busy{0};
-    int32_t calibrated = 0;
-    std::array<float, 4> calibration{};  // volts: A at 1 V, A at 2 V, B at 1 V, B at 2 V
-    float calibrationReference = 2.7f;
-    std::array<int32_t, 2> calibrationPoints{};
     std::atomic<uint64_t> liveLevels{0};
 
     SharedCapture capture;
 
-    // Guards triggerA, triggerB, the dialog selections and the calibration values
-    // (`calibrated`, `calibration`, `calibrationReference`) against the acquisition thread.
+    // Guards triggerA, triggerB and the dialog selections against the acquisition thread;
+    // the calibration values behind it are reached only through the calls below.
     mutable std::mutex settingsMutex;
+
+    // The calibration values, copied or replaced in one step: volts A at 1 V, A at 2 V,
+    // B at 1 V, B at 2 V; the reference; the two calibration points in volts.
+    struct CalibrationValues {
+        std::array<float, 4> calibration;
+        float reference;
+        std::array<int32_t, 2> points;
+    };
+    CalibrationValues Calibration() const;
+    void SetCalibrationValues(const CalibrationValues& values);
+    // Whether the last EEPROM read found a calibration.
+    bool Calibrated() const;
 
     // ---- wiring by the owner ----
     void SetPrompts(UserPrompts* prompts) { prompts_ = prompts; }
@@ -111,7 +119,7 @@ class HardwareSession {
     int SearchInstrument();
     int ReadCalibration();
     int WriteCalibration();
-    // New calibration values (the calibration dialog's Ok), under settingsMutex.
+    // New calibration values (the calibration dialog's Ok); the reference and points stay.
     void SetCalibration(const std::array<float, 4>& values);
     float ThresholdCorrection(int level) const;
     float RawThreshold(int level) const;  // the raw setting sent for a level
@@ -177,13 +185,6 @@ class HardwareSession {
     void SearchLocations();
     int EnterDemoAfterRefusal(int textId);
     int MaxTransitions() const;
-    // The values the threshold correction uses, copied under settingsMutex.
-    struct CalibrationValues {
-        std::array<float, 4> calibration;
-        float reference;
-        std::array<int32_t, 2> points;
-    };
-    CalibrationValues Calibration() const;
     static float Correction(const CalibrationValues& c, int level, float volts);
     // kAutoSetTooQuiet, kAutoSetGood, kAutoSetTooBusy, kAutoSetStopped or kAutoSetFailed.
     int TryAutoSetRate(int m);
@@ -218,4 +219,11 @@ class HardwareSession {
     std::condition_variable pauseWake_;
 
     int demoPhase_ = 0;  // lives for the whole run of the program
+
+    // Under settingsMutex: written by the EEPROM read on the acquisition thread and by the
+    // calibration dialog, read by every threshold step.
+    int32_t calibrated_ = 0;
+    std::array<float, 4> calibration_{};
+    float calibrationReference_ = 2.7f;
+    std::array<int32_t, 2> calibrationPoints_{};
 };

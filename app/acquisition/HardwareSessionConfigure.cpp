@@ -90,19 +90,31 @@ int HardwareSession::ReadCalibration() {
     });
     std::lock_guard lock(settingsMutex);
     if (present == kCalibrationPresent) {
-        calibrated = 1;
-        for (int k = 0; k < 4; ++k) calibration[k] = static_cast<float>(words[k]) * kMillivolt;
+        calibrated_ = 1;
+        for (int k = 0; k < 4; ++k) calibration_[k] = static_cast<float>(words[k]) * kMillivolt;
         return 1;
     }
-    calibrated = 0;
-    calibrationReference = kUncalibratedReference;
-    std::copy(std::begin(kUncalibrated), std::end(kUncalibrated), calibration.begin());
+    calibrated_ = 0;
+    calibrationReference_ = kUncalibratedReference;
+    std::copy(std::begin(kUncalibrated), std::end(kUncalibrated), calibration_.begin());
     return 0;
 }
 
 void HardwareSession::SetCalibration(const std::array<float, 4>& values) {
     std::lock_guard lock(settingsMutex);
-    calibration = values;
+    calibration_ = values;
+}
+
+void HardwareSession::SetCalibrationValues(const CalibrationValues& values) {
+    std::lock_guard lock(settingsMutex);
+    calibration_ = values.calibration;
+    calibrationReference_ = values.reference;
+    calibrationPoints_ = values.points;
+}
+
+bool HardwareSession::Calibrated() const {
+    std::lock_guard lock(settingsMutex);
+    return calibrated_ != 0;
 }
 
 int HardwareSession::WriteCalibration() {
@@ -126,7 +138,7 @@ int HardwareSession::WriteCalibration() {
 
 HardwareSession::CalibrationValues HardwareSession::Calibration() const {
     std::lock_guard lock(settingsMutex);
-    return {calibration, calibrationReference, calibrationPoints};
+    return {calibration_, calibrationReference_, calibrationPoints_};
 }
 
 // Correction + V is the straight line through (m, P1) and (l, P2).

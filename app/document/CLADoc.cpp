@@ -92,6 +92,7 @@ bool CLADoc::AskToSave() {
 bool CLADoc::NewProject() {
     if (!AskToSave()) return false;
     if (stopAcquisition) stopAcquisition();
+    std::lock_guard lock(editMutex);
     ResetDocument();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 
 #include "base/ExportFile.h"
 #include "base/PathText.h"
@@ -370,6 +371,8 @@ bool ReadProjectBytes(CLADoc& doc, const uint8_t* data, size_t size, std::string
         if (message) *message = doc.Text(kTextInvalidFile);
         return false;
     }
+    // The export after a capture reads the signals and rows on the acquisition thread.
+    std::lock_guard lock(doc.editMutex);
     ApplyRecordToDocument(doc, record, changes);
     return true;
 }

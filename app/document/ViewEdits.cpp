@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "display/MarkAccess.h"
+#include "display/WaveformLayout.h"
+#include "document/BusSetupRules.h"
 #include "document/CLADoc.h"
 
 namespace {
@@ -67,4 +69,57 @@ bool DeleteMarkById(CLADoc& doc, std::int32_t markId) {
     if (i < 0) return false;
     doc.marks.DeleteMark(i);
     return true;
+}
+
+bool ToggleItemExpanded(CLADoc& doc, int item) {
+    std::lock_guard lock(doc.editMutex);
+    if (item < 0 || item >= doc.rows.Count()) return false;
+    doc.rows.SetExpanded(item, doc.rows.items[static_cast<std::size_t>(item)].expanded ? 0 : 1);
+    return true;
+}
+
+bool MoveItem(CLADoc& doc, int from, int to) {
+    std::lock_guard lock(doc.editMutex);
+    if (from < 0 || from >= doc.rows.Count() || to < 0 || to >= doc.rows.Count()) return false;
+    doc.rows.Move(from, to);
+    return true;
+}
+
+void ResizeHitRow(CLADoc& doc, display::WaveformLayout& layout, int x, int y) {
+    std::lock_guard lock(doc.editMutex);
+    layout.ResizeRow(x, y);
+}
+
+void BeginBusSetup(CLADoc& doc) {
+    std::lock_guard lock(doc.editMutex);
+    doc.signalTable.BeginBusEdit();
+}
+
+int AddBusSetupBus(CLADoc& doc, int selected) {
+    std::lock_guard lock(doc.editMutex);
+    return AddSetupBus(doc.signalTable.editBuses, selected);
+}
+
+int DeleteBusSetupBus(CLADoc& doc, int selected) {
+    std::lock_guard lock(doc.editMutex);
+    return DeleteSetupBus(doc.signalTable.editBuses, selected);
+}
+
+bool RenameBusSetupBus(CLADoc& doc, int bus, const std::string& name) {
+    std::lock_guard lock(doc.editMutex);
+    BusList& list = doc.signalTable.editBuses;
+    if (bus < 0 || bus >= static_cast<int>(list.size())) return false;
+    list[static_cast<std::size_t>(bus)].SetBusName(name);
+    return true;
+}
+
+void EditBusSetup(CLADoc& doc, const std::function<void(BusList&)>& edit) {
+    std::lock_guard lock(doc.editMutex);
+    edit(doc.signalTable.editBuses);
+}
+
+void CommitBusSetup(CLADoc& doc) {
+    std::lock_guard lock(doc.editMutex);
+    doc.signalTable.CommitBusEdit();
+    doc.SyncRowsWithBuses();
 }

@@ -3,6 +3,9 @@
 // values and the threshold correction that reads them meet without a data race.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "AcquisitionHarness.h"
 #include "acquisition/CalibrationDialogModel.h"
 #include "probelink/ScriptedBackend.h"
@@ -21,6 +24,33 @@ TEST(CalibrationCommit, MeetsAThresholdStepOnTheAcquisitionThread) {
         EXPECT_NEAR(h.session.RawThreshold(0), 1.3f, 1e-5);
         EXPECT_NEAR(h.session.RawThreshold(1), 1.3f, 1e-5);
     }
+    probelink::InstallBackend(nullptr);
+}
+
+// The dialog shows the values while the acquisition thread reads them from the instrument
+// again (a search after a replug): the dialog's copy is taken in one step, whole.
+TEST(CalibrationCommit, TheDialogsCopyMeetsAnEepromReadOnTheAcquisitionThread) {
+    auto script = probelink::testing::InstallScriptedBackend({1});
+    script->eeprom = {{0, 1}, {1, 1700}, {2, 700}, {3, 1600}, {4, 650}};
+    HardwareSession session;
+    ASSERT_EQ(session.SearchInstrument(), 1);
+    session.SetCalibration({1.7f, 0.7f, 1.7f, 0.7f});
+    std::atomic<bool> reading{true};
+    std::thread acquisition([&] {
+        for (int i = 0; i < 200; ++i) session.ReadCalibration();
+        reading = false;
+    });
+    int copies = 0;
+    while (reading || copies == 0) {
+        const HardwareSession::CalibrationValues shown = session.Calibration();
+        // Either the values set here or the instrument's, never a mixture.
+        const bool ideal = shown.calibration[2] == 1.7f && shown.calibration[3] == 0.7f;
+        const bool read = shown.calibration[2] == 1600 * 0.001f && shown.calibration[3] == 650 * 0.001f;
+        EXPECT_TRUE(ideal || read) << shown.calibration[2] << " " << shown.calibration[3];
+        ++copies;
+    }
+    acquisition.join();
+    EXPECT_TRUE(session.Calibrated());
     probelink::InstallBackend(nullptr);
 }
 

@@ -108,7 +108,7 @@ struct WordsCase {
 class CalibrationWords : public Calibration, public ::testing::WithParamInterface<WordsCase> {};
 
 TEST_P(CalibrationWords, OkWritesTheFourRawSettingsInMillivolts) {
-    session.calibration = {1.1f, 2.2f, 1.15f, 2.25f};
+    session.SetCalibration({1.1f, 2.2f, 1.15f, 2.25f});
     CCalibrationDlg dialog(language, session);
     for (int k = 0; k < 4; ++k)
         if (GetParam().typed[k]) dialog.Edit(k)->setText(GetParam().typed[k]);

@@ -19,7 +19,7 @@ TEST(HardwareSessionSettings, DefaultsAfterConstruction) {
     EXPECT_EQ(s.idle, 1);
     EXPECT_EQ(s.levelIndex[0], kLevelUserIndex);
     EXPECT_FLOAT_EQ(s.levelVolts[1], 1.5f);
-    EXPECT_FLOAT_EQ(s.calibration[1], 0.7f);
+    EXPECT_FLOAT_EQ(s.Calibration().calibration[1], 0.7f);
     EXPECT_EQ(s.triggerA.edgeEnable, 1);
     EXPECT_EQ(s.triggerA.edgeSignal, 0);
     EXPECT_EQ(s.capture.TriggerSample(), 1024);
@@ -29,7 +29,7 @@ TEST(HardwareSessionSettings, DefaultsAfterConstruction) {
 
 TEST(HardwareSessionSettings, ResetKeepsCalibration) {
     HardwareSession s;
-    s.calibration = {1.0f, 2.0f, 3.0f, 4.0f};
+    s.SetCalibration({1.0f, 2.0f, 3.0f, 4.0f});
     s.rateIndex = 3;
     s.capture.Edit([](CaptureBuffer& c) { c.words[5] = 7; });
     s.triggerB.edgeSignal = 9;
@@ -37,7 +37,7 @@ TEST(HardwareSessionSettings, ResetKeepsCalibration) {
     EXPECT_EQ(s.rateIndex, 10);
     EXPECT_EQ(s.capture.Snapshot().words[5], 0u);
     EXPECT_EQ(s.triggerB.edgeSignal, 0);
-    EXPECT_FLOAT_EQ(s.calibration[2], 3.0f);
+    EXPECT_FLOAT_EQ(s.Calibration().calibration[2], 3.0f);
 }
 
 struct LevelCase {

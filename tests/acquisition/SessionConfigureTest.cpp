@@ -86,7 +86,7 @@ TEST_F(SessionFixture, TriggerStepMovesTriggerSampleAndForcesUnitB) {
 
 TEST_F(SessionFixture, ThresholdsUseTheCalibration) {
     // Ideal values: 2.5 V sends 0.2, code 119; B at 1.5 V sends 1.2, code 108.
-    session.calibration = {1.7f, 0.7f, 1.7f, 0.7f};
+    session.SetCalibration({1.7f, 0.7f, 1.7f, 0.7f});
     session.SetLevel(0, 0, 0.0f);
     EXPECT_NEAR(session.RawThreshold(0), 0.2f, 1e-5);
     EXPECT_EQ(session.Configure(CMD_SET_LEVELS), 1);
@@ -127,18 +127,18 @@ TEST_F(SessionFixture, MessagesComeFromTheTextSource) {
 TEST_F(SessionFixture, CalibrationIsReadFromTheEeprom) {
     script->eeprom = {{0, 1}, {1, 1700}, {2, 700}, {3, 1600}, {4, 650}};
     EXPECT_EQ(session.ReadCalibration(), 1);
-    EXPECT_EQ(session.calibrated, 1);
-    EXPECT_FLOAT_EQ(session.calibration[2], 1.6f);
+    EXPECT_TRUE(session.Calibrated());
+    EXPECT_FLOAT_EQ(session.Calibration().calibration[2], 1.6f);
     session.SetLevel(0, 0, 0.0f);
     EXPECT_NEAR(session.RawThreshold(0), 0.2f, 1e-5);
 }
 
 TEST_F(SessionFixture, ErasedEepromMeansUncalibrated) {
     script->eeprom.clear();  // every word reads 0xFFFF
-    session.calibrationReference = 3.0f;
+    session.SetCalibrationValues(HardwareSession::CalibrationValues{{1.7f, 0.7f, 1.7f, 0.7f}, 3.0f, {1, 2}});
     EXPECT_EQ(session.ReadCalibration(), 0);
-    EXPECT_EQ(session.calibrated, 0);
-    EXPECT_FLOAT_EQ(session.calibrationReference, 2.7f);
+    EXPECT_FALSE(session.Calibrated());
+    EXPECT_FLOAT_EQ(session.Calibration().reference, 2.7f);
     session.SetLevel(0, 0, 0.0f);
     EXPECT_NEAR(session.RawThreshold(0), 0.8f, 1e-5);
 }
@@ -146,11 +146,11 @@ TEST_F(SessionFixture, ErasedEepromMeansUncalibrated) {
 TEST_F(SessionFixture, FailedEepromReadMeansUncalibrated) {
     script->eepromFails = true;
     EXPECT_EQ(session.ReadCalibration(), 0);
-    EXPECT_FLOAT_EQ(session.calibration[0], 2.0f);
+    EXPECT_FLOAT_EQ(session.Calibration().calibration[0], 2.0f);
 }
 
 TEST_F(SessionFixture, WriteCalibrationTruncatesTheMillivolts) {
-    session.calibration = {1.7f, 0.7f, 1.7f, 0.7f};
+    session.SetCalibration({1.7f, 0.7f, 1.7f, 0.7f});
     EXPECT_EQ(session.WriteCalibration(), 1);
     const std::map<std::uint32_t, std::uint16_t> expected = {
         {0, 1}, {1, 1700}, {2, 699}, {3, 1700}, {4, 699}, {5, 27}, {100, 0}, {101, 0}, {102, 0}};
@@ -160,7 +160,7 @@ TEST_F(SessionFixture, WriteCalibrationTruncatesTheMillivolts) {
 
 TEST(ThresholdCorrection, EqualCalibrationValuesGiveAConstant) {
     HardwareSession s;
-    s.calibration = {1.2f, 1.2f, 1.7f, 0.7f};
+    s.SetCalibration({1.2f, 1.2f, 1.7f, 0.7f});
     for (float v : {0.0f, 1.0f, 3.0f}) {
         s.SetLevel(0, 10, v);
         EXPECT_NEAR(s.ThresholdCorrection(0), 1.0f - (2.7f - 1.2f), 1e-6);
@@ -191,7 +191,7 @@ TEST(SearchInstrument, SeveralInstrumentsAskWhichOne) {
     EXPECT_EQ(s.deviceIndex, 1);
     EXPECT_EQ(s.demo, 0);
     EXPECT_EQ(prompts.Offered(), (std::vector<std::uint32_t>{0x1, 0xAB, 0x7}));
-    EXPECT_EQ(s.calibrated, 1);  // read from the chosen instrument
+    EXPECT_TRUE(s.Calibrated());  // read from the chosen instrument
     EXPECT_TRUE(prompts.Messages().empty());
     probelink::InstallBackend(nullptr);
 }

@@ -36,9 +36,10 @@ CCalibrationDlg::CCalibrationDlg(const shell::LanguageTable& language, HardwareS
     grid->addWidget(new QLabel("B", this), 0, 3, 1, 2, Qt::AlignCenter);
     grid->addWidget(oneVolt_, 1, 0);
     grid->addWidget(twoVolts_, 2, 0);
+    const HardwareSession::CalibrationValues shown = session.Calibration();
     for (int k = 0; k < 4; ++k) {
         // QString::number writes the C locale's form; typing takes "1.7" and "1,7" alike.
-        edits_[k] = new QLineEdit(QString::number(session.calibration[k], 'g', 6), this);
+        edits_[k] = new QLineEdit(QString::number(shown.calibration[k], 'g', 6), this);
         const int row = 1 + kEntryRow[k];
         const int column = 1 + 2 * kEntryColumn[k];
         grid->addWidget(edits_[k], row, column);

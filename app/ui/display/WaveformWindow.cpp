@@ -14,6 +14,7 @@
 #include "display/MarkAccess.h"
 #include "display/PointerStatus.h"
 #include "document/CLADoc.h"
+#include "document/ViewEdits.h"
 #include "ui/display/QPainterCanvas.h"
 
 namespace {
@@ -310,7 +311,7 @@ void WaveformWindow::mouseMoveEvent(QMouseEvent* event) {
     }
     if (rowResizeArmed_) {
         if (++resizeMoves_ % kResizeEveryNthMove == 0) {
-            layout_.ResizeRow(p.x(), p.y());
+            ResizeHitRow(*doc_, layout_, p.x(), p.y());
             rowResized_ = true;
             update();
         }
@@ -333,8 +334,7 @@ void WaveformWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void WaveformWindow::ToggleExpanded(int item) {
-    if (item >= 0 && item < doc_->rows.Count())
-        doc_->rows.SetExpanded(item, doc_->rows.items[item].expanded ? 0 : 1);
+    ToggleItemExpanded(*doc_, item);
 }
 
 void WaveformWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -349,7 +349,7 @@ void WaveformWindow::mouseReleaseEvent(QMouseEvent* event) {
         ToggleExpanded(layout_.HitItem());
         Q_EMIT LayoutRequested();
     } else if ((code == display::kHitRowName || code == display::kHitSubRow) && wasRowDrag) {
-        doc_->rows.Move(dragItem_, layout_.HitItem());
+        MoveItem(*doc_, dragItem_, layout_.HitItem());
     }
     rowDragging_ = false;
     panning_ = false;

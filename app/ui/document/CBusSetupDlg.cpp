@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <mutex>
 
 #include "document/BusSetupRules.h"
 #include "document/CLADoc.h"
+#include "document/ViewEdits.h"
 #include "ui/display/CBusGrid.h"
 #include "ui/document/CRenameEdit.h"
 #include "ui/language/DialogText.h"
@@ -57,7 +57,7 @@ CBusSetupDlg::CBusSetupDlg(CLADoc& doc, int selection, QWidget* parent)
 
     grid_->SetSignalTable(&doc_.signalTable);
     grid_->selectedBus = selection;
-    doc_.signalTable.BeginBusEdit();
+    BeginBusSetup(doc_);
     grid_->installEventFilter(this);
 
     connect(add_, &QPushButton::clicked, this, &CBusSetupDlg::AddBus);
@@ -95,13 +95,13 @@ void CBusSetupDlg::UpdateScrollBar() {
 }
 
 void CBusSetupDlg::AddBus() {
-    grid_->selectedBus = AddSetupBus(doc_.signalTable.editBuses, grid_->selectedBus);
+    grid_->selectedBus = AddBusSetupBus(doc_, grid_->selectedBus);
     UpdateScrollBar();
     grid_->update();
 }
 
 void CBusSetupDlg::DeleteBus() {
-    grid_->selectedBus = DeleteSetupBus(doc_.signalTable.editBuses, grid_->selectedBus);
+    grid_->selectedBus = DeleteBusSetupBus(doc_, grid_->selectedBus);
     UpdateScrollBar();
     grid_->update();
 }
@@ -111,10 +111,7 @@ void CBusSetupDlg::TakeOverRename() {
     renamePending_ = false;
     renameFinished_ = false;
     rename_->hide();
-    BusList& list = doc_.signalTable.editBuses;
-    const int selected = grid_->selectedBus;
-    if (selected >= 0 && selected < static_cast<int>(list.size()))
-        list[selected].SetBusName(rename_->Text().toStdString());
+    RenameBusSetupBus(doc_, grid_->selectedBus, rename_->Text().toStdString());
     grid_->update();
 }
 
@@ -140,7 +137,8 @@ bool CBusSetupDlg::eventFilter(QObject* watched, QEvent* event) {
         if (e->button() == Qt::LeftButton) {
             TakeOverRename();
             const QPoint p = e->position().toPoint();
-            grid_->OnClick(p.x(), p.y());
+            // The working list is read by the export after a capture: changed under the lock.
+            EditBusSetup(doc_, [&](BusList&) { grid_->OnClick(p.x(), p.y()); });
             grid_->update();
         }
         return true;
@@ -176,11 +174,7 @@ void CBusSetupDlg::Confirm() {
         ui::ShowDialogMessage(this, QString::fromStdString(problem));
         return;
     }
-    {
-        std::lock_guard lock(doc_.editMutex);
-        doc_.signalTable.CommitBusEdit();
-        doc_.SyncRowsWithBuses();
-    }
+    CommitBusSetup(doc_);
     accept();
 }
 
