@@ -9,6 +9,7 @@
 #include "CliOptions.h"
 #include "CliValues.h"
 #include "acquisition/HardwareSession.h"
+#include "base/InputFile.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 #include "document/SigrokSession.h"
@@ -93,9 +94,10 @@ bool ReadUpTo(VcdInput& in, std::size_t limit, std::string& bytes, std::string& 
 }
 
 bool LooksLikeZip(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[4] = {};
-    return in.read(head, 4) && std::equal(head, head + 4, kZipMagic);
+    std::string head;
+    std::string error;
+    return shell::ReadRegularFile(path, 3, head, error) && head.size() == 4 &&
+           std::equal(head.begin(), head.end(), kZipMagic);
 }
 
 void PrintWires(const std::vector<ForeignWire>& wires) {

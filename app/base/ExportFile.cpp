@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/NumberText.h"
@@ -20,6 +22,8 @@
 namespace {
 
 constexpr int kTempAttempts = 100;
+constexpr std::size_t kSmallFileBytes = 4096;
+constexpr int kCapSysResource = 24;    // its bit in /proc/self/status's CapEff
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask
 constexpr mode_t kPermissionBits = 0777;
 constexpr int kMaxLinkHops = 40;  // the system's own limit before ELOOP
@@ -34,17 +38,54 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The start of a small system file (under /proc or /sys); empty when it cannot be read.
+std::string ReadSmallFile(const std::string& path) {
+    const int in = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return {};
+    char text[kSmallFileBytes];
+    const ssize_t n = ::read(in, text, sizeof text - 1);
+    ::close(in);
+    return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Whether the process holds CAP_SYS_RESOURCE, which lets it fill any reserve.
+bool HoldsSysResource() {
+    const std::string status = ReadSmallFile("/proc/self/status");
+    const std::size_t at = status.find("CapEff:");
+    if (at == std::string::npos) return false;
+    const std::uint64_t caps = std::strtoull(status.c_str() + at + 7, nullptr, 16);
+    return ((caps >> kCapSysResource) & 1u) != 0;
+}
+
 // Follows symbolic links to the path a save must replace; a link to a file that does not
-// exist yet gives that file's path.
-std::string ResolveLinks(std::string path) {
+// exist yet gives that file's path. False when the links go round (or on past the system's
+// limit).
+bool ResolveLinks(std::string& path) {
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         char link[PATH_MAX];
         const ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
-        if (n < 0) return path;
+        if (n < 0) return true;
         link[n] = '\0';
         path = link[0] == '/' ? std::string(link) : FolderOf(path) + link;
     }
-    return path;
+    return false;
+}
+
+// Whether this process's user may fill the blocks its file system keeps back (ReserveUsable).
+bool MayUseReserve(int fd) {
+    if (::geteuid() != 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return false;
+    char link[64];
+    std::snprintf(link, sizeof link, "/sys/dev/block/%u:%u", major(info.st_dev), minor(info.st_dev));
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0) return false;
+    target[n] = '\0';
+    const char* device = std::strrchr(target, '/');
+    device = device ? device + 1 : target;
+    const std::string options = ReadSmallFile(std::string("/proc/fs/ext4/") + device + "/options");
+    return ReserveUsable(true, HoldsSysResource(), options);
 }
 
 // The first bytes of the file name, not cut inside a UTF-8 character.
@@ -67,6 +108,16 @@ void SyncFolder(const std::string& path) {
 }
 
 }  // namespace
+
+bool ReserveUsable(bool superuser, bool holdsSysResource, const std::string& ext4Options) {
+    if (!superuser || ext4Options.empty()) return false;
+    const std::string lines = "\n" + ext4Options + (ext4Options.back() == '\n' ? "" : "\n");
+    const auto has = [&](const std::string& line) { return lines.find("\n" + line) != std::string::npos; };
+    const bool rootsReserve =
+        (!has("resuid=") || has("resuid=0\n")) && (!has("resgid=") || has("resgid=0\n"));
+    // resv_strict keeps the reserve for its owner alone, whatever capabilities a process holds.
+    return rootsReserve || (holdsSysResource && !has("resv_strict\n"));
+}
 
 std::string ByteCountText(std::uint64_t bytes) {
     static constexpr const char* kUnits[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
@@ -100,10 +151,24 @@ void ExportFile::Discard() {
 }
 
 bool ExportFile::Open(std::string& error) {
-    resolved = ResolveLinks(target);
-    const std::string stem = FolderOf(resolved) + TempStem(resolved);
+    resolved = target;
+    if (!ResolveLinks(resolved)) {
+        error = target + ": " + std::strerror(ELOOP);
+        return false;
+    }
     struct stat old {};
-    const bool replacing = ::stat(resolved.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool exists = ::stat(resolved.c_str(), &old) == 0;
+    // A save replaces a file, never a FIFO, a device, a socket or a folder in its place.
+    if (exists && !S_ISREG(old.st_mode)) {
+        error = (resolved == target ? target : target + " (" + resolved + ")") + " is not a regular file";
+        return false;
+    }
+    if (!exists && errno == ELOOP) {
+        error = target + ": " + std::strerror(ELOOP);
+        return false;
+    }
+    const bool replacing = exists;
+    const std::string stem = FolderOf(resolved) + TempStem(resolved);
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         char suffix[48];
         std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", static_cast<long>(::getpid()),
@@ -143,10 +208,11 @@ bool ExportFile::CheckRoom(std::uint64_t bytes, std::string& error) {
         Discard();
         return false;
     }
+    expectedBytes = bytes;
     struct statvfs fs {};
     if (::fstatvfs(fd, &fs) != 0) return true;  // the writes will tell
-    // The superuser may fill the blocks kept back for it.
-    const std::uint64_t blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+    // The room this user can fill: the blocks kept back count only for a user they are kept for.
+    const std::uint64_t blocks = MayUseReserve(fd) ? fs.f_bfree : fs.f_bavail;
     const std::uint64_t room = blocks * fs.f_frsize;
     if (bytes <= room) return true;
     error = std::string(std::strerror(ENOSPC)) + ": the file needs " + ByteCountText(bytes) + ", " +
@@ -166,6 +232,7 @@ void ExportFile::Write(const char* data, std::size_t size) {
         }
         data += n;
         size -= static_cast<std::size_t>(n);
+        writtenBytes += static_cast<std::uint64_t>(n);
     }
 }
 
@@ -175,14 +242,14 @@ bool ExportFile::Commit(std::string& error) {
         return false;
     }
     if (writeErrno) {
-        error = std::strerror(writeErrno);
+        error = WriteFailure(writeErrno);
         Discard();
         return false;
     }
     // The bytes reach the disk before the name does, so a crash leaves the old file or the
     // whole new one.
     if (::fsync(fd) != 0) {
-        error = std::strerror(errno);
+        error = WriteFailure(errno);
         Discard();
         return false;
     }
@@ -201,9 +268,19 @@ bool ExportFile::Commit(std::string& error) {
     return true;
 }
 
+std::string ExportFile::WriteFailure(int err) const {
+    std::string text = std::strerror(err);
+    if (err != ENOSPC && err != EDQUOT) return text;
+    // The room was there when the save began (or nobody asked): say how far it got.
+    text += ": the disk filled while writing " + std::to_string(writtenBytes);
+    if (expectedBytes) text += " of " + std::to_string(*expectedBytes);
+    return text + " bytes";
+}
+
 bool ExportFile::WriteWhole(const std::string& path, const void* data, std::size_t size, std::string& error) {
     ExportFile file(path);
     if (!file.Open(error)) return false;
+    file.expectedBytes = size;
     file.Write(static_cast<const char*>(data), size);
     return file.Commit(error);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Receives the bytes of an export in order.
@@ -14,6 +15,13 @@ class ExportSink {
     // True once a write has failed: what follows would be thrown away.
     virtual bool Failed() const { return false; }
 };
+
+// Whether a user may fill the blocks an ext2/3/4 file system keeps back, from the file
+// system's options (/proc/fs/ext4/DEVICE/options, one per line): only the superuser, and
+// only when they are root's (no resuid and resgid other than 0) or it holds CAP_SYS_RESOURCE
+// (which resv_strict does not let count). Other file systems (no options) show no such reserve: only
+// the blocks available to every user count there.
+bool ReserveUsable(bool superuser, bool holdsSysResource, const std::string& ext4Options);
 
 // A byte count for a message: "8900000000 bytes (8.9 GB)".
 std::string ByteCountText(std::uint64_t bytes);
@@ -57,6 +65,11 @@ class ExportFile : public ExportSink {
     std::string temp;
     int fd = -1;
     int writeErrno = 0;
+    std::uint64_t writtenBytes = 0;
+    std::optional<std::uint64_t> expectedBytes;  // the size CheckRoom was asked about
+
+    // The description of a failed write; a full disk says how far the save got.
+    std::string WriteFailure(int err) const;
     int cleanupSlot = -1;
     bool committed = false;
 };

@@ -20,7 +20,7 @@ struct Slot {
 
 Slot slots[kSlots];
 
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void OnSignal(int sig) {
     TempFileCleanup::RemoveArmed();
@@ -56,6 +56,9 @@ void TempFileCleanup::RemoveArmed() {
 }
 
 void TempFileCleanup::InstallSignalHandlers() {
+    // A write past the file size limit then fails with EFBIG, which the save reports and
+    // cleans up after, instead of the signal ending the program with the temporary file left.
+    ::signal(SIGXFSZ, SIG_IGN);
     for (int sig : kCleanedSignals) {
         struct sigaction old {};
         // An ignored signal stays ignored, and a handler of the program's own stays.

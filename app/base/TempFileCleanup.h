@@ -14,7 +14,8 @@ class TempFileCleanup {
     static void Release(int slot);
     // Removes every armed file; async-signal-safe.
     static void RemoveArmed();
-    // SIGINT, SIGTERM and SIGHUP, unless ignored or handled already, remove the armed files and then end the
-    // program as the signal would have.
+    // SIGINT, SIGTERM, SIGHUP and SIGQUIT, unless ignored or handled already, remove the
+    // armed files and then end the program as the signal would have (SIGQUIT's core dump
+    // included). SIGXFSZ is ignored, so a write past the file size limit fails with EFBIG.
     static void InstallSignalHandlers();
 };

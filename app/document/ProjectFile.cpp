@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "base/ExportFile.h"
+#include "base/InputFile.h"
 #include "base/PathText.h"
 #include "document/CLADoc.h"
 #include "document/NameField.h"
@@ -384,20 +385,10 @@ bool ReadProject(CLADoc& doc, const std::string& path, std::string* message, Pro
         return false;
     }
     // A pipe or device would block or never end: only regular files are read.
-    std::error_code ec;
-    const auto st = std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
-        const bool folder = std::filesystem::is_directory(st);
-        Report(
-            doc,
-            doc.Text(kTextCouldNotOpen) + " " + (folder ? SystemDescription(EISDIR) : "Not a regular file"),
-            message);
-        return false;
-    }
-    errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::string why;
+    std::FILE* f = shell::OpenRegularStream(path, why);
     if (!f) {
-        Report(doc, WithDescription(doc, kTextCouldNotOpen, errno ? errno : EIO), message);
+        Report(doc, doc.Text(kTextCouldNotOpen) + " " + why, message);
         return false;
     }
     // No valid file is longer than the layout allows, so read at most one byte more.

@@ -2,6 +2,7 @@
 // the samples streamed chunk by chunk; written as one zip built in memory.
 #include "document/SigrokSession.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "base/ExportFile.h"
+#include "base/InputFile.h"
 
 namespace {
 
@@ -75,7 +77,15 @@ void SigrokSession::Close() {
 bool SigrokSession::OpenFile(const std::string& path, std::string& error) {
     Close();
     int code = 0;
-    archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    // Only a regular file: a FIFO or a device named as the session would hold the program.
+    std::string why;
+    const int fd = shell::OpenRegularFile(path, why);
+    if (fd < 0) {
+        error = "This sigrok session file can't be read: " + why;
+        return false;
+    }
+    archive_ = zip_fdopen(fd, 0, &code);  // read-only, and the archive owns fd from here
+    if (!archive_) ::close(fd);
     if (!archive_) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);

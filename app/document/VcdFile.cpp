@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "base/DisplayList.h"
+#include "base/InputFile.h"
 #include "base/SignalTable.h"
 
 namespace {
@@ -198,15 +199,13 @@ VcdFileInput::~VcdFileInput() {
 }
 
 bool VcdFileInput::Open(const std::string& path, std::string& error) {
-    const int fd = path == "-" ? dup(STDIN_FILENO) : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Standard input is read as it comes; a named file only when it is a regular one, so
+    // that a FIFO or a device named as the capture never holds the program.
+    std::string why;
+    const int fd = path == "-" ? dup(STDIN_FILENO) : shell::OpenRegularFile(path, why);
     if (fd < 0) {
-        error = std::string("can't be opened: ") + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        error = "can't be read: not a regular file";
+        const bool notAFile = why == shell::kNotARegularFile || why == std::strerror(EISDIR);
+        error = notAFile ? "can't be read: not a regular file" : "can't be opened: " + why;
         return false;
     }
     file = gzdopen(fd, "rb");

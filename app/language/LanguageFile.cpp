@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 
+#include "base/InputFile.h"
 #include "base/Utf8Text.h"
 
 namespace shell {
@@ -103,15 +104,11 @@ std::vector<LanguageItem> LanguageFile::Parse(std::span<const std::uint8_t> byte
 }
 
 std::vector<LanguageItem> LanguageFile::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::vector<std::uint8_t> bytes;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (bytes.size() > kMaxFileBytes) return {};
-    }
-    return Parse(bytes);
+    // Never waits: a FIFO or a device among the language files is no language.
+    std::string text;
+    std::string error;
+    if (!shell::ReadRegularFile(path, kMaxFileBytes, text, error) || text.size() > kMaxFileBytes) return {};
+    return Parse(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
 std::vector<std::uint8_t> LanguageFile::Encode(std::string_view utf8) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/InputFile.h"
+
 namespace shell {
 
 namespace {
@@ -60,14 +62,10 @@ int CelIni::ParseMenuSwitch(std::string_view text) {
 }
 
 int CelIni::ReadMenuSwitch(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
+    // Never waits: a FIFO or a device named cel.ini is no switch.
     std::string text;
-    text.resize(kMaxBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got > kMaxBytes) return 0;
-    text.resize(got);
+    std::string error;
+    if (!ReadRegularFile(path, kMaxBytes, text, error) || text.size() > kMaxBytes) return 0;
     return ParseMenuSwitch(text);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/ExportFile.h"
+#include "base/InputFile.h"
 
 namespace shell {
 
@@ -34,11 +35,12 @@ std::optional<std::int32_t> LanguageChoiceFile::Parse(std::span<const std::uint8
 }
 
 std::optional<std::int32_t> LanguageChoiceFile::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    // Never waits: a FIFO or a device named lan.set is no choice.
+    std::string text;
+    std::string error;
+    if (!ReadRegularFile(path, kFileBytes, text, error) || text.size() < kFileBytes) return std::nullopt;
     std::uint8_t bytes[kFileBytes];
-    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    if (in.gcount() != static_cast<std::streamsize>(sizeof bytes)) return std::nullopt;
+    std::memcpy(bytes, text.data(), kFileBytes);
     return Parse(bytes);
 }
 

@@ -50,8 +50,16 @@ TEST_P(CliSignal, InterruptedExportLeavesNoTemporaryFile) {
     const std::string out = folder.File("out.csv");
     char* argv[] = {const_cast<char*>(KORVIX_CLI), const_cast<char*>("export"),
                     const_cast<char*>(project.c_str()), const_cast<char*>(out.c_str()), nullptr};
+    // SIGQUIT would leave a core dump of the child: none is written.
+    rlimit savedCore{};
+    getrlimit(RLIMIT_CORE, &savedCore);
+    rlimit noCore = savedCore;
+    noCore.rlim_cur = 0;
+    setrlimit(RLIMIT_CORE, &noCore);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, KORVIX_CLI, nullptr, nullptr, argv, environ), 0);
+    const int spawned = posix_spawn(&pid, KORVIX_CLI, nullptr, nullptr, argv, environ);
+    setrlimit(RLIMIT_CORE, &savedCore);
+    ASSERT_EQ(spawned, 0);
     // Waits for the temporary file to appear and grow.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool writing = false;
@@ -104,6 +112,38 @@ TEST(CliExport, FullStandardOutputEndsTheTable) {
     EXPECT_NE(Contents(errors).find("Couldn't save file: standard output"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CliSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, CliSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT));
+
+// Under a file size limit a save is not killed by SIGXFSZ: the write fails with the limit's
+// message, exit status 1, the old file stays and no temporary file is left.
+TEST(CliFileSizeLimit, ASaveOverTheLimitFailsWithItsMessage) {
+    TempFolder folder;
+    CLADoc doc;
+    doc.NewDocumentDefaults();
+    const std::string project = folder.File("in.kvx");
+    ASSERT_TRUE(WriteProject(doc, project));
+    const std::string out = folder.File("out.kvx");
+    const std::string errors = folder.File("err.txt");
+    { std::ofstream(out) << "old"; }
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The child's own signal state, as a shell started from a terminal gives it.
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{4096, RLIM_INFINITY};
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err < 0 || dup2(err, STDERR_FILENO) < 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+        execl(KORVIX_CLI, KORVIX_CLI, "convert", project.c_str(), out.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_NE(status, 127 << 8) << "the child could not set the limit";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_NE(Contents(errors).find("Couldn't save file: File too large"), std::string::npos)
+        << Contents(errors);
+    EXPECT_EQ(Contents(out), "old");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"err.txt", "in.kvx", "out.kvx"}));
+}
 
 }  // namespace
