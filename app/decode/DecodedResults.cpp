@@ -37,8 +37,17 @@ void DecodedResults::Follow(const CaptureBuffer& capture) {
     for (auto& row : rows_) row.valid = false;
 }
 
+std::string DecodedResults::SigrokRowName(int channel) const {
+    if (channel < 0 || static_cast<std::size_t>(channel) >= sigrok_.size()) return {};
+    return sigrok_[static_cast<std::size_t>(channel)].name;
+}
+
 const AnnotationList& DecodedResults::Row(const CaptureBuffer& capture, const DecoderSet& decoders, int kind,
                                           int channel, double samplePeriod) {
+    if (kind == kDecoderSigrok) {
+        if (channel < 0 || static_cast<std::size_t>(channel) >= sigrok_.size()) return none_;
+        return sigrok_[static_cast<std::size_t>(channel)].items;
+    }
     const int index = RowIndex(kind, channel);
     if (index < 0) return none_;
     Follow(capture);

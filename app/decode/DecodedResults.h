@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/CaptureBuffer.h"
 #include "decode/DecoderAnnotation.h"
@@ -23,6 +25,17 @@ class DecodedResults {
     // reference stays valid until the next call for the same row.
     const AnnotationList& Row(const CaptureBuffer& capture, const DecoderSet& decoders, int kind, int channel,
                               double samplePeriod);
+
+    // The rows of the sigrok stacks (kind kDecoderSigrok, channel = position), decoded
+    // elsewhere off the user-interface thread and handed in whole: names first, when the rows
+    // are set up, then each decoding's items.
+    struct SigrokRow {
+        std::string name;
+        AnnotationList items;  // contiguous from entry 0, idle between boxes
+    };
+    void SetSigrokRows(std::vector<SigrokRow> rows) { sigrok_ = std::move(rows); }
+    const std::vector<SigrokRow>& SigrokRows() const { return sigrok_; }
+    std::string SigrokRowName(int channel) const;
 
     // Rows decoded so far, over all rows.
     std::uint64_t DecodeCount() const { return decodeCount_; }
@@ -48,5 +61,6 @@ class DecodedResults {
     bool followed_ = false;
     std::array<KeptRow, kDecodedRows> rows_{};
     AnnotationList none_;
+    std::vector<SigrokRow> sigrok_;
     std::uint64_t decodeCount_ = 0;
 };

@@ -53,7 +53,8 @@ std::vector<DecodedTableRow> BuildDecodedTable(const CaptureBuffer& capture, con
             if (a.kind != AnnotationKind::Box) continue;
             DecodedTableRow r;
             r.decoder = item.id;
-            r.channel = item.id == kDecoderSPI ? item.channel : 0;
+            r.channel = item.id == kDecoderSPI || item.id == kDecoderSigrok ? item.channel : 0;
+            if (item.id == kDecoderSigrok) r.rowName = results.SigrokRowName(item.channel);
             r.firstSample = EntrySample(capture, a.firstEntry);
             r.endSample = EntrySample(capture, a.endEntry);
             r.text = a.text;
@@ -87,6 +88,8 @@ std::string DecodedDecoderText(const DecodedTableRow& row, const DecoderSet& dec
             return decoders.rs232.name;
         case kDecoderSPI:
             return kSpiName;
+        case kDecoderSigrok:
+            return row.rowName;
         default:
             return {};
     }

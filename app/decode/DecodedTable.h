@@ -22,6 +22,7 @@ struct DecodedTableRow {
     int64_t endSample = 0;  // one past the box's last sample
     std::string text;
     DecodedRole role = DecodedRole::kNone;  // I2C: the byte after a START is the address
+    std::string rowName;                    // a sigrok row's "decoder: row" name
 };
 
 // The boxes of the display list's decoded rows, ordered by first sample (rows in display

@@ -6,7 +6,11 @@
 class SignalTable;
 
 enum DecoderKind : int { kDecoderI2C = 0, kDecoderRS232 = 1, kDecoderSPI = 2 };
-constexpr int kDecoderKinds = 3;
+constexpr int kDecoderKinds = 3;  // the built-in decoders
+
+// The rows of the sigrok decoder stacks: one display item each, its channel the row's
+// position among all the stacks' rows.
+constexpr int kDecoderSigrok = 3;
 
 constexpr int kNoSignal = -1;  // no signal chosen for a decoder input
 

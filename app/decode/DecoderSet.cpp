@@ -7,6 +7,16 @@ void DecoderSet::ResetDefaults() {
     i2c.ResetDefaults();
     rs232.ResetDefaults();
     spi.ResetDefaults();
+    sigrok.clear();
+}
+
+void DecoderSet::SetSigrokRows(int count, DisplayList& list) {
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        const auto& item = list.items[static_cast<std::size_t>(i)];
+        if (item.kind == kItemDecoder && item.id == kDecoderSigrok) list.Remove(i);
+    }
+    for (int c = 0; c < count; ++c)
+        list.Insert(kItemDecoder, kDecoderSigrok, -1, list.defaultRowHeight, c, kDecoderGreen, 0);
 }
 
 void DecoderSet::SetSignalTable(const SignalTable* table) {

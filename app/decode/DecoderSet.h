@@ -4,6 +4,7 @@
 #include "decode/CI2CDecoder.h"
 #include "decode/CRS232Decoder.h"
 #include "decode/CSPIDecoder.h"
+#include "decode/SigrokStack.h"
 
 class DisplayList;
 
@@ -23,7 +24,12 @@ class DecoderSet {
     // channels are enabled shows only after switching SPI off and on again.
     void SetDecoderEnabled(int kind, int on, DisplayList& list);
 
+    // Replaces the sigrok rows of the list by `count` rows (channels 0 … count − 1) at its end.
+    static void SetSigrokRows(int count, DisplayList& list);
+
     CI2CDecoder i2c;
     CRS232Decoder rs232;
     CSPIDecoder spi;
+    // The sigrok decoders switched on, kept beside the project file (not in it).
+    std::vector<SigrokStack> sigrok;
 };

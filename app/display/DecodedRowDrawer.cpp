@@ -5,6 +5,7 @@
 #include "decode/DecodedResults.h"
 #include "decode/DecoderSet.h"
 #include "display/AnnotationDrawing.h"
+#include "display/DecodedRowPlacement.h"
 
 namespace display {
 
@@ -20,6 +21,9 @@ void DecodedRowDrawer::DrawNameCell(Canvas& canvas, const PaintContext& ctx, int
             break;
         case kDecoderSPI:
             if (row.channel >= 0 && row.channel < kSpiChannels) name = decoders_.spi.channelName[row.channel];
+            break;
+        case kDecoderSigrok:
+            name = results_.SigrokRowName(row.channel);
             break;
         default:
             break;
@@ -49,6 +53,10 @@ void DecodedRowDrawer::DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int
             break;
         case kDecoderSPI:
             DrawSPIRow(canvas, band, items, decoders_.spi, row.channel, geometry);
+            break;
+        case kDecoderSigrok:
+            DrawAnnotations(canvas, band, items, PlaceI2CAnnotations(items, geometry), row.colour,
+                            geometry.sampleWidth);
             break;
         default:
             break;

@@ -15,6 +15,7 @@
 #include "base/PathText.h"
 #include "document/CLADoc.h"
 #include "document/NameField.h"
+#include "document/SigrokSideFile.h"
 
 namespace {
 
@@ -357,6 +358,9 @@ bool WriteProject(CLADoc& doc, const std::string& path, std::string* message, Pr
         return false;
     }
     doc.savedPath = path;
+    if (!WriteSigrokSideFile(path, doc.decoders.sigrok, error))
+        Report(doc, doc.Text(kTextCouldNotSave) + " " + Clipped(SigrokSideFilePath(path) + ": " + error),
+               message);
     if (!ch->empty() && doc.prompts) {
         std::string text = "The project was saved with these changes:";
         for (const std::string& line : *ch) text += "\n" + line;
@@ -407,5 +411,7 @@ bool ReadProject(CLADoc& doc, const std::string& path, std::string* message, Pro
         return false;
     }
     doc.savedPath = path;
+    // The text only: the library is opened when the window sets the rows up.
+    doc.decoders.sigrok = ReadSigrokSideFile(path);
     return true;
 }

@@ -284,6 +284,17 @@ constexpr char kBuiltInText[] =
     "30420=period\r\n"
     "30421=frequency\r\n"
     "30422=duty cycle\r\n"
+    // The sigrok decoders
+    "30801=Sigrok decoders (libsigrokdecode)\r\n"
+    "30802=Stack on\r\n"
+    "30804=(none)\r\n"
+    "30805=Channels\r\n"
+    "30806=Options\r\n"
+    "30807=%1 reads the output of another decoder (%2): switch that decoder on first.\r\n"
+    "30808=Choose a signal for %1.\r\n"
+    "30809=Name\r\n"
+    "30810=Long Name\r\n"
+    "30811=Description\r\n"
     "\r\n"
     // The language's own name
     "8888= English\r\n";

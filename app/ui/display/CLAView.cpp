@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -126,6 +127,7 @@ void CLAView::TakeProjectSettings() {
 void CLAView::RebuildFromDocument() {
     StopAndWait();
     window_->SetDocument(&doc_);
+    SetUpSigrokRows();
     window_->Layout().InvalidateRows();
     TakeProjectSettings();
     panel_->SyncControls();
@@ -161,7 +163,10 @@ void CLAView::Start(const std::string& projectPath) {
         doc_.ResetDocument();
     }
     window_->SetDocument(&doc_);
-    if (loaded) TakeProjectSettings();
+    if (loaded) {
+        SetUpSigrokRows();
+        TakeProjectSettings();
+    }
 
     repaintTimer_.start(kRepaintMs);
     dispatchTimer_.start(kDispatchMs);
@@ -276,7 +281,34 @@ void CLAView::SyncHorizontalBar() {
     syncingBars_ = false;
 }
 
+void CLAView::SetUpSigrokRows() {
+    {
+        const std::lock_guard lock(doc_.editMutex);
+        ::SetUpSigrokRows(doc_.decoders.sigrok, doc_.rows, doc_.decoded);
+    }
+    window_->Layout().InvalidateRows();
+    sigrokError_.clear();
+}
+
+void CLAView::FollowSigrokRows() {
+    if (doc_.decoders.sigrok.empty() && !sigrokRows_) return;
+    if (!sigrokRows_) sigrokRows_ = std::make_unique<SigrokRows>();
+    sigrokRows_->Request(doc_.Capture().Snapshot(), doc_.hardware.SamplePeriod(), doc_.decoders.sigrok);
+    auto result = sigrokRows_->Take();
+    if (!result) return;
+    if (result->rows.size() == doc_.decoded.SigrokRows().size())
+        doc_.decoded.SetSigrokRows(std::move(result->rows));
+    if (!result->error.empty() && result->error != sigrokError_) {
+        auto* box = new QMessageBox(QMessageBox::Warning, "Korvix", QString::fromStdString(result->error),
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    sigrokError_ = result->error;
+}
+
 void CLAView::OnRepaintTick() {
+    FollowSigrokRows();
     window_->KeepMarksInCapture();
     // Idle costs nothing: the window is drawn again only when its picture would change, or
     // after the user did something (a dialog may have changed the document).

@@ -15,6 +15,7 @@
 #include "acquisition/PromptRelay.h"
 #include "display/ViewCommands.h"
 #include "document/RecentProjects.h"
+#include "sigrok/SigrokRows.h"
 
 class AutoSetProgress;
 class CLADoc;
@@ -172,8 +173,13 @@ class CLAView : public QWidget, public CommandFlowListener {
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    // The sigrok decoders' rows set up again for the document's stacks (after a load or the
+    // Plug-in Manager); their decoding then runs off this thread.
+    void SetUpSigrokRows();
+
   private:
     void OnRepaintTick();
+    void FollowSigrokRows();
     void OnDispatchTick();
     void SyncHorizontalBar();
     // The name column takes the face colour the view paints around the window.
@@ -193,6 +199,8 @@ class CLAView : public QWidget, public CommandFlowListener {
     AcquisitionRun run_;
     CommandFlow& flow_;
     std::unique_ptr<display::DecodedRowDrawer> decoded_;
+    std::unique_ptr<SigrokRows> sigrokRows_;
+    std::string sigrokError_;  // the decoders' last message shown
     WaveformWindow* window_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;

@@ -1,0 +1,177 @@
+// The generated settings dialog of a sigrok decoder.
+#include "ui/decode/CSigrokSetupDlg.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+#include "base/SignalTable.h"
+#include "language/LanguageTable.h"
+#include "ui/decode/DialogButtons.h"
+#include "ui/language/DialogText.h"
+
+namespace {
+
+constexpr int kTextChannels = 30805;
+constexpr int kTextOptions = 30806;
+constexpr int kTextStackOn = 30802;
+constexpr int kTextNoSignal = 30804;
+constexpr int kTextChannelMissing = 30808;
+constexpr int kRealDecimals = 6;
+constexpr double kRealRange = 1e12;
+
+std::string RealText(double v) {
+    char buf[64];
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
+}
+
+double RealValue(const std::string& text) {
+    double v = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+long long IntegerValue(const std::string& text) {
+    long long v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+QString Label(const std::string& name, const std::string& description) {
+    if (description.empty() || description == name) return QString::fromStdString(name);
+    return QString::fromStdString(name + " (" + description + ")");
+}
+
+}  // namespace
+
+CSigrokSetupDlg::CSigrokSetupDlg(const shell::LanguageTable& language, SigrokDecoderInfo info,
+                                 const SigrokLayer& current, const std::vector<std::string>& stacks,
+                                 QWidget* parent)
+    : QDialog(parent),
+      language_(language),
+      info_(std::move(info)),
+      ok_(new QPushButton(this)),
+      cancel_(new QPushButton(this)) {
+    setWindowTitle(QString::fromStdString(info_.longName + " (" + info_.id + ")"));
+    ok_->setText(ui::ControlText(language, 10045, "Ok"));
+    cancel_->setText(ui::ControlText(language, 10046, "Cancel"));
+    auto* layout = new QVBoxLayout(this);
+    auto* about = new QLabel(QString::fromStdString(info_.description), this);
+    about->setWordWrap(true);
+    layout->addWidget(about);
+
+    if (!stacks.empty()) {
+        auto* form = new QFormLayout;
+        stackOn_ = new QComboBox(this);
+        stackOn_->setObjectName("stackOn");
+        for (const auto& s : stacks) stackOn_->addItem(QString::fromStdString(s));
+        form->addRow(QString::fromStdString(language.TextOrEnglish(kTextStackOn)), stackOn_);
+        layout->addLayout(form);
+    }
+    if (!info_.channels.empty()) {
+        auto* box = new QGroupBox(QString::fromStdString(language.TextOrEnglish(kTextChannels)), this);
+        auto* form = new QFormLayout(box);
+        for (const auto& c : info_.channels) {
+            auto* list = new QComboBox(box);
+            list->setObjectName(QString::fromStdString("channel:" + c.id));
+            list->addItem(QString::fromStdString(language.TextOrEnglish(kTextNoSignal)), QString());
+            for (int position = 0; position < kSignalCount; ++position) {
+                const std::string name = DefaultSignalName(DisplayToSignal(position));
+                list->addItem(QString::fromStdString(name), QString::fromStdString(name));
+            }
+            if (const auto given = SigrokAssignment(current, c.id)) {
+                const int signal = ParseSigrokSignal(*given);
+                if (signal >= 0)
+                    list->setCurrentIndex(list->findData(QString::fromStdString(DefaultSignalName(signal))));
+            }
+            form->addRow(Label(c.name, c.description) + (c.optional ? "" : " *"), list);
+            channelFields_.push_back(list);
+        }
+        layout->addWidget(box);
+    }
+    if (!info_.options.empty()) {
+        auto* box = new QGroupBox(QString::fromStdString(language.TextOrEnglish(kTextOptions)), this);
+        auto* form = new QFormLayout(box);
+        for (const auto& o : info_.options) {
+            const std::string value = SigrokAssignment(current, o.id).value_or(o.defaultValue);
+            QWidget* field = nullptr;
+            if (!o.choices.empty()) {
+                auto* list = new QComboBox(box);
+                for (const auto& c : o.choices) list->addItem(QString::fromStdString(c));
+                const auto at = std::find(o.choices.begin(), o.choices.end(), value);
+                list->setCurrentIndex(at == o.choices.end() ? 0 : static_cast<int>(at - o.choices.begin()));
+                field = list;
+            } else if (o.type == SigrokOptionType::kInteger) {
+                auto* spin = new QSpinBox(box);
+                spin->setRange(INT_MIN, INT_MAX);
+                spin->setValue(
+                    static_cast<int>(std::clamp<long long>(IntegerValue(value), INT_MIN, INT_MAX)));
+                field = spin;
+            } else if (o.type == SigrokOptionType::kReal) {
+                auto* spin = new QDoubleSpinBox(box);
+                spin->setDecimals(kRealDecimals);
+                spin->setRange(-kRealRange, kRealRange);
+                spin->setValue(RealValue(value));
+                field = spin;
+            } else {
+                field = new QLineEdit(QString::fromStdString(value), box);
+            }
+            field->setObjectName(QString::fromStdString("option:" + o.id));
+            form->addRow(QString::fromStdString(o.description.empty() ? o.id : o.description), field);
+            optionFields_.push_back(field);
+        }
+        layout->addWidget(box);
+    }
+    layout->addLayout(ui::OkCancelRow(this, ok_, cancel_));
+    connect(ok_, &QPushButton::clicked, this, &CSigrokSetupDlg::Confirm);
+}
+
+SigrokLayer CSigrokSetupDlg::Layer() const {
+    SigrokLayer layer;
+    layer.decoder = info_.id;
+    for (std::size_t k = 0; k < info_.channels.size(); ++k) {
+        const auto* list = static_cast<QComboBox*>(channelFields_[k]);
+        const QString signal = list->currentData().toString();
+        if (!signal.isEmpty()) layer.assignments.emplace_back(info_.channels[k].id, signal.toStdString());
+    }
+    for (std::size_t k = 0; k < info_.options.size(); ++k) {
+        const SigrokOptionInfo& o = info_.options[k];
+        QWidget* field = optionFields_[k];
+        std::string value;
+        if (auto* list = qobject_cast<QComboBox*>(field))
+            value = list->currentText().toStdString();
+        else if (auto* spin = qobject_cast<QSpinBox*>(field))
+            value = std::to_string(spin->value());
+        else if (auto* real = qobject_cast<QDoubleSpinBox*>(field))
+            value = RealText(real->value());
+        else if (auto* edit = qobject_cast<QLineEdit*>(field))
+            value = edit->text().toStdString();
+        if (value != o.defaultValue) layer.assignments.emplace_back(o.id, value);
+    }
+    return layer;
+}
+
+int CSigrokSetupDlg::StackChoice() const {
+    return stackOn_ ? stackOn_->currentIndex() : -1;
+}
+
+void CSigrokSetupDlg::Confirm() {
+    const SigrokLayer layer = Layer();
+    for (const auto& c : info_.channels)
+        if (!c.optional && !SigrokAssignment(layer, c.id)) {
+            QString text = QString::fromStdString(language_.TextOrEnglish(kTextChannelMissing));
+            ui::ShowDialogMessage(this, text.arg(QString::fromStdString(c.name)));
+            return;
+        }
+    accept();
+}

@@ -1,0 +1,101 @@
+// The settings dialog generated for a sigrok decoder: a field of the declared type per
+// option, a signal list per channel, the stack to put a decoder on, required channels.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "common/DialogTestSupport.h"
+#include "language/LanguageTable.h"
+#include "ui/decode/CSigrokSetupDlg.h"
+
+namespace {
+
+SigrokDecoderInfo TestDecoder() {
+    SigrokDecoderInfo d;
+    d.id = "korvix_raise";
+    d.longName = "Korvix test decoder";
+    d.inputs = {"logic"};
+    d.channels = {{"data", "Data", "Data line", false}, {"aux", "Aux", "Unused line", true}};
+    d.options = {{"count", "Count", SigrokOptionType::kInteger, "3", {}},
+                 {"ratio", "Ratio", SigrokOptionType::kReal, "0.5", {}},
+                 {"word", "Word", SigrokOptionType::kText, "hello", {}},
+                 {"speed", "Speed", SigrokOptionType::kText, "fast", {"fast", "slow"}}};
+    return d;
+}
+
+struct SigrokSetup : ::testing::Test {
+    DialogMessages messages;
+    shell::LanguageTable language;
+};
+
+template <class W>
+W* Field(QDialog& d, const char* name) {
+    return d.findChild<W*>(name);
+}
+
+void Retype(QWidget* w, const QString& text) {
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, text);
+}
+
+TEST_F(SigrokSetup, EachOptionTypeGetsItsFieldAndTheChosenValuesComeBack) {
+    CSigrokSetupDlg dialog(language, TestDecoder(), {"korvix_raise", {{"count", "7"}}}, {});
+    auto* data = Field<QComboBox>(dialog, "channel:data");
+    auto* count = Field<QSpinBox>(dialog, "option:count");
+    auto* ratio = Field<QDoubleSpinBox>(dialog, "option:ratio");
+    auto* word = Field<QLineEdit>(dialog, "option:word");
+    auto* speed = Field<QComboBox>(dialog, "option:speed");
+    ASSERT_TRUE(data && count && ratio && word && speed);
+    ASSERT_TRUE(Field<QComboBox>(dialog, "channel:aux"));
+    EXPECT_EQ(Field<QComboBox>(dialog, "stackOn"), nullptr);  // it reads signals
+    EXPECT_EQ(count->value(), 7);                             // the layer's value, not the default
+    EXPECT_DOUBLE_EQ(ratio->value(), 0.5);
+    EXPECT_EQ(word->text(), "hello");
+    EXPECT_EQ(speed->count(), 2);
+    EXPECT_EQ(data->currentIndex(), 0);  // no signal yet
+
+    data->setCurrentIndex(data->findText("B0"));
+    Retype(count, "115200");
+    ratio->setValue(2.25);
+    Retype(word, "hi there");
+    speed->setCurrentIndex(1);
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    const SigrokLayer expected{
+        "korvix_raise",
+        {{"data", "B0"}, {"count", "115200"}, {"ratio", "2.25"}, {"word", "hi there"}, {"speed", "slow"}}};
+    EXPECT_EQ(dialog.Layer(), expected);
+}
+
+TEST_F(SigrokSetup, DefaultsAreLeftOutAndARequiredChannelIsAskedFor) {
+    CSigrokSetupDlg dialog(language, TestDecoder(), {"korvix_raise", {}}, {});
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], "Choose a signal for Data.");
+    EXPECT_EQ(dialog.Layer(), (SigrokLayer{"korvix_raise", {}}));
+}
+
+TEST_F(SigrokSetup, ADecoderOverAnotherChoosesItsStack) {
+    SigrokDecoderInfo eeprom;
+    eeprom.id = "eeprom24xx";
+    eeprom.inputs = {"i2c"};
+    eeprom.options = {{"chip", "Chip", SigrokOptionType::kText, "generic", {"generic", "microchip_24xx02"}}};
+    CSigrokSetupDlg dialog(language, eeprom, {"eeprom24xx", {}}, {"uart", "i2c"});
+    auto* stack = Field<QComboBox>(dialog, "stackOn");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->count(), 2);
+    stack->setCurrentIndex(1);
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.StackChoice(), 1);
+}
+
+}  // namespace
