@@ -33,6 +33,8 @@ constexpr int kExitNoInstrument = 4;  // no instrument found (and no --demo)
 constexpr int kMaxCount = 1000000;
 constexpr double kMaxTimeoutSeconds = 1e6;
 constexpr auto kTick = std::chrono::milliseconds(10);  // the dispatch tick of this tool
+// What the acquisition gets to end its command when the program leaves.
+constexpr auto kExitGrace = std::chrono::milliseconds(500);
 
 const char kHelp[] =
     "usage: korvix-cli capture [OPTIONS]\n"
@@ -57,7 +59,9 @@ const char kHelp[] =
     "                        (ACLK, BCLK, A0-A15, B0-B15) or its index 0-33\n"
     "  --autoset             run AutoSet first; the captures use the rate and levels it chose\n"
     "  --timeout SECONDS     give up waiting after this long (exit status 2, or 3 when the\n"
-    "                        instrument was lost and is not back)\n"
+    "                        instrument was lost and is not back or stopped answering);\n"
+    "                        the program ends within a second of it, whatever the\n"
+    "                        instrument does\n"
     "  --output FILE         .kvx writes the project, .csv or .txt the sample table; with\n"
     "                        --count above 1 the files are numbered FILE-1.ext, FILE-2.ext, ...\n"
     "\n"
@@ -66,7 +70,8 @@ const char kHelp[] =
     "  1  a capture file could not be written (its message, then how many were written);\n"
     "     the run ends there\n"
     "  3  the instrument refused a setting (its message; the captures written before it\n"
-    "     stay), or it was lost and not found again within --timeout\n"
+    "     stay), or it was lost and not found again, or left a command unanswered,\n"
+    "     within --timeout\n"
     "  2  wrong arguments, or --timeout passed before --count captures\n"
     "  4  no instrument found (also when the device library libProbeLink.so.1 is\n"
     "     missing, with that message)\n"
@@ -291,6 +296,36 @@ void PrintCapture(int n, const HardwareSession& hw) {
     std::fflush(stdout);
 }
 
+// The closing line on standard error and the exit status of a capture run.
+int ReportOutcome(int count, int total, bool fileFailed, bool refused, bool timedOut, bool lost, bool ended) {
+    if (fileFailed) {
+        std::fprintf(stderr,
+                     "korvix-cli capture: a capture file was not written; %d of %d captures written\n", total,
+                     count);
+        return kExitFile;
+    }
+    if (refused) {
+        std::fprintf(stderr,
+                     "korvix-cli capture: the instrument refused a setting; %d of %d captures written\n",
+                     total, count);
+        return kExitInstrument;
+    }
+    if (timedOut && lost) {
+        std::fprintf(stderr,
+                     "korvix-cli capture: the instrument was lost and is not back; %d of %d captures\n",
+                     total, count);
+        return kExitInstrument;
+    }
+    if (timedOut && !ended) {
+        std::fprintf(stderr, "korvix-cli capture: the instrument stopped answering; %d of %d captures\n",
+                     total, count);
+        return kExitInstrument;
+    }
+    if (timedOut)
+        std::fprintf(stderr, "korvix-cli capture: timed out with %d of %d captures\n", total, count);
+    return timedOut ? kExitTimeout : kExitOk;
+}
+
 int RunCapture(const std::vector<std::string>& args) {
     Options o;
     {
@@ -337,7 +372,13 @@ int RunCapture(const std::vector<std::string>& args) {
     std::atomic<bool> fileFailed{false};
     std::atomic<bool> keeping{false};
     std::atomic<bool> demoRun{false};  // no instrument, and --demo asked for demo captures
+    // Held while a capture is written or printed: the program never leaves in the middle of
+    // one, and writes none once it is leaving.
+    std::mutex writing;
+    bool leaving = false;
     run.SetCaptureHook([&] {
+        std::lock_guard lock(writing);
+        if (leaving) return;
         if (!keeping || fileFailed) return;  // AutoSet's tries are not kept
         // A demo capture while an instrument is attached follows a refused setting.
         if (hw.demo && !demoRun) return;
@@ -351,6 +392,8 @@ int RunCapture(const std::vector<std::string>& args) {
         }
         ++written;
     });
+    // The timeout counts from here: the search is part of what it bounds.
+    const auto start = std::chrono::steady_clock::now();
     run.Start();
     if (!run.StartUp()) {
         if (!o.demo) {
@@ -380,7 +423,6 @@ int RunCapture(const std::vector<std::string>& args) {
     };
     startRun();
 
-    const auto start = std::chrono::steady_clock::now();
     bool timedOut = false;
     bool refused = false;
     bool runPosted = false;
@@ -429,30 +471,24 @@ int RunCapture(const std::vector<std::string>& args) {
         }
         std::this_thread::sleep_for(kTick);
     }
-    run.Shutdown();
-
-    const int total = written;
-    if (fileFailed) {
-        std::fprintf(stderr,
-                     "korvix-cli capture: a capture file was not written; %d of %d captures written\n", total,
-                     o.count);
-        return kExitFile;
+    // The acquisition may be waiting for a reply the instrument never sends (a read waits
+    // out its 10 s timeout): it gets a short grace, then the program leaves without it, so
+    // that --timeout holds whatever the instrument does.
+    const bool ended = run.ShutdownWithin(kExitGrace);
+    {
+        std::lock_guard lock(writing);
+        leaving = true;
     }
-    if (refused) {
-        std::fprintf(stderr,
-                     "korvix-cli capture: the instrument refused a setting; %d of %d captures written\n",
-                     total, o.count);
-        return kExitInstrument;
+    // A refusal or a loss that came during the grace is the cause, not the timeout.
+    if (prompts.shown > messagesAtStart) refused = true;
+    lost = lost || (hw.status == STATUS_SEARCHING && hw.capture.hasData == 0);
+    const int status = ReportOutcome(o.count, written, fileFailed, refused, timedOut, lost, ended);
+    if (!ended) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
     }
-    if (timedOut && lost) {
-        std::fprintf(stderr,
-                     "korvix-cli capture: the instrument was lost and is not back; %d of %d captures\n",
-                     total, o.count);
-        return kExitInstrument;
-    }
-    if (timedOut)
-        std::fprintf(stderr, "korvix-cli capture: timed out with %d of %d captures\n", total, o.count);
-    return timedOut ? kExitTimeout : kExitOk;
+    return status;
 }
 
 }  // namespace

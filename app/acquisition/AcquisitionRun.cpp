@@ -67,3 +67,10 @@ void AcquisitionRun::Shutdown() {
     session_.SetPrompts(nullptr);
     session_.SetDocumentHook(nullptr);
 }
+
+bool AcquisitionRun::ShutdownWithin(std::chrono::milliseconds limit) {
+    session_.RequestExit();
+    if (!StopAndWait(limit)) return false;
+    Shutdown();
+    return true;
+}

@@ -61,6 +61,12 @@ class AcquisitionRun {
     // Program exit: ends every wait of the acquisition and the thread; the session keeps no
     // prompts and no hook of this owner.
     void Shutdown();
+    // Program exit with a bound: ends every wait and gives the command that executes
+    // `limit` to end, then ends the thread as Shutdown does. False when the command is still
+    // in an instrument call that the instrument does not answer (a read waits out its own
+    // timeout): the thread is left to it, and the owner must then leave the process without
+    // destroying this run.
+    bool ShutdownWithin(std::chrono::milliseconds limit);
 
   private:
     HardwareSession& session_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +133,37 @@ TEST_F(CaptureCommand, TimeoutAndWrongArgumentsExitWithStatusTwo) {
     EXPECT_EQ(Run("--output capture.bmp"), 2);
     EXPECT_EQ(Run("--emulate=counter,instant --mode force --level-a nan"), 2);
     EXPECT_EQ(Run("--emulate=counter,instant --mode force --timeout nan"), 2);
+}
+
+// --timeout holds under the emulator's real clock whatever the instrument does: a reply
+// that never comes (the read would wait 10 s) and a trigger that never comes both end the
+// run within the timeout and a second, each with its own status.
+TEST_F(CaptureCommand, TimeoutIsKeptWithARealClock) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"--emulate=counter,dropack=2 --mode force --timeout 1", 3, "stopped answering"},
+        {"--emulate=counter --mode normal --trigger rising:B15 --timeout 1", 2, "timed out"},
+    };
+    for (const Case& c : cases) {
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(Run(c.args), c.status) << c.args;
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2)) << c.args;
+        EXPECT_NE(Read("err").find(c.said), std::string::npos) << c.args << ": " << Read("err");
+    }
+}
+
+// A status reply cut short while Single waits for a trigger that never comes is no cue to
+// read the memory: nothing is written, and the run times out.
+TEST_F(CaptureCommand, AShortStatusDuringTheTriggerWaitWritesNothing) {
+    const fs::path out = folder / "y.csv";
+    EXPECT_EQ(Run("--emulate=counter,instant,cutstatus=8 --trigger rising:B15 --mode single --timeout 0.5 "
+                  "--output " +
+                  out.string()),
+              2);
+    EXPECT_FALSE(fs::exists(out));
 }
 
 // The exit status says what happened; each failure also says it in words.
