@@ -22,13 +22,14 @@ SigrokLibrary& Library() {
     return SigrokLibrary::Instance();
 }
 
-#define REQUIRE_LIBRARY()                                                     \
-    if (!Library().Available()) GTEST_SKIP() << Library().Reason();           \
+#define REQUIRE_LIBRARY()                                           \
+    if (!Library().Available()) GTEST_SKIP() << Library().Reason(); \
     static_assert(true)
 
 CaptureBuffer RiseAt(int sample) {
     CaptureBuffer c;
-    for (int i = sample; i < kCaptureWords; ++i) c.words[static_cast<std::size_t>(i)] = std::uint64_t{1} << kData;
+    for (int i = sample; i < kCaptureWords; ++i)
+        c.words[static_cast<std::size_t>(i)] = std::uint64_t{1} << kData;
     c.hasData = 1;
     return c;
 }
@@ -54,7 +55,8 @@ TEST(SigrokLibrary, TestDecoderDeclaresEachOptionType) {
 
 TEST(SigrokLibrary, DecoderErrorIsReportedWithWhatCameBefore) {
     REQUIRE_LIBRARY();
-    SigrokStack stack{{{"korvix_raise", {{"data", "B0"}, {"count", "7"}, {"word", "hi"}, {"speed", "slow"}}}}};
+    SigrokStack stack{
+        {{"korvix_raise", {{"data", "B0"}, {"count", "7"}, {"word", "hi"}, {"speed", "slow"}}}}};
     const SigrokDecodeResult r = Library().Decode(RiseAt(100), 1e-6, stack);
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0].rowId, "notes");
@@ -95,11 +97,15 @@ const Refusal kRefusals[] = {
     {"UnknownDecoder", {{{"no_such_decoder", {}}}}, "There is no sigrok decoder 'no_such_decoder'"},
     {"MissingChannel", {{{"korvix_raise", {}}}}, "needs a signal for its channel data"},
     {"BadSignal", {{{"korvix_raise", {{"data", "C7"}}}}}, "not 'C7'"},
-    {"UnknownKey", {{{"korvix_raise", {{"data", "B0"}, {"colour", "red"}}}}}, "no channel or option 'colour'"},
+    {"UnknownKey",
+     {{{"korvix_raise", {{"data", "B0"}, {"colour", "red"}}}}},
+     "no channel or option 'colour'"},
     {"IntegerNotANumber", {{{"korvix_raise", {{"data", "B0"}, {"count", "many"}}}}}, "takes a whole number"},
     {"RealNotANumber", {{{"korvix_raise", {{"data", "B0"}, {"ratio", "half"}}}}}, "takes a number"},
     {"ValueNotAChoice", {{{"korvix_raise", {{"data", "B0"}, {"speed", "warp"}}}}}, "takes one of fast, slow"},
-    {"StackOnANonMatchingInput", {{{"korvix_raise", {{"data", "B0"}}}, {"eeprom24xx", {}}}}, "cannot take the output"},
+    {"StackOnANonMatchingInput",
+     {{{"korvix_raise", {{"data", "B0"}}}, {"eeprom24xx", {}}}},
+     "cannot take the output"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sigrok, Refused, ::testing::ValuesIn(kRefusals),
