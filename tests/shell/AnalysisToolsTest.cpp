@@ -485,6 +485,22 @@ TEST_F(ToolsFixture, GermanGivesTheAutoSetButtonAndTheAutoModeTextsOfTheirOwn) {
     const ControlPanel* panel = frame->View()->Panel();
     EXPECT_NE(panel->AutoSetButton()->text(), panel->TriggerModeList()->itemText(0));
     EXPECT_EQ(language.GetText(shell::kTextSavedStatus), "Gespeichert: %1");
+
+    // The waveform window's context menu speaks German too.
+    doc.language = &language;
+    frame->resize(1280, 800);
+    frame->show();
+    QApplication::processEvents();
+    frame->View()->RecalcLayout();
+    WaveformWindow* window = frame->View()->Waveform();
+    window->Render();
+    const display::Rect ruler = window->Layout().RulerRect();
+    const QPoint at((ruler.left + ruler.right) / 2 + 150, 300);  // away from the marks
+    const auto menu = frame->View()->CreateContextMenu(window->mapToGlobal(at), false);
+    ASSERT_TRUE(menu);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().first()->text(), "Raster anzeigen");
+    doc.language = nullptr;
 }
 
 }  // namespace

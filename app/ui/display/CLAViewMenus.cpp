@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "acquisition/AcquisitionCodes.h"
+#include "display/ContextMenuTexts.h"
 #include "display/MarkAccess.h"
 #include "document/CLADoc.h"
 #include "document/ViewEdits.h"
@@ -20,6 +21,11 @@ QColor ToQColor(std::uint32_t c) {
 }
 std::uint32_t FromQColor(const QColor& c) {
     return display::Rgb(c.red(), c.green(), c.blue());
+}
+
+// A context menu's text in the chosen language, its English where the language has none.
+QString Tr(const CLADoc& doc, int id) {
+    return QString::fromStdString(doc.AdditionText(id));
 }
 
 QAction* AddCheck(QMenu& menu, const QString& text, bool checked) {
@@ -162,26 +168,26 @@ void CLAView::FillRowMenu(QMenu& menu) {
         if (changed) window_->update();
     };
 
-    QMenu* format = menu.addMenu("Display Format");
+    QMenu* format = menu.addMenu(Tr(doc_, display::kTextMenuDisplayFormat));
     const char* formats[] = {"Binary", "Decimal", "Hex"};
     for (int f = 0; f < kFormatCount; ++f)
         connect(AddCheck(*format, formats[f], checks.format == f), &QAction::triggered, this,
                 [this, target, f, after] { after(SetTargetBusFormat(doc_, target, f)); });
 
-    QMenu* order = menu.addMenu("Display Order");
+    QMenu* order = menu.addMenu(Tr(doc_, display::kTextMenuDisplayOrder));
     connect(AddCheck(*order, "MSB on Top, LSB on Bottom", checks.order == kMsbOnTop), &QAction::triggered,
             this, [this, target, after] { after(SetTargetBusOrder(doc_, target, kMsbOnTop)); });
     connect(AddCheck(*order, "LSB on Top, MSB on Bottom", checks.order == kLsbOnTop), &QAction::triggered,
             this, [this, target, after] { after(SetTargetBusOrder(doc_, target, kLsbOnTop)); });
 
-    QMenu* style = menu.addMenu("Display Style");
+    QMenu* style = menu.addMenu(Tr(doc_, display::kTextMenuDisplayStyle));
     connect(AddCheck(*style, "Analog", checks.style == kStyleAnalog), &QAction::triggered, this,
             [this, target, after] { after(SetTargetBusStyle(doc_, target, kStyleAnalog)); });
     connect(AddCheck(*style, "Digital", checks.style == kStyleDigital), &QAction::triggered, this,
             [this, target, after] { after(SetTargetBusStyle(doc_, target, kStyleDigital)); });
 
-    menu.addAction("Color", this, [this] { ChooseRowColour(); });
-    QAction* property = menu.addAction("Show Property", this, [this, target] {
+    menu.addAction(Tr(doc_, display::kTextMenuColor), this, [this] { ChooseRowColour(); });
+    QAction* property = menu.addAction(Tr(doc_, display::kTextMenuShowProperty), this, [this, target] {
         const int bus = doc_.signalTable.FindBusIndex(target.busId);
         if (bus >= 0 && dialogs.busSetup && dialogs.busSetup(bus)) AfterBusSetup();
     });
@@ -199,11 +205,13 @@ void CLAView::ChooseRowColour() {
 
 void CLAView::AddShowEntries(QMenu& menu) {
     const display::ShowChecks checks = display::ShowChecksFor(doc_.display, MeasurementBarShown());
-    connect(AddCheck(menu, "Show Grid", checks.grid), &QAction::triggered, this, &CLAView::ToggleShowGrid);
-    connect(AddCheck(menu, "Show Trigger", checks.trigger), &QAction::triggered, this,
-            &CLAView::ToggleShowTrigger);
-    connect(AddCheck(menu, "Show Mark", checks.mark), &QAction::triggered, this, &CLAView::ToggleShowMark);
-    QAction* measurement = AddCheck(menu, "Show Measurement", checks.measurement);
+    connect(AddCheck(menu, Tr(doc_, display::kTextMenuShowGrid), checks.grid), &QAction::triggered, this,
+            &CLAView::ToggleShowGrid);
+    connect(AddCheck(menu, Tr(doc_, display::kTextMenuShowTrigger), checks.trigger), &QAction::triggered,
+            this, &CLAView::ToggleShowTrigger);
+    connect(AddCheck(menu, Tr(doc_, display::kTextMenuShowMark), checks.mark), &QAction::triggered, this,
+            &CLAView::ToggleShowMark);
+    QAction* measurement = AddCheck(menu, Tr(doc_, display::kTextMenuShowMeasurement), checks.measurement);
     measurement->setEnabled(static_cast<bool>(dialogs.toggleMeasurementBar));
     connect(measurement, &QAction::triggered, this, &CLAView::ToggleShowMeasurement);
 }
@@ -211,13 +219,13 @@ void CLAView::AddShowEntries(QMenu& menu) {
 void CLAView::FillWaveMenu(QMenu& menu) {
     AddShowEntries(menu);
     menu.addSeparator();
-    QAction* newMark = menu.addAction("New Mark...", this, [this] {
+    QAction* newMark = menu.addAction(Tr(doc_, display::kTextMenuNewMark), this, [this] {
         if (!dialogs.newMark) return;
         dialogs.newMark();
         BuildMarkMenu();
     });
     newMark->setEnabled(static_cast<bool>(dialogs.newMark));
-    QAction* newMeasurement = menu.addAction("New Measurement...", this, [this] {
+    QAction* newMeasurement = menu.addAction(Tr(doc_, display::kTextMenuNewMeasurement), this, [this] {
         if (dialogs.newMeasurement) dialogs.newMeasurement();
     });
     newMeasurement->setEnabled(static_cast<bool>(dialogs.newMeasurement));
@@ -229,7 +237,7 @@ void CLAView::FillWaveMenu(QMenu& menu) {
         const std::int32_t id = doc_.marks.marks[static_cast<std::size_t>(k)].id;
         const QString name = QString::fromStdString(display::MarkName(doc_.marks, k));
         const int command = display::kSetMarkCommand + k;
-        menu.addAction(QString("Set %1").arg(name), this,
+        menu.addAction(Tr(doc_, display::kTextMenuSetMark).arg(name), this,
                        [this, command, id] { OnMarkCommand(command, id); });
     }
     menu.addSeparator();
@@ -237,19 +245,19 @@ void CLAView::FillWaveMenu(QMenu& menu) {
         const std::int32_t id = doc_.marks.marks[static_cast<std::size_t>(k)].id;
         const QString name = QString::fromStdString(display::MarkName(doc_.marks, k));
         const int command = display::kScrollToMarkCommand + k;
-        menu.addAction(QString("Scroll to %1").arg(name), this,
+        menu.addAction(Tr(doc_, display::kTextMenuScrollToMark).arg(name), this,
                        [this, command, id] { OnMarkCommand(command, id); });
     }
 }
 
 void CLAView::FillMarkMenu(QMenu& menu) {
     const std::int32_t id = context_.markId;
-    menu.addAction("Delete", this, [this, id] {
+    menu.addAction(Tr(doc_, display::kTextMenuDelete), this, [this, id] {
         if (!DeleteMarkById(doc_, id)) return;
         BuildMarkMenu();
         window_->update();
     });
-    QAction* property = menu.addAction("Property", this, [this, id] {
+    QAction* property = menu.addAction(Tr(doc_, display::kTextMenuProperty), this, [this, id] {
         const int mark = doc_.marks.FindMark(id);
         if (mark >= 0 && dialogs.markProperty) dialogs.markProperty(mark);
         BuildMarkMenu();

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "acquisition/AcquisitionCodes.h"
+#include "display/ContextMenuTexts.h"
 #include "document/CLADoc.h"
 #include "shell/MainMenu.h"
 #include "ui/acquisition/CCalibrationDlg.h"
@@ -96,9 +97,14 @@ void AttachMeasurementMenu(QListWidget& list, CLADoc& doc) {
         const int line = index.isValid() ? index.row() : -1;
         if (line >= 0) l->setCurrentRow(line);
         QMenu menu(l);
-        QAction* add = menu.addAction("New...");
-        QAction* remove = line >= 0 ? menu.addAction("Delete") : nullptr;
-        QAction* show = line >= 0 ? menu.addAction("Show Property...") : nullptr;
+        QAction* add = menu.addAction(QString::fromStdString(d->AdditionText(display::kTextMenuNew)));
+        QAction* remove =
+            line >= 0 ? menu.addAction(QString::fromStdString(d->AdditionText(display::kTextMenuDelete)))
+                      : nullptr;
+        QAction* show =
+            line >= 0
+                ? menu.addAction(QString::fromStdString(d->AdditionText(display::kTextMenuShowPropertyDots)))
+                : nullptr;
         QAction* chosen = menu.exec(l->viewport()->mapToGlobal(at));
         if (!chosen) return;
         if (chosen == add) RunNewMeasurementDialog(l, *d);
