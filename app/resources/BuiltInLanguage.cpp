@@ -261,6 +261,7 @@ constexpr char kBuiltInText[] =
     "30307=No web browser could be started\r\n"
     "30501=Saved %1\r\n"
     "30502=Exported %1\r\n"
+    "30503=AutoSet needs an instrument: the demo captures have no rate or level to set\r\n"
     "30601=Show Grid\r\n"
     "30602=Show Trigger\r\n"
     "30603=Show Mark\r\n"

@@ -52,5 +52,6 @@ constexpr int kTextGuideNoBrowser = 30307;
 // The status bar's confirmations and the marks' time difference.
 constexpr int kTextSavedStatus = 30501;     // "Saved %1"
 constexpr int kTextExportedStatus = 30502;  // "Exported %1"
+constexpr int kTextAutoSetInDemo = 30503;   // AutoSet pressed without an instrument
 
 }  // namespace shell

@@ -480,6 +480,14 @@ TEST_F(ToolsFixture, TheStatusBarGivesM1ToM2AndConfirmsEachSaveAndExport) {
     EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), "Exported " + folder.File("table.csv"));
 }
 
+TEST_F(ToolsFixture, AutoSetInDemoModeSaysWhyItDoesNothing) {
+    frame->View()->Flow().demo = 1;
+    QTest::mouseClick(frame->View()->Panel()->AutoSetButton(), Qt::LeftButton);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+              doc.AdditionText(shell::kTextAutoSetInDemo));
+    EXPECT_TRUE(frame->View()->Flow().QueuedCommands().empty());
+}
+
 TEST_F(ToolsFixture, GermanGivesTheAutoSetButtonAndTheAutoModeTextsOfTheirOwn) {
     ASSERT_TRUE(ChooseGerman());
     const ControlPanel* panel = frame->View()->Panel();

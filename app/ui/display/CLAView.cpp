@@ -363,6 +363,7 @@ void CLAView::ScrollToLastSample() {
 }
 
 void CLAView::AutoSet() {
+    if (flow_.demo.load()) Q_EMIT panel_->AutoSetRefusedInDemo();
     flow_.AutoSet();
 }
 

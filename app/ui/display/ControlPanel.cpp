@@ -163,7 +163,10 @@ void ControlPanel::Connect() {
         flow_.Start();
         UpdateStartCaption();
     });
-    connect(autoSet_, &QPushButton::clicked, this, [this] { flow_.AutoSet(); });
+    connect(autoSet_, &QPushButton::clicked, this, [this] {
+        if (flow_.demo.load()) Q_EMIT AutoSetRefusedInDemo();  // demo captures have nothing to set
+        flow_.AutoSet();
+    });
     connect(rateKnob_, &Knob::Pressed, this, [this](double a) { OnRateKnob(a, false); });
     connect(rateKnob_, &Knob::Moved, this, [this](double a) { OnRateKnob(a, false); });
     connect(rateKnob_, &Knob::Released, this, [this](double a) { OnRateKnob(a, true); });

@@ -62,6 +62,10 @@ class ControlPanel : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+  Q_SIGNALS:
+    // AutoSet was pressed without an instrument: demo mode has nothing to set.
+    void AutoSetRefusedInDemo();
+
   private:
     void Build();
     void Connect();

@@ -28,6 +28,7 @@
 #include "language/LanguageTable.h"
 #include "shell/ExtraTexts.h"
 #include "ui/display/CLAView.h"
+#include "ui/display/ControlPanel.h"
 #include "ui/display/DecodedDataPanel.h"
 #include "ui/display/WaveformWindow.h"
 #include "ui/language/DialogText.h"
@@ -119,6 +120,10 @@ AnalysisTools::AnalysisTools(FrameHost& host, CLADoc& doc, shell::LanguageTable&
     if (CLAView* view = host.View()) {
         WaveformWindow* window = view->Waveform();
         connect(window, &WaveformWindow::PointerReadout, pointerPane_, &QLabel::setText);
+        connect(view->Panel(), &ControlPanel::AutoSetRefusedInDemo, this, [this] {
+            constexpr int kShownMilliseconds = 5000;
+            frame_.Window().statusBar()->showMessage(Text(shell::kTextAutoSetInDemo), kShownMilliseconds);
+        });
         connect(view, &CLAView::FileWritten, this, [this](const QString& path, bool project) {
             constexpr int kShownMilliseconds = 5000;
             const int id = project ? shell::kTextSavedStatus : shell::kTextExportedStatus;
