@@ -86,6 +86,29 @@ INSTANTIATE_TEST_SUITE_P(Modes, MarkEdit,
                                            EditCase{"SampleClamped", kMarkAtSample, "5000", 2047}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A checked mode whose field holds no number ("" or a lone "-") keeps the dialog open with a
+// message; the mark does not move to 0.
+TEST_F(Marks, AFieldWithoutANumberIsRefusedAndTheMarkStays) {
+    for (const int mode : {kMarkAtTime, kMarkAtSample}) {
+        for (const char* typed : {"", "-"}) {
+            MarkDialogValues v;
+            v.position = 1004;
+            v.trigger = 1000;
+            v.samplePeriod = 10e-9;
+            v.name = "M1";
+            CMarkDlg d(doc.Language(), v);
+            d.Mode(mode)->setChecked(true);
+            (mode == kMarkAtTime ? d.TimeEdit() : d.SampleEdit())->setText(typed);
+            d.show();
+            messages.texts.clear();
+            QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+            EXPECT_TRUE(d.isVisible()) << mode << " '" << typed << "'";
+            EXPECT_EQ(messages.texts, QStringList{"Please enter a number."}) << mode << " '" << typed << "'";
+            EXPECT_EQ(d.result.position, 1004);
+        }
+    }
+}
+
 TEST_F(Marks, TheTimeFieldShowsAndTakesNanoseconds) {
     MarkDialogValues v;
     v.position = 1004;

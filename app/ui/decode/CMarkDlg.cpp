@@ -23,6 +23,8 @@ constexpr int kPositionId = 1204;
 constexpr int kModeIds[3] = {1205, 1206, 1207};
 const char* const kModeTexts[3] = {"Center of the window", "Time", "Sample"};
 
+constexpr char kNotANumber[] = "Please enter a number.";
+
 QValidator* SignedNumber(QObject* parent) {
     return new QRegularExpressionValidator(QRegularExpression("-?[0-9]{0,18}"), parent);
 }
@@ -76,11 +78,24 @@ void CMarkDlg::Confirm() {
     int mode = kMarkModeNone;
     for (int m = 0; m < 3; ++m)
         if (modes_[m]->isChecked()) mode = m;
+    // The checked mode's field must hold a number: an empty or lone "-" field is no
+    // position, not 0.
+    bool timeRead = false;
+    bool sampleRead = false;
+    const qlonglong time = time_->text().toLongLong(&timeRead);
+    const qlonglong sample = sample_->text().toLongLong(&sampleRead);
+    QLineEdit* unread = mode == kMarkAtTime && !timeRead       ? time_
+                        : mode == kMarkAtSample && !sampleRead ? sample_
+                                                               : nullptr;
+    if (unread) {
+        ui::ShowDialogMessage(this, kNotANumber);
+        unread->setFocus();
+        return;
+    }
     result.name = name;
     result.colour = colour_->color;
     result.mode = mode;
-    result.position =
-        MarkPositionFromDialog(mode, result.centre, result.trigger, result.samplePeriod,
-                               time_->text().toLongLong(), sample_->text().toLongLong(), result.position);
+    result.position = MarkPositionFromDialog(mode, result.centre, result.trigger, result.samplePeriod, time,
+                                             sample, result.position);
     accept();
 }
