@@ -2,6 +2,7 @@
 // panes, the measurement bar, the language switch and Exit.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -192,6 +193,20 @@ TEST(MainFrameMeasurementBar, ShowMeasurementTogglesTheBarAndTheSetting) {
     EXPECT_TRUE(frame.IsMeasurementBarVisible());
     EXPECT_EQ(doc.display.showMeasurement, 1);
     EXPECT_TRUE(frame.Action(MenuCommand::kShowMeasurement)->isChecked());
+}
+
+TEST(MainFrameMeasurementBar, ItsCloseButtonHidesItAndClearsTheViewCheck) {
+    TestApp();
+    CLADoc doc;
+    WiredFrame frame(doc, true);
+    frame.show();
+    auto* close = frame.MeasurementBar()->findChild<QAbstractButton*>("qt_dockwidget_closebutton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    close->click();
+    EXPECT_FALSE(frame.IsMeasurementBarVisible());
+    EXPECT_FALSE(frame.Action(MenuCommand::kShowMeasurement)->isChecked());
+    EXPECT_FALSE(doc.measurementBarShown());
 }
 
 TEST(MainFrameMeasurementBar, TheListKeepsTheSelectionWhileTheTextsStayTheSame) {

@@ -89,6 +89,8 @@ CMainFrame::CMainFrame(CLADoc& doc, bool unattended, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+    // The bar hides as the window goes: the menus it would re-check are going too.
+    measureBar_->disconnect(this);
     statusTimer_.stop();
     view_->Shutdown();
     doc_.prompts = nullptr;
@@ -189,7 +191,10 @@ void CMainFrame::BuildMeasurementBar() {
     measureBar_ = new QDockWidget("Meausre", this);
     measureBar_->setObjectName("measurementBar");
     measureBar_->setAllowedAreas(Qt::BottomDockWidgetArea);
-    measureBar_->setFeatures(QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable);
+    // The bar's close button hides it, as View > Show Measurement does.
+    measureBar_->setFeatures(QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable |
+                             QDockWidget::DockWidgetClosable);
+    connect(measureBar_, &QDockWidget::visibilityChanged, this, [this] { RefreshChecks(); });
     measureList_ = new QListWidget(measureBar_);
     measureList_->setFrameShadow(QFrame::Sunken);
     measureList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
