@@ -45,7 +45,9 @@ std::string DecodedResults::SigrokRowName(int channel) const {
 const AnnotationList& DecodedResults::Row(const CaptureBuffer& capture, const DecoderSet& decoders, int kind,
                                           int channel, double samplePeriod) {
     if (kind == kDecoderSigrok) {
-        if (channel < 0 || static_cast<std::size_t>(channel) >= sigrok_.size()) return none_;
+        if (channel < 0 || static_cast<std::size_t>(channel) >= sigrok_.size() || !sigrokDecoded_ ||
+            sigrokCompressed_ != capture.compressed || sigrokWords_ != capture.words)
+            return none_;
         return sigrok_[static_cast<std::size_t>(channel)].items;
     }
     const int index = RowIndex(kind, channel);

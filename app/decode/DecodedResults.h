@@ -33,7 +33,18 @@ class DecodedResults {
         std::string name;
         AnnotationList items;  // contiguous from entry 0, idle between boxes
     };
-    void SetSigrokRows(std::vector<SigrokRow> rows) { sigrok_ = std::move(rows); }
+    // Names only (rows not decoded yet), or the rows decoded from `capture`: a paint of
+    // another capture shows them empty rather than misplaced.
+    void SetSigrokRows(std::vector<SigrokRow> rows) {
+        sigrok_ = std::move(rows);
+        sigrokDecoded_ = false;
+    }
+    void SetSigrokRows(std::vector<SigrokRow> rows, const CaptureBuffer& capture) {
+        sigrok_ = std::move(rows);
+        sigrokWords_ = capture.words;
+        sigrokCompressed_ = capture.compressed;
+        sigrokDecoded_ = true;
+    }
     const std::vector<SigrokRow>& SigrokRows() const { return sigrok_; }
     std::string SigrokRowName(int channel) const;
 
@@ -62,5 +73,8 @@ class DecodedResults {
     std::array<KeptRow, kDecodedRows> rows_{};
     AnnotationList none_;
     std::vector<SigrokRow> sigrok_;
+    CaptureWords sigrokWords_{};
+    std::int32_t sigrokCompressed_ = 0;
+    bool sigrokDecoded_ = false;
     std::uint64_t decodeCount_ = 0;
 };

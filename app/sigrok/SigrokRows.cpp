@@ -98,6 +98,7 @@ void SigrokRows::Run() {
         lock.unlock();
 
         Result result;
+        result.capture = job.capture;
         const int entries = job.capture.compressed ? kCapturePairs : kCaptureWords;
         for (const SigrokStack& stack : job.stacks) {
             const SigrokDecodeResult r =

@@ -31,7 +31,8 @@ class SigrokRows {
   public:
     struct Result {
         std::vector<DecodedResults::SigrokRow> rows;
-        std::string error;  // the decoders' messages, one line per stack that reported one
+        CaptureBuffer capture;  // what they were decoded from
+        std::string error;      // the decoders' messages, one line per stack that reported one
     };
 
     SigrokRows() = default;

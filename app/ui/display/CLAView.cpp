@@ -297,7 +297,7 @@ void CLAView::FollowSigrokRows() {
     auto result = sigrokRows_->Take();
     if (!result) return;
     if (result->rows.size() == doc_.decoded.SigrokRows().size())
-        doc_.decoded.SetSigrokRows(std::move(result->rows));
+        doc_.decoded.SetSigrokRows(std::move(result->rows), result->capture);
     if (!result->error.empty() && result->error != sigrokError_) {
         auto* box = new QMessageBox(QMessageBox::Warning, "Korvix", QString::fromStdString(result->error),
                                     QMessageBox::Ok, this);
