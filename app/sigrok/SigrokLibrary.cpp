@@ -83,19 +83,45 @@ std::string RealText(double v) {
 
 #ifdef KORVIX_WITH_SIGROK
 
-#define KORVIX_SIGROK_FUNCTIONS(X)                                                                        \
-    X(srd_init)                                                                                           \
-    X(srd_session_new)                                                                                    \
-    X(srd_session_start)                                                                                  \
-    X(srd_session_metadata_set) X(srd_session_send) X(srd_session_terminate_reset) X(srd_session_destroy) \
-        X(srd_pd_output_callback_add) X(srd_decoder_list) X(srd_decoder_get_by_id) X(srd_decoder_load)    \
-            X(srd_decoder_load_all) X(srd_inst_new) X(srd_inst_channel_set_all) X(srd_inst_stack)         \
-                X(srd_log_callback_set) X(srd_log_loglevel_set) X(srd_strerror) X(g_hash_table_new_full)  \
-                    X(g_hash_table_insert) X(g_hash_table_destroy) X(g_str_hash) X(g_str_equal)           \
-                        X(g_variant_new_int64) X(g_variant_new_double) X(g_variant_new_string)            \
-                            X(g_variant_new_int32) X(g_variant_new_uint64) X(g_variant_ref_sink)          \
-                                X(g_variant_unref) X(g_variant_get_type_string) X(g_variant_get_int64)    \
-                                    X(g_variant_get_double) X(g_variant_get_string)
+// One entry per function of the table; clang-format 14 does not settle on one layout of a
+// macro this long, so it is laid out by hand.
+// clang-format off
+#define KORVIX_SIGROK_FUNCTIONS(X) \
+    X(srd_init) \
+    X(srd_session_new) \
+    X(srd_session_start) \
+    X(srd_session_metadata_set) \
+    X(srd_session_send) \
+    X(srd_session_terminate_reset) \
+    X(srd_session_destroy) \
+    X(srd_pd_output_callback_add) \
+    X(srd_decoder_list) \
+    X(srd_decoder_get_by_id) \
+    X(srd_decoder_load) \
+    X(srd_decoder_load_all) \
+    X(srd_inst_new) \
+    X(srd_inst_channel_set_all) \
+    X(srd_inst_stack) \
+    X(srd_log_callback_set) \
+    X(srd_log_loglevel_set) \
+    X(srd_strerror) \
+    X(g_hash_table_new_full) \
+    X(g_hash_table_insert) \
+    X(g_hash_table_destroy) \
+    X(g_str_hash) \
+    X(g_str_equal) \
+    X(g_variant_new_int64) \
+    X(g_variant_new_double) \
+    X(g_variant_new_string) \
+    X(g_variant_new_int32) \
+    X(g_variant_new_uint64) \
+    X(g_variant_ref_sink) \
+    X(g_variant_unref) \
+    X(g_variant_get_type_string) \
+    X(g_variant_get_int64) \
+    X(g_variant_get_double) \
+    X(g_variant_get_string)
+// clang-format on
 
 struct SigrokLibrary::Api {
 #define KORVIX_SIGROK_POINTER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
