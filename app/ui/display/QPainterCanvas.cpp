@@ -302,8 +302,10 @@ class EdgeBlocks {
     void WriteBlock() {
         if (!block_) return;
         block_ = false;
-        if (bx0_ == bx1_) {
-            pixels_.VSpan(bx0_, blo_, bhi_, pen_);
+        // A narrow block is quicker written column by column than as many short lines.
+        constexpr int kLineWiseWidth = 8;
+        if (bx1_ - bx0_ + 1 < kLineWiseWidth) {
+            for (int x = bx0_; x <= bx1_; ++x) pixels_.VSpan(x, blo_, bhi_, pen_);
             return;
         }
         const int top = std::max(blo_, pixels_.clip.top), bottom = std::min(bhi_, pixels_.clip.bottom - 1);
