@@ -22,6 +22,9 @@ inline void UsePrivateConfigurationFolder() {
 
 inline QApplication& TestApp() {
     static const bool privateConfiguration = (UsePrivateConfigurationFolder(), true);
+    // Widget tests never start the sigrok decoders' Python: the Plug-in Manager then shows
+    // why there are none. The sigrok tests choose the library themselves.
+    ::setenv("KORVIX_SIGROKDECODE_LIBRARY", "libsigrokdecode-not-in-widget-tests.so", 0);
     (void)privateConfiguration;
     static int argc = 1;
     static char name[] = "test";

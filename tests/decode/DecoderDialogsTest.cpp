@@ -4,12 +4,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 
 #include "common/DialogTestSupport.h"
@@ -70,6 +72,16 @@ TEST_F(Decoders, PluginManagerTurnsSpiOnWithTwoRowsAndOffAgain) {
         EXPECT_EQ(DecoderRows(kDecoderSPI), pass == 0 ? 2 : 0);
         EXPECT_EQ(doc.rows.Count(), before + (pass == 0 ? 2 : 0));
     }
+}
+
+TEST_F(Decoders, PluginManagerSaysWhyThereAreNoSigrokDecoders) {
+    CPluginManagerDlg d(doc);
+    d.show();
+    EXPECT_FALSE(d.SigrokList()->isVisible());
+    EXPECT_TRUE(d.SigrokReason()->isVisible());
+    EXPECT_TRUE(d.SigrokReason()->text().startsWith("The sigrok decoders are not available: "));
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(doc.decoders.sigrok.empty());
 }
 
 TEST_F(Decoders, PluginManagerCancelSwitchesNothing) {
