@@ -2,8 +2,10 @@
 // its search and its CSV.
 #include <gtest/gtest.h>
 
+#include "decode/AnnotationPrint.h"
 #include "decode/CaptureFixture.h"
 #include "decode/DecodedTable.h"
+#include "decode/DecoderSet.h"
 #include "document/CLADoc.h"
 
 namespace {
@@ -63,6 +65,34 @@ TEST_F(DecodedTable, CsvColumns) {
     EXPECT_NE(csv.find(",0x50h,address\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("T+0.00ns," + doc.decoders.i2c.name + ",,"), std::string::npos) << csv;
     EXPECT_EQ(DecodedTimeText(t[0], 0, 0.0), std::to_string(t[0].firstSample));
+}
+
+// The sigrok rows decoded off the user-interface thread join the table, its search and CSV,
+// named "decoder: row"; rows decoded from another capture are not listed.
+TEST_F(DecodedTable, SigrokRowsAreListedSearchedAndExported) {
+    DecoderSet::SetSigrokRows(2, doc.rows);
+    const CaptureBuffer capture = doc.Capture().Snapshot();
+    std::vector<DecodedResults::SigrokRow> rows = {
+        {"uart: RX data", {IdleItem(0, 30), BoxItem(30, 40, "4B"), IdleItem(40, kCaptureWords)}},
+        {"uart: RX warnings", {IdleItem(0, 5), BoxItem(5, 9, "Frame error"), IdleItem(9, kCaptureWords)}}};
+    doc.decoded.SetSigrokRows(rows);  // names only, nothing decoded yet
+    EXPECT_EQ(Table().size(), 7u);
+    doc.decoded.SetSigrokRows(rows, capture);
+    const auto t = Table();
+    ASSERT_EQ(t.size(), 9u);
+    EXPECT_EQ(t[0].text, "Frame error");
+    EXPECT_EQ(DecodedDecoderText(t[0], doc.decoders), "uart: RX warnings");
+    EXPECT_EQ(t[1].text, "4B");
+    EXPECT_EQ(t[1].firstSample, 30);
+    EXPECT_EQ(FilterDecodedTable(t, ParseDecodedQuery("frame")), std::vector<int>{0});
+    EXPECT_EQ(FilterDecodedTable(t, ParseDecodedQuery("4b")), std::vector<int>{1});
+    const std::string csv = DecodedTableCsv(t, doc.decoders, 0, 1e-6);
+    EXPECT_NE(csv.find(",uart: RX data,,30,40,4B,\r\n"), std::string::npos) << csv;
+
+    CaptureBuffer other = capture;
+    other.words[0] ^= 1;
+    doc.decoded.SetSigrokRows(rows, other);
+    EXPECT_EQ(Table().size(), 7u);
 }
 
 }  // namespace
