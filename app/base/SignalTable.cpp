@@ -219,6 +219,24 @@ uint64_t DecimalDigits(const std::string& digits) {
 
 }  // namespace
 
+std::optional<uint64_t> ReadValueText(const std::string& text) {
+    if (text.empty()) return 0;
+    const char last = text.back();
+    const bool binary = last == 'B' || last == 'b';
+    const bool hex = last == 'H' || last == 'h';
+    const std::size_t digits = binary || hex ? text.size() - 1 : text.size();
+    if (digits == 0) return std::nullopt;
+    for (std::size_t i = 0; i < digits; ++i) {
+        const char c = text[i];
+        const bool decimal = c >= '0' && c <= '9';
+        const bool readable = binary ? (c == '0' || c == '1')
+                              : hex  ? (decimal || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+                                     : decimal;
+        if (!readable) return std::nullopt;
+    }
+    return ParseValueText(text);
+}
+
 uint64_t ParseValueText(const std::string& text) {
     if (text.empty()) return 0;
     const char last = text.back();

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,3 +100,7 @@ int CountSignals(uint64_t mask);
 std::string FormatBusValue(uint64_t value, int32_t format);
 std::string FormatByteValue(uint8_t value, int32_t format);
 uint64_t ParseValueText(const std::string& text);
+// The same value, or nothing for a text ParseValueText cannot read (a character outside its
+// form, or a "b" or "h" alone), so that a typed value that is no number can be refused
+// instead of becoming 0. The empty text is 0, as ParseValueText has it.
+std::optional<uint64_t> ReadValueText(const std::string& text);

@@ -1,6 +1,8 @@
 // Signal numbering, the bus list and the value texts.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/SignalTable.h"
 
 TEST(SignalTable, DisplayOrderConversions) {
@@ -135,4 +137,32 @@ TEST(SignalTable, MaskHelpers) {
     std::array<int, kSignalCount> flags{};
     EXPECT_EQ(SignalTable::CountMaskSignals(e, flags), 2);
     EXPECT_EQ(flags[0] + flags[1], 2);
+}
+
+TEST(ReadValueText, RefusesWhatParseValueTextReadsAsZero) {
+    const struct {
+        const char* text;
+        std::optional<uint64_t> value;
+    } cases[] = {{"", 0},
+                 {"0", 0},
+                 {"255", 255},
+                 {"1010b", 10},
+                 {"FFh", 255},
+                 {"fFH", 255},
+                 {"1000000000", 1000000000},
+                 {"12x", std::nullopt},
+                 {"h", std::nullopt},
+                 {"b", std::nullopt},
+                 {"-1", std::nullopt},
+                 {"1,5", std::nullopt},
+                 {" 1", std::nullopt},
+                 {"0x1F", std::nullopt},
+                 {"102b", std::nullopt},
+                 {"G1h", std::nullopt}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadValueText(c.text), c.value) << '"' << c.text << '"';
+        if (c.value) {
+            EXPECT_EQ(ParseValueText(c.text), *c.value) << c.text;
+        }
+    }
 }

@@ -265,4 +265,43 @@ TEST_F(Trigger, CancelChangesNothing) {
     EXPECT_EQ(doc.hardware.triggerA.dataEnable, 0);
 }
 
+// A value field that holds no number keeps the dialog open with a message, instead of
+// sending 0 to the instrument; the records keep what they held.
+TEST_F(Trigger, AValueThatIsNoNumberIsRefusedAndNothingChanges) {
+    struct Case {
+        const char* name;
+        int type;
+        std::function<QLineEdit*(CTriggerSetupDlg&)> field;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"DataValue", kTriggerData, [](CTriggerSetupDlg& d) { return d.BusPage(kTriggerData)->ValueEdit(); },
+         "12x"},
+        {"DataHexWithoutDigits", kTriggerData,
+         [](CTriggerSetupDlg& d) { return d.BusPage(kTriggerData)->ValueEdit(); }, "h"},
+        {"DataDecimalComma", kTriggerData,
+         [](CTriggerSetupDlg& d) { return d.BusPage(kTriggerData)->ValueEdit(); }, "1,5"},
+        {"Duration", kTriggerDataDelay,
+         [](CTriggerSetupDlg& d) { return d.BusPage(kTriggerDataDelay)->DurationEdit(); }, "-5"},
+        {"AdvancedMax", kTriggerAdvance,
+         [](CTriggerSetupDlg& d) { return d.AdvancePage()->Block(kTriggerUnitA)->DataMaxEdit(); }, "F0x"},
+        {"AdvancedMinBinary", kTriggerAdvance,
+         [](CTriggerSetupDlg& d) { return d.AdvancePage()->Block(kTriggerUnitB)->DataMinEdit(); }, "102b"},
+    };
+    for (const Case& c : cases) {
+        DialogMessages messages;
+        CTriggerSetupDlg d(doc);
+        d.SelectType(c.type);
+        QLineEdit* field = c.field(d);
+        ASSERT_NE(field, nullptr) << c.name;
+        field->setText(c.typed);
+        d.show();
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible()) << c.name;
+        EXPECT_EQ(messages.texts.size(), 1) << c.name;
+        EXPECT_EQ(doc.hardware.triggerType, 0) << c.name;
+        EXPECT_EQ(doc.hardware.triggerA.dataEnable, 0) << c.name;
+    }
+}
+
 }  // namespace

@@ -36,6 +36,10 @@ QString Text(const shell::LanguageTable& language, int unit, int k) {
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
+bool Unread(const QLineEdit* edit) {
+    return !ReadValueText(edit->text().toStdString());
+}
+
 uint64_t Parse(const QLineEdit* edit) {
     return ParseValueText(edit->text().toStdString());
 }
@@ -166,6 +170,12 @@ void CTrigCondition::ApplyChecks() {
     relativeBox_->setVisible(relative_->isChecked());
     if (!edge_->isChecked()) relativePosition_->setCurrentIndex(kRelativeCurrent);
     relativePosition_->setEnabled(edge_->isChecked());
+}
+
+QLineEdit* CTrigCondition::UnreadField() const {
+    for (QLineEdit* edit : {dataMax_, dataMin_, durationMax_, durationMin_, relativeValue_})
+        if (Unread(edit)) return edit;
+    return nullptr;
 }
 
 void CTrigCondition::Store(TriggerSetting& s, TriggerUnitSelection& sel) const {

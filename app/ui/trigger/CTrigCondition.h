@@ -24,6 +24,8 @@ class CTrigCondition : public QGroupBox {
     void Load(const TriggerSetting& setting, const TriggerUnitSelection& selection);
     // Writes every field the block edits; the others of `setting` stay.
     void Store(TriggerSetting& setting, TriggerUnitSelection& selection) const;
+    // The first value field whose text is no number (ReadValueText), or null.
+    QLineEdit* UnreadField() const;
 
     QCheckBox* DataCheck() const { return data_; }
     QCheckBox* DurationCheck() const { return duration_; }

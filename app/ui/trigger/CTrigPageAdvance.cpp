@@ -32,6 +32,12 @@ void CTrigPageAdvance::Load(const TriggerPageValues<TriggerSetting>& values) {
         combination_[values.combination]->setChecked(true);
 }
 
+QLineEdit* CTrigPageAdvance::UnreadField() const {
+    for (int u = 0; u < kTriggerUnits; ++u)
+        if (QLineEdit* edit = blocks_[u]->UnreadField()) return edit;
+    return nullptr;
+}
+
 void CTrigPageAdvance::Store(TriggerPageValues<TriggerSetting>& values) const {
     for (int u = 0; u < kTriggerUnits; ++u)
         blocks_[u]->Store(values.advanced[u], values.advancedSelection[u]);

@@ -7,6 +7,7 @@
 #include "trigger/TriggerModel.h"
 #include "ui/trigger/CTrigCondition.h"
 
+class QLineEdit;
 class QRadioButton;
 
 class CTrigPageAdvance : public QWidget {
@@ -21,6 +22,8 @@ class CTrigPageAdvance : public QWidget {
     // Writes both units and their selections; the combination of the first checked radio
     // button (none checked leaves it).
     void Store(TriggerPageValues<TriggerSetting>& values) const;
+    // The first value field of either unit whose text is no number, or null.
+    QLineEdit* UnreadField() const;
 
     CTrigCondition* Block(int unit) const { return blocks_[unit]; }
     QRadioButton* CombinationButton(int c) const { return combination_[c]; }

@@ -53,6 +53,12 @@ CTrigPageBus::CTrigPageBus(int type, const shell::LanguageTable& language, const
     form->addRow(picture_);
 }
 
+QLineEdit* CTrigPageBus::UnreadField() const {
+    if (!ReadValueText(value_->text().toStdString())) return value_;
+    if (duration_ && !ReadValueText(duration_->text().toStdString())) return duration_;
+    return nullptr;
+}
+
 TriggerBusPageValues CTrigPageBus::Values() const {
     TriggerBusPageValues v;
     v.busId = ui::ChosenTriggerBus(bus_, table_);

@@ -33,6 +33,8 @@ class CTrigPageBus : public QWidget {
 
     QComboBox* BusList() const { return bus_; }
     QLineEdit* ValueEdit() const { return value_; }
+    // The value or duration field when its text is no number (ReadValueText), else null.
+    QLineEdit* UnreadField() const;
     QLineEdit* DurationEdit() const { return duration_; }
     QComboBox* UnitList() const { return unit_; }
     QComboBox* SignalList() const { return signal_; }

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -20,6 +21,8 @@
 #include "ui/trigger/CTrigPageEdge.h"
 
 namespace {
+constexpr char kValueNotANumber[] =
+    "Please enter a number: decimal digits, binary digits ending in b, or hexadecimal digits ending in h.";
 constexpr int kTitleId = 307;
 constexpr int kTickMs = 50;
 constexpr int kTypeRole = Qt::UserRole;
@@ -165,6 +168,15 @@ void CTriggerSetupDlg::OnTick() {
 }
 
 void CTriggerSetupDlg::Confirm() {
+    // A value that is no number is said, not taken as 0; the dialog stays open on it.
+    QLineEdit* unread = type_ <= kTriggerAnyEdge       ? nullptr
+                        : type_ <= kTriggerDataAndEdge ? busPages_[type_ - kTriggerData]->UnreadField()
+                                                       : advance_->UnreadField();
+    if (unread) {
+        ui::ShowDialogMessage(this, kValueNotANumber);
+        unread->setFocus();
+        return;
+    }
     TriggerPageValues<TriggerSetting> page = loaded_;
     if (type_ <= kTriggerAnyEdge) {
         page.edgeSignal = edgePages_[type_]->Signal();
