@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: korvix-cli export IN.kvx|- OUT.csv|OUT.txt|OUT.vcd [--vectors]|OUT.sr|-\n";
-
 bool HasTableExtension(const std::string& path) {
     return shell::EndsWithNoCase(path, ".csv") || shell::EndsWithNoCase(path, ".txt") ||
            shell::EndsWithNoCase(path, ".vcd") || shell::EndsWithNoCase(path, ".sr");
