@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every fuzz target (a folder of fuzz/ with its CMakeLists.txt) is listed in fuzz/README.md
 # as "- `NAME/`".
 # cmake -DROOT=<source tree> -P CheckFuzzReadme.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Holds the code to its layers: cmake -DROOT=<tree> -P CheckLayers.cmake
 #
 # Every folder whose README.md has a line "May include: a, b, ..." is a layer folder. Its

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Library search paths of installed targets. CMake pads a build-tree path with colons so
 # that installing can edit it in place; every empty entry means the current folder. So an
 # installed target carries a path of its own in the build tree as well, and installing

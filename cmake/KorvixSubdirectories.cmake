@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # korvix_add_child_directories(): adds every child folder of the current source folder
 # that has a CMakeLists.txt, so that each subsystem owns its own folder's build lines.
 function(korvix_add_child_directories)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # korvix_add_test(NAME SOURCES src... [LIBS lib...] [THREADED] [GUI])
 # One GoogleTest executable per tested unit folder. THREADED tests also run in the
 # ThreadSanitizer job; GUI tests are built only with Qt and run on the offscreen platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenario "bench": protocol traffic built once as periodic patterns.
 #include "BenchScenario.h"
 

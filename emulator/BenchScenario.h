@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenario "bench": a test bench of clocks, a counter and I2C, SPI and RS232 traffic.
 #pragma once
 

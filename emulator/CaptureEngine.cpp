@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture engine: sampling, trigger search, memory contents and completion time.
 #include "CaptureEngine.h"
 

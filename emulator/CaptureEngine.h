@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument's acquisition: START begins sampling (once the run bit is set), ARM enables
 // the trigger, and the capture is complete when the samples after the trigger are recorded.
 #pragma once

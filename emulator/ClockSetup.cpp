@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maps the rate selectors and clock mode back to a sample rate.
 #include "ClockSetup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the programmed rate selectors and clock mode mean: sample rate, external clock,
 // compression, and the byte interleave order of the memory dump.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenario "counter": the 34 signal bits count up by one per sample.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The USB chip's EEPROM: 16-bit words; erasing sets every word to 0xFFFF.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command decoding and replies of one emulated instrument.
 #include "EmulatedInstrument.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One emulated instrument: decodes command frames from its side of the cable, keeps the
 // register file, brackets, capture engine and EEPROM, queues its replies, applies injected
 // faults and records every protocol violation it sees.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument emulator as a USB backend: one or more emulated instruments behind the
 // UsbBackend operations, with the fault injection and inspection API that tests use.
 // Every operation is guarded by one mutex, so a test thread may inject faults while another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time as the emulated instrument sees it: the real steady clock, or a virtual clock that
 // moves only when waited on or advanced, so that timeouts and captures cost tests nothing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProbeLink's entry into the emulator: PROBELINK_BACKEND=emulator[:OPTIONS].
 #include "EmulatorHook.h"
 

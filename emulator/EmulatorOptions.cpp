@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing the emulator's option string.
 #include "EmulatorOptions.h"
 

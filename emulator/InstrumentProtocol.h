@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument's side of the USB command protocol: frame layout, opcodes, register map.
 #pragma once
 

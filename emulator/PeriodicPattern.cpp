@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Periodic level patterns.
 #include "PeriodicPattern.h"
 

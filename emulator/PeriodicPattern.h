@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A repeating sequence of level changes on a few signals, looked up by time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenario "quiet": every input low, nothing ever changes, and no trigger condition is ever
 // met (not even a bus value of 0): a waiting capture never completes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument's 16 registers of 40 bits, written byte by byte at addresses 0-79.
 #pragma once
 

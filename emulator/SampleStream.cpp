@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sampling a scenario through the input thresholds.
 #include "SampleStream.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample words the instrument records: a scenario read through the input thresholds
 // at the sample times t0 + n * period.
 #pragma once

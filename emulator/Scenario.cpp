@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenario defaults and the scenario registry.
 #include "Scenario.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A named signal scenario: the state of the 34 inputs as a function of time.
 #pragma once
 

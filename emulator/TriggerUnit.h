@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One trigger unit as the instrument evaluates it: the conditions read from the unit's
 // registers, searched over a sample stream with the matching the program shares
 // (trigger/TriggerMatch.h).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a program's manual page from its own --help and --version with help2man, so that
 # the page never drifts from the program, and its gzip -9n copy for the package.
 # cmake -DPROGRAM=<program> -DNAME=<name> -DSUMMARY=<one line> -DVERSION=<version>

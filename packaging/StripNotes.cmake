@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPack runs this on the staged files before it builds the package: the programs and the
 # library lose the compilers' .comment and .note sections, as Debian's own packages do
 # (CPack's stripping keeps them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix.capture and korvix.Acquisition: captures from the instrument or its emulator as
 // they arrive, with the interpreter free while the acquisition waits.
 #include <pybind11/stl.h>

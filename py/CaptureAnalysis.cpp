@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture.find and Capture.stats: the places a trigger would have fired, and the pulses of a
 // signal or bus, as korvix-cli find and stats count them.
 #include <pybind11/stl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix.Capture: the samples of a project's capture as NumPy arrays, its decoders and its
 // exports.
 #include <pybind11/numpy.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Python objects of a project: the project itself, its capture, and the bindings that
 // add each kind to the module.
 #pragma once

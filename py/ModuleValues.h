@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module's errors and the typed values of its arguments: signals by name or index, sample
 // rates, paths. A value outside its range is refused with the value given, never bent.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix.Project and the objects it hands out: signals, buses, marks, measurements, settings.
 #include <pybind11/stl.h>
 

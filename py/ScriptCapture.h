@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The captures of a script: the session's acquisition run, dispatched on a 10 ms tick by
 // whoever waits for the next capture, as korvix-cli capture drives it. Each capture is handed
 // over as the project it would be saved as, with the capture itself beside it (the file does

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the formatting of every tracked C/C++ source with the repository's .clang-format and
 # runs clang-tidy with the repository's .clang-tidy over the program's own sources (app/,
 # dll/, emulator/, tools/, py/): lint.sh [FILE...] checks only the files named.
@@ -46,6 +47,16 @@ if [ ${#unformatted[@]} -gt 0 ]; then
     done
     echo "lint: ${#unformatted[@]} file(s) not formatted. Fix with:"
     echo "    $clang_format -i ${unformatted[*]}"
+    status=1
+fi
+
+# Every source says its licence in its first lines (the project is GPL-3.0-or-later).
+unlicensed=()
+for f in "${format_files[@]}"; do
+    head -n 3 "$f" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || unlicensed+=("$f")
+done
+if [ ${#unlicensed[@]} -gt 0 ]; then
+    printf -- '-- %s has no "// SPDX-License-Identifier: GPL-3.0-or-later" line at its top\n' "${unlicensed[@]}"
     status=1
 fi
 

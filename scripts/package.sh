@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package build-package/korvix_VERSION_ARCH.deb (set up and built first),
 # with Debian's compiler and linker flags (dpkg-buildflags, every hardening feature), and
 # runs lintian on it when lintian is installed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli subcommands: each Command*.cpp registers one with KORVIX_CLI_COMMAND.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The messages of korvix-cli's commands.
 #include "CliOptions.h"
 

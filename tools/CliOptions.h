@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every korvix-cli command shares on its command line: the option parser, the exit
 // statuses and the form of its messages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed option values of korvix-cli.
 #include "CliValues.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed option values of korvix-cli, one parser for every command: numbers in their range,
 // signals by name or index. A value outside its range is refused with the text typed, never
 // bent into the range without a word.

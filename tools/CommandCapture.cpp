@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli capture: runs the session, the acquisition thread and the command flow without
 // a window and writes each capture as a project or sample table as it arrives.
 #include <atomic>

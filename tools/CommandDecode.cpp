@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli decode: runs one protocol decoder over the capture of a project file.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli decoders: lists the sigrok protocol decoders installed on this machine.
 #include <cstdio>
 #include <string>

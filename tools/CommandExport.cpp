@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli export: reads a project and writes its CSV/TXT sample table.
 #include <unistd.h>
 

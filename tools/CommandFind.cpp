@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli find: every place in a project's capture where a trigger condition holds, as
 // the instrument's trigger would have fired there.
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli import: reads a value change dump or a sigrok session into a new project.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli info: every field of a project file as the program reads it, as text or JSON.
 #include <cinttypes>
 #include <cstdio>

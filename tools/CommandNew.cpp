@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli new: writes the project a fresh start in demo mode saves after its first capture.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli stats: statistics of every pulse of a signal, or of a bus's value changes, in
 // a project's capture.
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ProbeLink exports of this program forward to the library loaded by LoadProbeLink.
 // Before it is loaded every export fails as ProbeLink reports a failure (0), so nothing
 // can reach an instrument by accident.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device library is loaded only by the commands that reach an instrument: the other
 // commands start without mapping it and the USB libraries it pulls in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli: dispatches to the registered subcommands.
 #include <algorithm>
 #include <cstdio>

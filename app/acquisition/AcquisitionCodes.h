@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command codes, run modes and status codes shared by the session, its thread and the view.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner of a session's acquisition thread and command flow.
 #include "acquisition/AcquisitionRun.h"
 

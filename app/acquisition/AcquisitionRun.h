@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one owner of a session's acquisition: the acquisition thread, the command flow, the
 // hook called after every capture, and stop, suspend, resume and shutdown. The window and
 // korvix-cli capture drive the acquisition through it, each with its own prompts and hook.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The acquisition thread's message loop.
 #include "acquisition/CHardThread.h"
 

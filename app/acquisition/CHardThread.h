@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The acquisition thread: a worker with its own queue of (view, code) messages that runs
 // each command by calling the view's completion handler on the worker.
 #pragma once

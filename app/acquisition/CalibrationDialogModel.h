@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the instrument list and the calibration dialog do, without their widgets.
 #pragma once
 

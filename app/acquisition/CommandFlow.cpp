@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's command queue and dispatch, and the resumption of an interrupted run.
 #include "acquisition/CommandFlow.h"
 

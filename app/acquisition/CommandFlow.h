@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's side of the command flow: the command queue, settings that interrupt a run,
 // the dispatch on the view's timer, and the resumption after a command. The view drives it
 // from its timers and controls; the command-line tool drives it from its own loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's settings, their defaults, level and time conversions, and demo captures.
 #include "acquisition/HardwareSession.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's side of the instrument: every setting, the calibration, the acquisition
 // state, and the operations that turn them into ProbeLink calls and fill the capture.
 #pragma once

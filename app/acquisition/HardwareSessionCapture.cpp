@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's acquisition: the command dispatcher, the run modes, one capture's arm, poll
 // and read, the lost-instrument wait, the trigger refinement and the automatic setup.
 #include <algorithm>

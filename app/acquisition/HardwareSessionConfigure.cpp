@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's instrument side: search and selection, calibration, threshold correction
 // and the configuration steps that send the settings to ProbeLink.
 #include <algorithm>

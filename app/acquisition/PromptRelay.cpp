@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Relay of prompts from the acquisition thread to the user-interface thread.
 #include "acquisition/PromptRelay.h"
 

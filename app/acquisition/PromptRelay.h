@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the acquisition thread's messages and questions to the user on the user-interface
 // thread and makes the asking thread wait for the answer, as a modal box would.
 #pragma once

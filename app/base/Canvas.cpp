@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small value types of the drawing surface.
 #include "base/Canvas.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface the waveform window renders on: pens, lines, fills, text, clipping.
 #pragma once
 

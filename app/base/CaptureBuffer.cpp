@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture memory: 2048 sample words, plain or as 1024 run-length pairs.
 #include "base/CaptureBuffer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's list of displayed items (bus and decoder rows), top to bottom.
 #pragma once
 

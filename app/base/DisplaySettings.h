@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display options of a project: colours, show flags, zoom levels and time-base mode.
 #pragma once
 

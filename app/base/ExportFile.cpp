@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An output file written through a temporary file in the target's folder.
 #include "base/ExportFile.h"
 

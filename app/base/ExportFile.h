@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An output file written through a temporary file in the target's folder, renamed over the
 // target only when every byte is written and on the disk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regular files opened for reading without blocking.
 #include "base/InputFile.h"
 

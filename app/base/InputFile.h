@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file for reading that can never block: a FIFO without a writer, a terminal or a
 // device named where a file is expected is refused instead of holding the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A string as a JSON string literal, for the command line's --json output.
 #pragma once
 

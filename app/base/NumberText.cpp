@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Locale-free decimal texts through std::from_chars and std::to_chars.
 #include "base/NumberText.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal numbers read and written in one form whatever the user's locale: the point as the
 // decimal separator on output, the point or a comma accepted on input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File-name tests shared by the program, the document and the command line.
 #pragma once
 

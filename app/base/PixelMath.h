@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion of floating-point drawing coordinates to whole pixels and sample counts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A canvas that records every drawing call, so tests can check the geometry drawn.
 #include "base/RecordingCanvas.h"
 

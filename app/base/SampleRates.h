@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument's sample rates, fastest first, as the Sample Rate list names them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture shared by the acquisition thread and the user-interface thread.
 #include "base/SharedCapture.h"
 

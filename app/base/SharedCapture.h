@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture the acquisition thread fills and the user-interface thread draws: the one
 // owner of its lock.
 #pragma once

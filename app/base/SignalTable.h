@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 34 signals with their user names, the bus list, and the value-text helpers.
 #pragma once
 

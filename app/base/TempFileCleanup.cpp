@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary files of saves in progress, removed when the program is ended by a signal.
 #include "base/TempFileCleanup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions and messages that core code puts to the user: boxes in the program,
 // recorders in tests, standard error in the command-line tool.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 output shared by the readers of UTF-16 texts (language files, project names).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs of constant bus value or signal level along a capture, and the bus value of an entry.
 #include "base/ValueRun.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value texts of decoded boxes, and their printing for the command line.
 #include "decode/AnnotationText.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text forms of a decoded row's boxes: a value's text, one line per box, or a JSON array.
 #pragma once
 

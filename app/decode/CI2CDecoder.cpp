@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Defaults of the I2C decoder settings.
 #include "decode/CI2CDecoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings of the I2C decoder: its two signals, name, colour and byte format.
 #pragma once
 

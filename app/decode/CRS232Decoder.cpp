@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Defaults and table look-ups of the RS232 decoder settings.
 #include "decode/CRS232Decoder.h"
 

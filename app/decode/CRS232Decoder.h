@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings of the RS232 decoder: line signal, baud rate, frame shape, name and colour.
 #pragma once
 

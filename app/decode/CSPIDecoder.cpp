@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Defaults of the SPI decoder settings.
 #include "decode/CSPIDecoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings of the SPI decoder: clock, chip select, MOSI/MISO channels and frame shape.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded rows kept with the capture they were decoded from.
 #include "decode/DecodedResults.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded rows of the capture: each row's items, decoded once per capture and per change
 // of the settings the row is decoded with, and kept for every paint and the command line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded-item search by value or text.
 #include "decode/DecodedSearch.h"
 

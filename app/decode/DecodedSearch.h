@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searching decoded items: a query typed as hexadecimal ("0x50"), decimal ("75"), one
 // character ("K"), or any other text.
 #pragma once

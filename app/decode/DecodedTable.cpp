@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded-data table built from the kept decoded rows.
 #include "decode/DecodedTable.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded-data table: every box of the decoded rows shown, in time order, with the
 // decoder, channel and role that the table lists beside its text.
 #pragma once

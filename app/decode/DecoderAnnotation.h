@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One decoded item of a protocol row: a value box or an idle stretch between boxes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoder flags and the decoded rows of the display list.
 #include "decode/DecoderSet.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's three decoders and the switching of their decoded rows on and off.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extraction of one signal's levels from the capture words.
 #include "decode/EntryLevels.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One signal's level at every entry of a capture, as the decoders walk it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // I2C decoding: a walk of SCL and SDA from each START to its STOP, bit by bit on the clock.
 #include "decode/I2CDecode.h"
 

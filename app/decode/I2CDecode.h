@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The I2C decoder: START, repeated START, STOP, address, read/write, data, ACK and NACK boxes.
 #pragma once
 

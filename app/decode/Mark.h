@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A mark: a named, coloured sample position in the capture.
 #pragma once
 

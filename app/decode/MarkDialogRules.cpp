@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Mark and Measurement dialogs' rules.
 #include "decode/MarkDialogRules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Mark and Measurement dialogs' rules: the position fields, the name check and the
 // endpoint lists, without their widgets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's marks and measurements, their default content and the measurement texts.
 #include "decode/MarkManager.h"
 

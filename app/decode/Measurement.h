@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A measurement between two marks (or a mark and the trigger position).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time and frequency texts and the transition counter used by measurements and the ruler.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Plug-in Manager's Ok.
 #include "decode/PluginChoices.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pulse under the pointer, walked run by run.
 #include "decode/PointerReadout.h"
 

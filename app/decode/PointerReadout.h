@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the pointer reads over a signal row: the pulse under it, and the signal's period and
 // frequency there, from the surrounding edges.
 #pragma once

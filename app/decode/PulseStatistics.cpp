@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pulse statistics walked run by run.
 #include "decode/PulseStatistics.h"
 

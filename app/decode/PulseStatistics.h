@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statistics of every pulse of a signal, or of the stretches between a bus's value changes,
 // over the capture or a part of it: widths, periods, frequency and duty cycle with their
 // minimum, mean, maximum and standard deviation, and a histogram of widths or periods.

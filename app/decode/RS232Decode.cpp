@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RS232 decoding: a scan for idle-to-start transitions, a parity pre-check, then the frame.
 #include "decode/RS232Decode.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RS232 decoder: start bit "S", data value, parity "V" and stop "P" boxes per frame.
 #pragma once
 

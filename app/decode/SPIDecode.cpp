@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SPI decoding: clock transitions counted inside each active CS stretch, data sampled after
 // the mode's transition of every clock period.
 #include "decode/SPIDecode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SPI decoder: one value box per frame of each chip-select stretch, the incomplete rest marked.
 #pragma once
 

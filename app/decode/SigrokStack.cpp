@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text forms of the sigrok decoder stacks, for the command line and the project's side file.
 #include "decode/SigrokStack.h"
 

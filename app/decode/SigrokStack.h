@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings of the sigrok protocol decoders switched on: stacks of decoders, each layer
 // a decoder id with its channel and option assignments as the user wrote them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing of decoded items with the bus rows' value box and idle line.
 #include "display/AnnotationDrawing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws decoded rows: a placed annotation list as value boxes and idle lines in one pen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus membership grid without its widget.
 #include "display/BusGridGeometry.h"
 

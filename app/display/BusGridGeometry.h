@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus membership grid without its widget: cells, group labels, clicks, scroll range and
 // the name hit test, on the working bus list of the Bus Setup dialog.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bus rows: the name cell with its expand box, and the trace in Digital or Analog style.
 #include "display/BusRow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language text ids of the waveform window's and the measurement bar's context menus; the
 // built-in English texts are the menus' own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded-protocol rows: the name cell and the dispatch of the trace to its decoder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hook through which decoded-protocol rows draw their name cell and their trace.
 #pragma once
 

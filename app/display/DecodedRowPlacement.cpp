@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placement of decoded items as each row's drawing accumulates its x positions.
 #include "display/DecodedRowPlacement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the items of a decoded row lie in the wave cell: each decoder's own accumulation.
 #pragma once
 

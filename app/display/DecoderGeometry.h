@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window quantities a decoder draws with: x of entry 0, sample width, entry distance.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One horizontal band of the waveform window, built from the document's display list.
 #pragma once
 

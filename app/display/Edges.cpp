@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Three-dimensional edges of the name column and the ruler, in fixed face greys.
 #include "display/Edges.h"
 

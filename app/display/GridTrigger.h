@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dotted division grid of the wave area and the trigger line.
 #pragma once
 

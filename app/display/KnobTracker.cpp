@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The knobs' wrap and step rules.
 #include "display/KnobTracker.h"
 

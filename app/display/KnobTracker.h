@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A knob's last angle and the turn since it: the shorter way across the wrap, and the
 // whole steps of the rate knob and the volts of the level knob.
 #pragma once

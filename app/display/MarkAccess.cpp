@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marks of the document as the waveform window reads and drags them.
 #include "display/MarkAccess.h"
 

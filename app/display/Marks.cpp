@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mark lines across the wave area and the marker labels in the ruler.
 #include "display/Marks.h"
 

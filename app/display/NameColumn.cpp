@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name column: splitter, row cells with etched edges, signal names and live level boxes.
 #include "display/NameColumn.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every drawing routine of one paint needs: the sources, the time base and the origin.
 #pragma once
 

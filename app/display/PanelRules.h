@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rules of the control panel that need no widget: list contents, the rate clamp, typed
 // level texts, the Start caption and the overview bar's yellow span.
 #pragma once

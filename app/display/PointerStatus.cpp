@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer readout of the waveform window.
 #include "display/PointerStatus.h"
 

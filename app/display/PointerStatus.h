@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the pointer reads in the wave area: its time from T (or sample number), and over a
 // signal row that signal's pulse, period and frequency there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time ruler: ticks every 20 pixels, a label every division, the centre label.
 #pragma once
 

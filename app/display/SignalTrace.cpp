@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trace of a signal row: a vertical edge at every level change, a level segment per run.
 #include "display/SignalTrace.h"
 

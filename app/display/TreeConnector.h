@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dotted tree connector and the expand box of the name column.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hexagonal value box with its centred text, and the idle line between boxes.
 #include "display/ValueBox.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the view's commands that need no widget.
 #include "display/ViewCommands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the view's commands that need no widget: scrolling to a mark,
 // the mark command ranges, which context menu a hit opens, what its entries act on and
 // which of them carry a check mark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Geometry, rows, time base, horizontal origin and hit testing of the waveform window.
 #include "display/WaveformLayout.h"
 

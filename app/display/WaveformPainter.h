@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One paint of the waveform window: background, ruler, name column, wave area, trigger, marks.
 #pragma once
 

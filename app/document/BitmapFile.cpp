@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes an image held in memory as an uncompressed Windows BMP file.
 #include "document/BitmapFile.h"
 

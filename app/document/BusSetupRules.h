@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bus Setup dialog's rules on its working bus list: selection after Add and Delete, and
 // the check before Ok.
 #pragma once

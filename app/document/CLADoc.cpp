@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one document: every part of a project, reset or refilled in place, and its lifecycle.
 #include "document/CLADoc.h"
 

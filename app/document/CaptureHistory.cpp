@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ring of the last captures.
 #include "document/CaptureHistory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last captures, kept so that a user can step back to the one before a repeating
 // trigger replaced it while the acquisition goes on.
 #pragma once

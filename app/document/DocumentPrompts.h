@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's questions on top of the messages every part of core puts to the user.
 #pragma once
 

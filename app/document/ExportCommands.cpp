@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's export commands: CSV/TXT/BMP from the File menu and the export after
 // every capture.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export after every capture: settings and the numbered series of sample tables.
 #include "document/ExportOnTrigger.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a long export tells as it goes, and how it is cancelled.
 #pragma once
 

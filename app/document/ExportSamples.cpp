@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV/TXT sample table of a capture.
 #include "document/ExportSamples.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV/TXT sample table of a capture: header, settings line, column line, one line per
 // sample with every bus item's value and member levels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export-on-trigger setup dialog's check of its integer field.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 20-byte name field of project files: up to 9 UTF-16LE units and a terminating 0.
 #include "document/NameField.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project file's fields exactly as stored, and their byte encoding (little-endian).
 #include "document/ProjectRecord.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of projects last saved or loaded, most recent first.
 #include "document/RecentProjects.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sigrok session files: the metadata read as the key=value lines of its [device 1] section,
 // the samples streamed chunk by chunk; written as one zip built in memory.
 #include "document/SigrokSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sigrok session files (.sr), as sigrok-cli and PulseView save them: a zip holding
 // "version" (1 or 2), "metadata" (the device's probes, sample rate and unit size) and the
 // logic samples, little-endian, unitsize bytes each, in "logic-1" (version 1) or the chunks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The side file of a project's sigrok decoders.
 #include "document/SigrokSideFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sigrok decoders of a project, kept in a text file beside it ("bus.kvx" → "bus.kvx.decoders"),
 // so the project file itself keeps its fixed layout.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trigger conditions looked for in a capture.
 #include "document/TriggerSearch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A trigger condition looked for in the capture shown: the document's own trigger, or one a
 // trigger setup page states, as the instrument would have been programmed with it (buses
 // resolved to masks, durations in samples of the capture's own rate).

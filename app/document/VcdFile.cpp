@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value change dumps: the writer walks the capture's runs; the reader resamples one-bit wires.
 #include "document/VcdFile.h"
 

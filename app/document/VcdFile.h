@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value change dump files (IEEE 1364 VCD): a capture written for waveform viewers and
 // decoder suites, and one-bit wires read back into a capture.
 #pragma once

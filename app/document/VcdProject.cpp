@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value change dumps to and from the document.
 #include "document/VcdProject.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A value change dump or a sigrok session as a new project: its capture, the rate it was
 // sampled at, its names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the view's row and mark commands change in the document.
 #include "document/ViewEdits.h"
 

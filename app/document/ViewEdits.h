@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the view's row and mark commands change in the document, each under the document's
 // edit lock and each only while the bus, row or mark it names still exists.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wires of another tool's capture chosen by name or path and placed on the signals.
 #include "document/WireChoice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wires of another tool's capture (a simulator dump, a sigrok session) chosen and placed on
 // the 34 signals.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader and writer of language files ("[App]" form, UTF-16LE with byte-order mark).
 #include "language/LanguageFile.h"
 

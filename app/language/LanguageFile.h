@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader and writer of language files: UTF-16LE with byte-order mark, an "[App]" header,
 // then id=text lines (blank lines allowed).
 #pragma once

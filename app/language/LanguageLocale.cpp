@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of app/resources/Language/README.md.
 #include "language/LanguageLocale.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which locale a language file stands for, by the language's own name (text 8888): the
 // program's texts come from the file, Qt's own (file, print and colour dialogs) from Qt's
 // translations of that locale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language table: texts by numeric id from the built-in English table or a language file.
 #pragma once
 

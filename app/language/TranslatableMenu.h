@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu tree the language table renames: items addressed by their position path.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in English text table, in the "[App]" content form of language files.
 #include "resources/BuiltInLanguage.h"
 

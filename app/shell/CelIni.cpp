@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cel.ini reading.
 #include "shell/CelIni.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cel.ini: the integer key "Menu" of section "Form", the start-up menu switch.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language text ids of the program's own additions: the decoded-data panel, the pointer
 // readout, value change dumps, the capture history and the guide's window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lan.set: the language choice kept between runs.
 #include "shell/LanguageChoiceFile.h"
 

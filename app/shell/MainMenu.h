@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame's menu bar as built before a language is applied: every entry in its
 // order with its command, resource text, shortcut, icon and fixed prompt and tool tip.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line options through getopt_long, on a copy of the arguments.
 #include "shell/OptionParser.h"
 

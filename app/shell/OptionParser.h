@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options of a command line read as GNU programs read theirs (getopt_long):
 // "--name VALUE" and "--name=VALUE", a unique abbreviation of a name, operands before and
 // after the options, "--" ending the options, "-" an operand (standard input or output).

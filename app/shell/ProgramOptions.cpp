@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: a project path, the emulator backend and the screenshot mode.
 #include "shell/ProgramOptions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: a project path, the emulator backend, the screenshot mode and
 // the picture of a project drawn without a window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program finds its files and keeps the user's: beside the program when it runs
 // from its build or a folder of its own, and in the Debian places once installed, where the
 // program folder is not the user's to write.

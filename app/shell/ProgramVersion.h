@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What --version prints in both programs: the package's version, defined once by the build.
 #pragma once
 

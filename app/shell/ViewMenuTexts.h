@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language text ids of the File entries the program adds beside the menu resource.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a sigrok protocol decoder declares about itself, copied out of the library.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libsigrokdecode through dlopen: every call of the library and of the GLib it brings goes
 // through the function table below, so nothing of either is linked into the program.
 #include "sigrok/SigrokLibrary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libsigrokdecode, opened on first use: the installed decoders and the decoding of a capture.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sigrok stacks' rows, decoded off the user-interface thread.
 #include "sigrok/SigrokRows.h"
 

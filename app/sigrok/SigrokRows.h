@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded rows of the document's sigrok stacks, decoded on a thread of their own once per
 // capture and settings change, and handed to the user-interface thread when done.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trigger setup dialog's rules without its widgets: the tree's groups and the
 // pre-trigger label.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A trigger condition found in a capture.
 #include "trigger/TriggerFind.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a trigger condition in a capture already taken: the two units as the trigger
 // setup fills them, matched over the capture's runs as the instrument would have matched
 // them (trigger/TriggerMatch.h), so every place the trigger would have fired is listed.

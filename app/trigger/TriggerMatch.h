@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How one trigger unit matches samples: edge, bus value, duration and relative value
 // conditions. The one definition the instrument's emulator searches a live signal with and
 // the program finds a condition with in a capture already taken. Standard library only and

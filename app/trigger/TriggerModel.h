@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trigger types of the setup dialog and how each fills the two trigger units.
 //
 // The records (`TriggerSetting`) and the dialog selections beside them live in the hardware

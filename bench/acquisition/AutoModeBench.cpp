@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Auto mode at the fastest rate against the instant emulator: captures per second through
 // the session, the acquisition thread and the command flow, beside the floor that the
 // acquisition's own waits set (fill wait, one 10 ms poll sleep, 35 ms before the bracket

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fault sweep: korvix-cli capture against the instant emulator with every fault kind at
 // many positions in every run mode, each run under a hard time limit. A run passes when it
 // exits 0 with every capture equal to the counter scenario (each sample one more than the

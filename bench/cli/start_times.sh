@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # korvix-cli as whole processes beside an empty one: `--help`, `info` and `decode` of a
 # 2048-sample capture against /bin/true, run in turn (alternating) 30 times each; the
 # medians and their ratios. With a peer decoder suite installed (sigrok-cli) its whole

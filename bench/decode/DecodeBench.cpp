@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding a full 2048-sample capture dense with traffic, per decoder: into annotations,
 // and decoded, placed and drawn on a canvas that discards everything.
 #include <benchmark/benchmark.h>

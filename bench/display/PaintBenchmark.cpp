@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paint time of the whole waveform window at 1920 × 1080 against the frame's floor (one
 // fill of the off-screen image and one copy of it), for the demo capture, a capture in
 // which every signal toggles at every sample, and a compressed capture of very long runs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU share of an idle korvix and of the X server, under a virtual X server (Xvfb).
 #
 #   bench/display/idle_cpu.sh [BUILD_DIR] [SECONDS]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the resident memory of korvix is made of after start-up, under a virtual X server.
 #
 #   bench/display/startup_memory.sh [BUILD_DIR [SECONDS]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Project files: encoding, decoding and whole-file save and load of the default demo project
 // and of a large one; and walking a compressed capture sample by sample.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU time of one forced capture cycle (LATrigPre, status polls, LATrigLast) through
 // ProbeLink's C exports against the instant emulator, and of one full register flush; the
 // pauses of the capture exports are skipped.

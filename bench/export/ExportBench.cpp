@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV export speed beside one large write of the same number of bytes to the same folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

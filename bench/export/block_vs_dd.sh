@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # korvix-cli export of a large compressed capture beside dd writing as many bytes in 64 KiB
 # blocks (with conv=fsync, as the export syncs its file before the rename) into the same
 # folder, alternating, so that both meet the same disk and page cache. dd writes zeros and,

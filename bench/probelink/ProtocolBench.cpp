@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProbeLink's own cost per export, over a backend that answers at once: a full register
 // flush (80 acknowledged byte writes), an unchanged configuration, a poll, and the memory
 // read with its unpack. The pauses the protocol prescribes are not slept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the pointer and the search cost: the pulse readout on a compressed capture of 10^9
 // samples, filtering 10^4 decoded items, and a value change dump of that capture.
 #include <benchmark/benchmark.h>

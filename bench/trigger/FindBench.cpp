@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a trigger condition and pulse statistics: the cost follows the runs, not the
 // samples. Find over a million runs; statistics over the instrument's largest compressed
 // capture (1024 runs of a million samples each).

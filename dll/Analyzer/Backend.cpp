@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choice of the active backend from PROBELINK_BACKEND, the trace wrapper, and the sleep.
 #include "Backend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal: the active USB backend, its choice from PROBELINK_BACKEND, and the sleep the
 // capture exports use. Tests install backends and sleeps of their own here; not part of the
 // exported C interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The straight line through the two calibration points of a level.
 #include "Calibration.h"
 

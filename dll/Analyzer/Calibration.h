@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The threshold correction: the raw setting that gives a threshold on a calibrated level.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture control: register fields of rate, thresholds and pre-trigger; arm, poll, memory.
 #include "CaptureControl.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sample rate, thresholds, pre-trigger, and one capture: arm, poll, read and unpack memory.
 #pragma once
 

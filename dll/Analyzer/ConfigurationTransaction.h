@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame shared by the exports that change registers: open, reopen, bracket open, change
 // the image, flush, bracket close, close.
 #pragma once

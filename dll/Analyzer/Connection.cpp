@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening by location with the library's timeouts, and the guarded transfers.
 #include "Connection.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-call frame: one export opens the instrument at a device index, talks to it and
 // closes it before returning.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProbeLink's entry into the instrument emulator that is linked into the library, so that
 // PROBELINK_BACKEND=emulator[:OPTIONS] works in any program using ProbeLink.
 #pragma once

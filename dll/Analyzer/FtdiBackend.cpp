@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libftdi1 backend: the named instruments among the USB devices libusb lists, opened
 // with libftdi1 by location; every other device is left alone.
 #include "FtdiBackend.h"

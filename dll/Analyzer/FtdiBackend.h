@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libftdi1 backend: the instruments among the USB devices (InstrumentIdentity.h), named
 // by a stable 32-bit location built from the USB bus number and port path.
 #pragma once

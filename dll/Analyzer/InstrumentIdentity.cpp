@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument's identity and the user's naming of it.
 #include "InstrumentIdentity.h"
 

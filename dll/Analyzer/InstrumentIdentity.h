@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which USB devices are the instrument. Its FTDI interface chip keeps the calibration words
 // where the chip would keep a USB identity of its own, so the instrument enumerates with the
 // chip's default identity, 0403:6001, which every FTDI USB-serial adapter of that family

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument search: list by USB location, retrying a failing listing.
 #pragma once
 

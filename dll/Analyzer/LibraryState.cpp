@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one copy of the library's state.
 #include "LibraryState.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal: the state ProbeLink keeps between calls, one copy per process: the location
 // table, the register image with its written copy, and the interleave order flag.
 // Single caller: unguarded, read and written only by exports, which never overlap.

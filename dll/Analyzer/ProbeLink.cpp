@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C exports: each runs the per-call frame (open, one protocol step, close) and hands
 // the work to the protocol code.
 #include "ProbeLink.h"

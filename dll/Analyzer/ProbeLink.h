@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* ProbeLink: the C exports of the instrument's device library and the trigger record shared
  * with the program. Compiles as C and as C++.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument's wire protocol in named constants: opcodes, frame layout, register map
 // and bit fields (each position paired with its width and mask), reply layouts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The register image and its written copy.
 #include "RegisterImage.h"
 

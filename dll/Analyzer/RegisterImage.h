@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's copy of the instrument's 16 registers and of what a flush last sent them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PROBELINK_TRACE log: list, open, close, write, read and the EEPROM operations.
 #include "TracingBackend.h"
 

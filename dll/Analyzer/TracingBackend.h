@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A backend wrapper that appends one line per USB operation to the PROBELINK_TRACE file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trigger unit fields, Deposit and the duration factors.
 #include "TriggerProgram.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trigger programming: two TriggerSetting records placed into the register image.
 #pragma once
 

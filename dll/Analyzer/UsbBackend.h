@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The USB transport under ProbeLink: the operations of the instrument's USB interface chip.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames, acknowledges, brackets and the flush.
 #include "WireProtocol.h"
 

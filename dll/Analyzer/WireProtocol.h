@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument's command protocol over one open connection: 10-byte frames, acknowledges,
 // the configuration bracket, register byte writes and the flush of the register image.
 #pragma once

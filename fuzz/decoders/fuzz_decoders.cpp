@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the three decoders over arbitrary captures (as loaded from a project)
 // and arbitrary settings, including values no dialog offers.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the language-file reader and the lan.set reader on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instrument replies of any shape (short, stale, wrong echoes, garbage memory) through every
 // export: nothing may crash, every open must be closed, and the register image must stay
 // within 40 bits.

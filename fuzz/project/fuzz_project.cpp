@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: reading project files from arbitrary bytes, as given and with their
 // length field made to match so that the records behind it are reached.
 #include <cstddef>

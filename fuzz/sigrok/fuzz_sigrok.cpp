@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: sigrok session files from arbitrary bytes. The first byte chooses how
 // many of the session's probes are named and the session sample to start at; the rest is
 // the zip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: value change dumps from arbitrary bytes, read whole and streamed in
 // blocks of a few bytes (so tokens cross the blocks), every wire and two chosen by path.
 #include <algorithm>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Convert a folder of projects to value change dumps: folder_to_vcd.py FOLDER [OUT_FOLDER].
 
 Each NAME.kvx becomes NAME.vcd (one wire per signal under its name; export(..., vectors=True)

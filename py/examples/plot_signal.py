@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Read a project into NumPy and plot one signal: plot_signal.py [PROJECT.kvx [SIGNAL [OUT.png]]].
 
 Without a project the program's demo project is used. Prints the signal's edges and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A production test: capture the board's SPI traffic and check the bytes its firmware sends.
 
 Runs against the instrument emulator's test bench (SPI mode 0 on A2 SCLK, A3 CS, A4 MOSI,

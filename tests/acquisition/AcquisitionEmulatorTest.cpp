@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captures in every run mode against the instrument emulator, through the acquisition
 // thread and the command flow: trigger positions, stop, Single, AutoSet, refused settings,
 // a lost instrument and its recovery, and shutdown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session, its acquisition thread and the command flow, with the test thread playing the
 // user-interface thread: Pump dispatches on a short tick until a condition holds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner of an acquisition run against the emulated instrument: a stop that comes while a
 // run is posted skips it, stop-and-wait returns only once no command executes or is posted,
 // suspend keeps every command back until resume.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration dialog's Ok on the user-interface thread while the acquisition thread
 // still configures the thresholds (a command that outlasted the dialog's wait): the new
 // values and the threshold correction that reads them meet without a data race.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument list and the calibration dialog on the real widgets; the calibration's
 // device calls are checked in the emulated instrument's registers and EEPROM.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument list's lines.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli capture end to end against the emulator: the sample table's trigger sample
 // and sample columns agree with the scenario, numbered files, the exit statuses, captures
 // written as they arrive.

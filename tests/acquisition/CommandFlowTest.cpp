@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's command flow and the acquisition thread, in demo mode (no instrument): queue
 // rules, dispatch, stop, the restart after a setting, demo captures and shutdown.
 #include <gtest/gtest.h>

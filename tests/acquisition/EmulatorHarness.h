@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The acquisition harness on the instrument emulator: the emulator is ProbeLink's backend,
 // ProbeLink's own pauses are skipped, and the test keeps a handle for faults and inspection.
 #pragma once

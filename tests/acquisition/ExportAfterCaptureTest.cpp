@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export after every capture runs on the acquisition thread while the user-interface
 // thread edits the buses, names and rows it reads: both sides go through the document's
 // lock, and every file written is whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instrument faults against the instant emulator, one table of fault × position × run mode
 // through the acquisition thread and the command flow: every row ends within its bound with
 // captures equal to the counter scenario, shown only when every setting is on the

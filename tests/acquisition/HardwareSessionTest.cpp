@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's settings, conversions, demo captures and configuration steps, checked
 // through the scripted backend.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prompts of the acquisition thread are shown on the user-interface thread while the
 // asking thread waits, and program exit releases a waiting thread.
 #include <gtest/gtest.h>

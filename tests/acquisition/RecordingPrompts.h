@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prompts for tests: records every message and answers the instrument list with a preset
 // choice. Safe to call from any thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // After a capture lost to an unplug, the instrument that comes back has powered up afresh:
 // what goes on the wire shows every configuration register byte sent to it again.
 #include <gtest/gtest.h>

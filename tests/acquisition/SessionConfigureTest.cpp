@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instrument search, calibration and the configuration steps, byte by byte through the
 // scripted backend (one thread).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain and compressed capture memory: counts, positions, runs and the walker.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's display items and the display settings' zoom.
 #include <gtest/gtest.h>
 

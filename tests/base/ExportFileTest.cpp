@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the save-through-a-temporary-file writer: what a save keeps and what a failed
 // save leaves behind.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files read at start-up or imported are opened without waiting: a FIFO with no writer, a
 // device or a folder named where a file is expected is refused at once by every reader.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal texts read and written alike in every locale, checked under the German one, where
 // the C library itself reads and writes a decimal comma.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared capture: snapshots are whole captures, and every change keeps the counts.
 #include <gtest/gtest.h>
 

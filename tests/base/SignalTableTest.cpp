@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signal numbering, the bus list and the value texts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs of constant value and the bus value of an entry.
 #include <gtest/gtest.h>
 

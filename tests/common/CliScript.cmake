@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers of the command-line test scripts (cmake -P): run korvix-cli (${CLI}) expecting an
 # exit status, and look for a text in its output. ${WORK} is emptied first.
 file(REMOVE_RECURSE ${WORK})

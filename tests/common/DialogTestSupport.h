@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the dialog tests share: the test application, the dialogs' messages recorded instead
 // of shown, and mouse clicks sent straight to a widget.
 #pragma once

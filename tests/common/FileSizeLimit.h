@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file size limit (RLIMIT_FSIZE) for the life of the object, with SIGXFSZ ignored, so that
 // a write past it fails with EFBIG as on a full disk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The German locale (de_DE.UTF-8: a comma as the decimal separator) set for the whole process
 // for the life of the object, as Qt sets the user's locale at start-up. Where the system has
 // no such locale it is built once per test program with localedef into a private folder

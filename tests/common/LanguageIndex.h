@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds a listed language file by its language's name, as the Language menu shows it.
 #pragma once
 

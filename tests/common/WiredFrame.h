@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame as the program starts it: the view's and the dialogs' commands wired by
 // their own features.
 #pragma once

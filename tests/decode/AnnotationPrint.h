@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readable forms of annotation lists for test expectations and failure messages.
 #pragma once
 

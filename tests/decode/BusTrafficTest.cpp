@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding of bus traffic shaped as real buses produce it: I2C with clock stretching and a
 // slave that answers, SPI flash commands in modes 0 and 3, UART bytes at 9600 and 19200 baud
 // sampled at 1 µs. Expected items follow from the bus timing, not from the decoders.

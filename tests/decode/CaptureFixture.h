@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds small captures for decoder tests: levels of one signal from given sample positions,
 // and waveform writers for I2C and RS232 traffic.
 #pragma once

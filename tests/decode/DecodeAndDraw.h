@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A capture decoded and drawn in one step, as a decoded row draws it: for the drawing tests,
 // the decoder benchmark and the decoder fuzzer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli decode run on generated project files: printed boxes, options and errors.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded rows kept with the capture: decoded again exactly when the capture's words or
 // the settings a row is decoded with change, and then equal to a fresh decode.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded rows in a painted waveform window: type-2 rows from the decoders' display items,
 // their name cells, and traces in the decoder's own colour.
 #include <gtest/gtest.h>

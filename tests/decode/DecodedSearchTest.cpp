@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded-item search: hexadecimal, decimal and ASCII forms of a value, texts, idle stretches.
 #include <gtest/gtest.h>
 

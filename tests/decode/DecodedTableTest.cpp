@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded-data table: boxes of the shown decoded rows in time order with their roles,
 // its search and its CSV.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Plug-in Manager and the three decoder setup dialogs on the real widgets: decoders
 // switched with their rows, settings kept across a second opening and a project save/load.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded rows drawn on the recording canvas: value boxes and idle lines at the x positions
 // the entry distance gives, in the decoder's colour.
 #include <gtest/gtest.h>

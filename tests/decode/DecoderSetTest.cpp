@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoder defaults, validity checks and the decoded rows SetDecoderEnabled adds and removes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captures dense with bus traffic over all 2048 samples, for the decoding benchmarks.
 #pragma once
 

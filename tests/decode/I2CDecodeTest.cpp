@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // I2C decoding of generated SCL/SDA captures into boxes and idle stretches.
 #include <gtest/gtest.h>
 

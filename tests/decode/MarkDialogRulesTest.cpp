@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Mark dialog's position fields and name check, the Measurement dialog's endpoint lists.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Mark and Measurement dialogs on the real widgets, and the commands that open them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the mark manager: defaults, ids, deletion and the measurement texts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the time and frequency texts and of the transition counter.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Plug-in Manager's Ok: unusable decoders stay off, the others follow their checks.
 #include <gtest/gtest.h>
 

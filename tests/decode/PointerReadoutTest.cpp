@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pulse under the pointer and the period around it, on plain and compressed captures.
 #include <gtest/gtest.h>
 

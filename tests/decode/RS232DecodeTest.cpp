@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RS232 decoding of generated line captures (read inverted: idle 0, start bit 1).
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded rows of traffic as real senders shape it, one small capture per case: UART frames
 // that follow each other closer than whole frame times, bit times that are not whole samples,
 // several SPI frames under one chip select, a NACK, a transfer cut by the end of the capture.

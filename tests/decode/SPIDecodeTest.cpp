@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SPI decoding of generated clock, chip-select and data captures.
 #include <gtest/gtest.h>
 

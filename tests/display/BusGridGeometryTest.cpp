@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus membership grid's cells and clicks: group labels, bus selection, cell toggles,
 // the scroll range and the name hit test, on a grid 100 + 34 × 20 = 780 pixels wide.
 #include <gtest/gtest.h>

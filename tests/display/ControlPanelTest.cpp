@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control panel driven as a user drives it, against the instant emulator: rate, clock,
 // levels, knobs, Start/Stop, AutoSet with its progress window, the arrow button, the
 // project named at start-up, and the whole window's regions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded-data panel and the pointer readout as a user meets them: typing a search,
 // stepping through hits with Enter and F3, and hovering over a signal row.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded rows: name cells by protocol and channel, traces handed to the decoders.
 #include <gtest/gtest.h>
 

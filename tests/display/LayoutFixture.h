@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-alone document parts wired to a WaveformLayout, for the layout and painter tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's rules without widgets: the knob's wrap and steps, the rate clamp, typed
 // levels, the Start caption and the overview span.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs korvix PROJECT --render as a script runs it: pictures of the project's capture with
 # no window, and exit status 1 with a message when the project or the picture fails.
 include(${CMAKE_CURRENT_LIST_DIR}/../common/CliScript.cmake)

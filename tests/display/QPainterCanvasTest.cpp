@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The span-writing canvas draws the same pixels as plain QPainter drawing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value box outline, the text-fits rule and the idle line.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's command rules without widgets: mark command ranges, scrolling to a mark, the
 // rate under compression, which menu a hit opens and what its entries act on.
 #include <gtest/gtest.h>

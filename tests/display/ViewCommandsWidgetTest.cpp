@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's commands on the real widgets: zoom limits, scrolling to marks, the three
 // context menus by mouse and keyboard with their check marks, and compression.
 #include <gtest/gtest.h>

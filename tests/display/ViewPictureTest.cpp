@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the view: PNG and BMP exports equal the window's own image pixel for pixel,
 // the PDF holds the same picture, and the printed page has its header band and the
 // picture at the window's proportions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows, time base, origin, mapping, zoom, scroll range and hit tests of the waveform window.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paint passes on a recording canvas: ruler labels, traces, grid, trigger and marks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents and captures for the display tests and the paint benchmark.
 #pragma once
 

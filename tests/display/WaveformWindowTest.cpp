@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer drags of the waveform window widget: splitter, row height, row order, expand,
 // panning, mark dragging and the wheel; and the main frame's status pane.
 #include <gtest/gtest.h>

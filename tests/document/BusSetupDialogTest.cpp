@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bus Setup dialog on the real widgets: buses created, renamed, deleted and regrouped
 // in the working copy only until Ok, the checks before Ok, the grid's clicks and scroll bar.
 #include <gtest/gtest.h>

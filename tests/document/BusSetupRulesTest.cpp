@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bus Setup dialog's rules: the selection after Add and Delete, and the check before Ok.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's defaults, the trigger model on its session, and the File-menu lifecycle.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture history: order, its limit of 16, stepping, and an older capture staying shown.
 #include <gtest/gtest.h>
 

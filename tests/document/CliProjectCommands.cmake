@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs korvix-cli new, info and convert and checks their files, output and exit statuses.
 include(${CMAKE_CURRENT_LIST_DIR}/../common/CliScript.cmake)
 

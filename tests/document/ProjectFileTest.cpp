@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading documents: the default file, round trips, refusals, clamping, limits.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

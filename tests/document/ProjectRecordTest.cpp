@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte layout of project files: offsets, round trips, length and count checks, names.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recent-projects list: most recent first, no repeats, at most four.
 #include <gtest/gtest.h>
 

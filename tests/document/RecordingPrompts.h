@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A DocumentPrompts that records what it was asked and answers from a script.
 #pragma once
 

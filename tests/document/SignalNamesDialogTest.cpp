@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Signals Name Setup dialog on the real widgets: the list in display order, names kept
 // row by row, stored on Ok only; no length limit and repeated names allowed.
 #include <gtest/gtest.h>

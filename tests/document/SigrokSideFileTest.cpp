@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sigrok decoders of a project, kept beside it: saved, reopened, removed when none are on,
 // and never a byte of the project file itself.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row and mark commands of the view on the document: each changes its bus, row or
 // mark, and does nothing once that has gone.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench scenario's signals, decoded from finely spaced samples.
 #include <gtest/gtest.h>
 

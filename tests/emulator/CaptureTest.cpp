@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captures as the instrument records them: sample rates, pre-trigger position, forced and
 // triggered captures, trigger units and their combination, compression, external clock and
 // completion time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rate selectors and clock mode mapped back to the rate, external clock and byte order.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A C program that knows only ProbeLink.h: configures the instrument, runs one capture and
  * checks the samples. Argument "counter": a forced capture whose samples count up by one
  * with the preset trigger sample; "bench": a Normal capture that triggers on a rising ACLK

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A minimal host for the emulator tests: speaks the command protocol through the UsbBackend
 // interface without ProbeLink, so that the instrument side can be checked byte by byte.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulator driven by two threads at once: one talks to it through ProbeLink as the
 // acquisition thread does, the other injects faults as an acquisition test does.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Injected faults: unplug and replug, missing, short, stale and late replies.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProbeLink's C exports end to end against the emulator: search, configuration, captures
 // at several rates, triggers, compression, external clock, EEPROM, lost instruments and
 // every injected fault.

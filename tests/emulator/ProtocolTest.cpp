@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument side of the command protocol: acknowledges, register bytes, status reply,
 // memory byte order and the protocol violations the emulator records.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs PROGRAM against the emulator with a trace and compares the trace with GOLDEN. The
 # 1024 ten-byte memory reads are counted and left out of the comparison (the program checks
 # the samples itself); any protocol violation the emulator reports fails the test.

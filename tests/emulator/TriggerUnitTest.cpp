@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trigger unit search: the run-skipping search against a sample-by-sample reference.
 #include <gtest/gtest.h>
 

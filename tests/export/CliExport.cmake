@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs korvix-cli export as a user runs it and checks the table, messages and exit statuses.
 include(${CMAKE_CURRENT_LIST_DIR}/../common/CliScript.cmake)
 

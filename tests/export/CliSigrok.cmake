@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Captures through sigrok-cli, the reader of PulseView's library, as a user moves them:
 # Korvix → VCD → sigrok and Korvix → .sr → sigrok give the same samples, and a session that
 # sigrok-cli's demo device saves imports with its values. Skipped without sigrok-cli.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A simulator's dump imported as a user does: an Icarus Verilog testbench of 40 one-bit
 # signals (simulator/tb40.v) is run when iverilog is installed, else its dump shipped beside
 # it is read; 34 wires are picked and each sample holds the values the testbench gave.

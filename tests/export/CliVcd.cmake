@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # korvix-cli export to VCD and import from it, as a user runs them.
 include(${CMAKE_CURRENT_LIST_DIR}/../common/CliScript.cmake)
 

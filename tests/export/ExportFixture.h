@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the export tests: a capture with its signal table and rows, a string sink,
 // a private folder.
 #pragma once

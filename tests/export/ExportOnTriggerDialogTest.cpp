@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Export When Trigger Setup" dialog on the real widgets: the radio buttons rewrite the
 // extension, the integer field complains at once, Ok starts a new series.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the export after every capture: series names, limits and restarts.
 #include <gtest/gtest.h>
 

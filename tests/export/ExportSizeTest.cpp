@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of what an export knows before it writes: its exact size, the room for it, whole
 // blocks, and a cancel that leaves no file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export after each capture runs on the acquisition thread while the user switches the
 // series on and off and changes its setup.
 #include <gtest/gtest.h>

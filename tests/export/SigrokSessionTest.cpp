@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sigrok session files: a capture written and read back, sessions of other shapes (more
 // probes, another rate, a start, version 1, analog channels), and what is refused.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value change dumps: the time unit, the dump of a known capture, reading it back, reading
 // other writers' conventions, and refusing what cannot be a capture.
 #include <gtest/gtest.h>

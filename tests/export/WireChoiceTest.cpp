@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing wires of another tool's capture by name or scope path, and their signals and names.
 #include <gtest/gtest.h>
 

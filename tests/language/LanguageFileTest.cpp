@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the language-file reader and writer.
 #include <gtest/gtest.h>
 

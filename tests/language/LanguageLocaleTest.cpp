@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The locale of a language file's name, for Qt's own translations.
 #include <gtest/gtest.h>
 

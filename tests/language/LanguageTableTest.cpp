@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the language table: built-in texts, language files, fall-back, menu numbering.
 #include <gtest/gtest.h>
 

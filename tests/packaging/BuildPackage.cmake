@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # korvix_build_package(BUILD OUT DEB): builds the Debian package from the build tree BUILD
 # with CPack (its install step into a staging folder, then dpkg-deb) into the emptied
 # folder OUT and sets DEB to the one .deb made.

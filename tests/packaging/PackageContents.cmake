@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree and checks that it holds the program, the
 # command-line tool, the device library with its development files, the udev rule, the desktop entry,
 # the icon, the MIME type, the language files and the guide with its pictures, in their

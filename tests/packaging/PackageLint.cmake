@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree and holds it to Debian's rules: lintian
 # finds no error and no warning (skipped with a message where lintian is not installed),
 # its version is the project's everywhere (control file, changelog, metainfo), the manual

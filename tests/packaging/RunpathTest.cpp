@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every program and library of the build tree searches libraries only in absolute folders
 // or folders relative to itself ($ORIGIN): an empty or relative entry of RUNPATH or RPATH
 // is taken from the current folder, where anyone may plant a library.

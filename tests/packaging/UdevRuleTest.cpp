@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed udev rules read as udev reads them, for a table of device events: only the
 // instrument's vendor:product on add and change is marked, and the marked device gets the
 // plugdev group from one file and the uaccess tag from the other.

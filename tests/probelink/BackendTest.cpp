@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backend choice by PROBELINK_BACKEND and the unknown-name error.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The EEPROM exports and LAXiuZheng's threshold correction.
 #include <gtest/gtest.h>
 

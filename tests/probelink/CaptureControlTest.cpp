@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sample rate, thresholds, pre-trigger, arm orders, poll, memory read and unpack.
 #include <gtest/gtest.h>
 

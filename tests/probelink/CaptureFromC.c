@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A C program that knows ProbeLink only through ProbeLink.h runs a configuration, the same
  * configuration again, the thresholds and one forced capture against the emulator's counter
  * scenario: the samples must count up by one, and the trace is compared with

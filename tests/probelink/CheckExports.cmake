@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless the dynamic symbol table of LIBRARY defines exactly the 15 exported names.
 cmake_minimum_required(VERSION 3.25)
 set(expected LACheck LAEraseEE LAGetLevel LAReadEE LAReadLogic LASetPreTrigger LASetSampleRate

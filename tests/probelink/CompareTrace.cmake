@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs PROGRAM with PROBELINK_BACKEND=BACKEND and PROBELINK_TRACE=TRACE and compares the
 # trace with EXPECTED line by line: LOCDEC stands for the first listed location as listed
 # (decimal), LOC for it in 8 hex digits as open lines give it, a trailing

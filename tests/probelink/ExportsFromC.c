@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A C program that knows ProbeLink only through ProbeLink.h: with no instrument attached the
  * search finds none and probing index 0 fails. */
 #include <stddef.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libftdi1 backend without hardware: location building and the error paths.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libftdi1 backend against a stand-in USB layer: this executable defines the libusb and
 // libftdi1 calls the backend makes, so the device list, opening, writes and the EEPROM words
 // can be checked without hardware. The stand-in keeps libftdi1's own rules where the backend

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument's identity and its naming: the names' form, the setting file, and the
 // variable before the file.
 #include <gtest/gtest.h>

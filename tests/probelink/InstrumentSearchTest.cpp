@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SearchLA: retries, the location table, the zero location, more than 16 instruments.
 #include <gtest/gtest.h>
 

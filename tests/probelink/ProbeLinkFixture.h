@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared fixture of the ProbeLink tests: one scripted instrument at location 1, searched,
 // acknowledging every command, with sleeps recorded instead of slept.
 #pragma once

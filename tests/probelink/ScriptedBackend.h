@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted USB backend for tests: a queue of replies, a responder that can answer each
 // write, and a record of every call and every byte written. Reads return at once: a reply
 // that is missing or too short comes back short without waiting for a timeout.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs PROGRAM with PROBELINK_BACKEND=BACKEND and PROBELINK_TRACE=TRACE, then checks that
 # every trace line matches LINE_PATTERN and that the trace is not empty.
 cmake_minimum_required(VERSION 3.25)

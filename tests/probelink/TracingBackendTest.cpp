@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PROBELINK_TRACE log: one line per USB operation in the documented format.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LASetTrigger: combination bits, unit fields, Deposit and duration factors.
 #include <gtest/gtest.h>
 

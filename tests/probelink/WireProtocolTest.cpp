@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-call frame, command frames, bracket and flush, byte for byte.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shared pieces of the module's tests: a private folder and korvix-cli."""
 import os
 import subprocess

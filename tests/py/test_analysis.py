@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """capture.find and capture.stats count as korvix-cli find and stats do."""
 import json
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """korvix.capture: the acquisition of the program, from the emulator's counter scenario."""
 import _thread
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """capture.decode gives the boxes korvix-cli decode prints for the same project."""
 import os
 import tempfile

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The worked examples of the module's README run as written."""
 import os
 import subprocess

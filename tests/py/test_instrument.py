@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What korvix.capture says when the instrument is missing, refuses a setting or is lost.
 
 Each case in a process of its own: a process keeps the instrument backend it started with.

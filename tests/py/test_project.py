@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Projects from Python: files as the program writes them, their objects, samples and exports."""
 import pathlib
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help > About names the program's licence and each library's.
 #include <gtest/gtest.h>
 

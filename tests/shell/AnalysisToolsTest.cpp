@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's additions as a user meets them: the entries in File and View beside the
 // frame's own (whose language ids stay), German texts, VCD import and export, the panel.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icons are rendered, not scaled, at the sizes the menus and the tool bar ask
 // for, on ordinary and on HiDPI screens alike.
 #include <gtest/gtest.h>

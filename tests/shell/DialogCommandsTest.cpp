@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame's dialog commands: each entry opens its dialog, and Ok has its effects
 // (display list in line with the buses, trigger commands queued, mark appended).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Analyzer > Find... and Statistics... as a user meets them: the trigger setup's pages in
 // find mode change nothing, the places are listed, counted and stepped through round the
 // ends, and a histogram bar's click steps through its pulses.

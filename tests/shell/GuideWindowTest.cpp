@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help > Help Content: the user guide in the program's own window, with its pictures and a
 // search that finds a word, goes on to the next one, round the end, and says when none is.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of lan.set reading and writing.
 #include <gtest/gtest.h>
 

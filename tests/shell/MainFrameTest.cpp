@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame as a user meets it: menus and their language texts, the tool bar, status
 // panes, the measurement bar, the language switch and Exit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar's table: order, language text ids by position, shortcuts and the tool bar.
 #include <gtest/gtest.h>
 

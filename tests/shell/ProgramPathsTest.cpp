@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program's files are, beside it or installed, and the cel.ini switch.
 #include <gtest/gtest.h>
 

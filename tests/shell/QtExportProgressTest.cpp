@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export progress dialog: its bar follows the bytes written, its Cancel button stops
 // the export. The program's boxes and dialogs speak the language chosen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own dialogs speak the chosen language: under the German language file Qt's file
 // dialog is German, under the built-in table and after going back to it English again.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # korvix-cli decode --pd against sigrok-cli on the same captures: the bench instrument's
 # I2C, SPI and RS232 traffic, taken at rates that suit each bus, decoded by a table of
 # decoders and stacks. Both go through libsigrokdecode, so every annotation (start, end,

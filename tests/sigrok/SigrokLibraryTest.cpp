@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sigrok decoders through the library: a test decoder's declarations, its annotations
 // up to the error it raises, and stacks refused before anything is decoded.
 #include <gtest/gtest.h>

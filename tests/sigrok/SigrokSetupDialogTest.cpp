@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog generated for a sigrok decoder: a field of the declared type per
 // option, a signal list per channel, the stack to put a decoder on, required channels.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text form of sigrok decoder stacks: the command line's layers and the side file's lines.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command-line conventions both programs keep, as a table: --help on standard output
 # with status 0, --version, --name=VALUE and "--", "-" as a stream or refused with a
 # message, errors as "korvix-cli: FILE: reason", status 2 for every usage error.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # korvix-cli loads the device library only for capture: without it every other command
 # works, and capture says what is missing. ${CLI_WITHOUT} is korvix-cli with a library
 # path that holds no libProbeLink.so.1.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # korvix-cli find and stats on the counter capture (every word one more than the one before): the
 # places are known from the count alone.
 include(${CMAKE_CURRENT_LIST_DIR}/../common/CliScript.cmake)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every command that prints, run against a full standard output: exit status 1 and the
 # program's message, never a silent success.
 include(${CMAKE_CURRENT_LIST_DIR}/../common/CliScript.cmake)

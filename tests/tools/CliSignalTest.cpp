@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvix-cli export ended by a signal half way: the temporary file goes with it and the
 // old file stays. A table to a full standard output ends at once.
 #include <fcntl.h>

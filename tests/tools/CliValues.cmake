@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Typed values outside their range are refused with exit status 2 and said back, the same
 # way in capture and decode; values inside are taken.
 include(${CMAKE_CURRENT_LIST_DIR}/../common/CliScript.cmake)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trigger setup dialog on the real widgets: the tree, each type's page written into the
 // trigger records on Ok, the pre-trigger slider, the Advanced page's check boxes.
 #include <gtest/gtest.h>

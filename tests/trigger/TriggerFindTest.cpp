@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a trigger condition in a capture: every place the instrument's own search (the
 // emulator's trigger unit) fires at, from any arming point, is found, and no other; the run
 // by run search agrees with a sample by sample reading of the conditions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration dialog.
 #include "ui/acquisition/CCalibrationDlg.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration dialog: both thresholds driven raw to a nominal 1 V or 2 V, and the raw
 // settings that really give 1 V and 2 V entered per level and stored in the instrument.
 #pragma once

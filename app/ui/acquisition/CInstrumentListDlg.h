@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument list: one line per attached instrument's USB location.
 #pragma once
 

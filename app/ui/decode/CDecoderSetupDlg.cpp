@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the decoders' setup dialogs share.
 #include "ui/decode/CDecoderSetupDlg.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the decoders' setup dialogs share: the document whose settings they edit, the title
 // and the Ok and Cancel buttons, and Ok writing the settings under the document's edit lock.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Mark dialog: name, colour and position of a new or an edited mark.
 #pragma once
 

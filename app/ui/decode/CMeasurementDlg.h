@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Measurement dialog: From and To ("T" or a mark), the kind, and the signal counted by
 // Transitions and Cycles.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Plug-in Manager and the dispatch to the decoders' setup dialogs.
 #include "ui/decode/CPluginManagerDlg.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Plug-in Manager: the three decoders with a check box each, Edit for the selected
 // decoder's setup, Ok switching the decoders on and off. Below them the sigrok decoders the
 // library offers (or why it offers none), each with a check box: switching one on opens its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SPI decoder's setup dialog.
 #include "ui/decode/CSPISetupDlg.h"
 

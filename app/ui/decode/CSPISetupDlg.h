@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SPI decoder's setup dialog: bus signals and frame shape, and the MOSI and MISO
 // channels with their own signal, name and colour.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated settings dialog of a sigrok decoder.
 #include "ui/decode/CSigrokSetupDlg.h"
 

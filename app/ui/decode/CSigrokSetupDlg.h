@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings of one sigrok decoder, generated from what it declares: a signal list per
 // channel, and per option a list of its values, a whole-number or number box, or a text
 // field; for a decoder that reads another decoder's output, the stack to put it on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Ok/Cancel row the decode dialogs share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mark and measurement commands.
 #include "ui/decode/MarkCommands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mark and measurement commands of the view, the mark context menu and the measurement
 // panel: each opens its dialog and writes the document under its edit lock on Ok.
 #pragma once

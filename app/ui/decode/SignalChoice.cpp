@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder dialogs' signal lists and format lists.
 #include "ui/decode/SignalChoice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder dialogs' signal lists (one entry per one-signal bus, under its name) and
 // format lists.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AutoSet progress window.
 #include "ui/display/AutoSetProgress.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AutoSet progress window: yellow, "Autoset process" with 0–3 red dots growing every
 // 500 ms, centred over the main window and on top; Enter and Esc do nothing.
 #pragma once

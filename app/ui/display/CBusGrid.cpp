@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus membership grid of the Bus Setup dialog, drawn off screen and copied once.
 #include "ui/display/CBusGrid.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus membership grid of the Bus Setup dialog: one row per bus of the working bus list,
 // one column per signal, a filled cell where the signal belongs to the bus.
 #pragma once

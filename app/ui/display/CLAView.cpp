@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view: hosts the waveform window with its two scroll bars, starts the acquisition
 // and runs the 200 ms repaint and 500 ms command-dispatch ticks.
 #include "ui/display/CLAView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view's File commands: New, Load (also a recent project), Save, Save As, the
 // exports of the table and of the window's picture, Print and Print Preview.
 #include <QDate>

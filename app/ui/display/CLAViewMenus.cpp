@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view's display commands: View options, marks and Scroll to Mark, compression,
 // and the three context menus of the waveform window.
 #include <QActionGroup>

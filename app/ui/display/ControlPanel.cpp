@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control panel: its controls at their places relative to the "Horizontal" group box,
 // and their handlers, which set the hardware session and queue commands.
 #include "ui/display/ControlPanel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control panel beside the waveform window: sample rate, clock, the two levels, the
 // trigger mode, Force Trigger, Trigger Condition, Start/Stop and AutoSet, and two knobs.
 // Every control writes its setting into the hardware session and queues its command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded-data panel's widgets and keys.
 #include "ui/display/DecodedDataPanel.h"
 

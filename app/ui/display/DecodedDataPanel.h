@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded-data panel: a search field over the table of decoded items; Enter and F3 step
 // to the next hit and ask the window to centre it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded-data model: filtering by the search, texts by column.
 #include "ui/display/DecodedItemsModel.h"
 

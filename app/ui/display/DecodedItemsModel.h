@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded-data table as a Qt model: the rows matching the search, five columns.
 #pragma once
 

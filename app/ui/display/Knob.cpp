@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rotary knob: a painted dial with a pointer line.
 #include "ui/display/Knob.h"
 

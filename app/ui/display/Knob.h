@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rotary knob: reports its angle in radians, wrapping by 2π within (−π, π], on mouse
 // down, move and up. Dragging turns it by the pointer's turn around the centre, so a press
 // alone does not move it. It turns in notches, each a little more than one rate step even

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overview strip, painted through an off-screen image.
 #include "ui/display/OverviewBar.h"
 

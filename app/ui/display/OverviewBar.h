@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overview strip: which part of the capture the waveform window shows, as a yellow span
 // on black.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A project's waveform picture drawn without a window on screen, for scripts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A canvas drawing into a QImage: 1-pixel horizontal and vertical lines and fills written
 // straight into the pixels as spans, everything else through QPainter.
 #include "ui/display/QPainterCanvas.h"

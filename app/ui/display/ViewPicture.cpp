@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the waveform window from its own drawing.
 #include "ui/display/ViewPicture.h"
 

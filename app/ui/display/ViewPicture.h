@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the waveform window from its own drawing: BMP and PNG from the off-screen
 // image, PDF from the same passes drawn as vectors, each written through the project's
 // atomic writer.

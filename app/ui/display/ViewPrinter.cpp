@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one printed page of the view.
 #include "ui/display/ViewPrinter.h"
 

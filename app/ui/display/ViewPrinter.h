@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one printed page of the view: a header band with the program's name and the date,
 // and below it the waveform window's picture stretched to the page's width.
 #pragma once

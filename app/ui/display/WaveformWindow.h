@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The waveform window widget: paints the whole window off screen and copies it once, and
 // turns the pointer into splitter, row-height, row-order, expand, pan and mark drags.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bus Setup dialog: buses created, deleted, renamed and given their signals in the bus
 // grid, all in the signal table's working copy until Ok.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Export When Trigger Setup" dialog; its texts are fixed.
 #include "ui/document/CExportOnTriggerDlg.h"
 

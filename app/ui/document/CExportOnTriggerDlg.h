@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Export When Trigger Setup" dialog: file type, number of files and name pattern of
 // the export series after every capture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The borderless rename field of the Bus Setup dialog, shown below the pointer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog texts from the language table: titles, control labels by control id, Ok/Cancel.
 #include "ui/language/DialogText.h"
 

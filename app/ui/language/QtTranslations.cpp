@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's catalogue of the chosen language.
 #include "ui/language/QtTranslations.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts (the file, print and colour dialogs, the standard buttons) in the chosen
 // language: the qtbase catalogue of Debian's qt6-translations-l10n for the locale of the
 // language file (LanguageLocale), installed in the application while it is chosen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help > About: the program's picture, name and version, and the licences of the libraries
 // it is built on. Releasing the mouse button anywhere over it closes it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded-data panel, the pointer pane, VCD export and import, decoded data as CSV.
 #include "ui/shell/AnalysisTools.h"
 

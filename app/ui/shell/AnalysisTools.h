@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own additions to the main frame: the decoded-data panel beside the
 // measurement bar, the pointer readout pane, value change dump export and import, and the
 // decoded data as CSV. Attached to the frame through its menus, status bar and docks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons rendered from the SVG artwork at exact pixel sizes, so that thin strokes stay sharp:
 // each size also at twice its pixels for HiDPI screens, so that none is scaled there either.
 #include "ui/shell/AppIcons.h"

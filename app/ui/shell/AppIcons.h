@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own icons, drawn from the SVG artwork compiled into the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: caption, menus, tool bar, status panes, measurement bar and languages.
 #include "ui/shell/CMainFrame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: caption, menu bar, tool bar with the overview strip, the three status
 // panes, the measurement bar, the language switch, and the view as its client.
 #pragma once

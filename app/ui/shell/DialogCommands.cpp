@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu commands that open the dialogs, and the measurement bar's context menu.
 #include "ui/shell/DialogCommands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu commands that open the dialogs, wired to the main frame's entries, and the
 // measurement bar's context menu.
 #pragma once

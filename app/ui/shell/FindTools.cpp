@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find by trigger condition and pulse statistics in the window.
 #include "ui/shell/FindTools.h"
 

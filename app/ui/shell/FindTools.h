@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Analyzer > Find... and Statistics...: a trigger condition looked for in the capture shown
 // (the trigger setup's own pages state it), its places listed in a panel, counted in the
 // status bar and stepped through with F3 and Shift+F3; the statistics of every pulse of a

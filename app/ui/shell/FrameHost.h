@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame as its features see it: the menu entries to wire, the view, the
 // measurement bar and the language switch. Each feature wires its own entries through it,
 // so the frame needs to know none of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help > Help Content's window.
 #include "ui/shell/GuideWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help > Help Content: the user guide in a window of the program's own (pictures included),
 // with a search line, and a button that hands the guide to the web browser instead.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Position paths over the Qt menu bar.
 #include "ui/shell/MenuBarTexts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar as the language table sees it: entries by position path, renamed in place.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long export's progress in a QProgressDialog with Cancel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's messages and questions as Qt dialogs, or on standard error when the
 // program runs unattended (the screenshot mode), so that no box waits for a click.
 #include "ui/shell/QtPrompts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's commands on the main frame's menus, tool bar and keys.
 #include "ui/shell/ViewCommandWiring.h"
 

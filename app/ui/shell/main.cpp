@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The korvix program: the main window over the one document, started with the acquisition
 // running; optionally on the instrument emulator, or once to take a screenshot; or a
 // project's picture drawn without a window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One block of the Advanced trigger page.
 #include "ui/trigger/CTrigCondition.h"
 

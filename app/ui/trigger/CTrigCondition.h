@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One block of the Advanced trigger page: the data, duration, edge and relative-value
 // conditions of one trigger unit.
 #pragma once

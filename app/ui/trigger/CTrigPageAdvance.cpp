@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Advanced trigger page.
 #include "ui/trigger/CTrigPageAdvance.h"
 

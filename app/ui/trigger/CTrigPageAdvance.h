@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Advanced trigger page: the blocks of trigger units A and B and their combination.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus trigger pages.
 #include "ui/trigger/CTrigPageBus.h"
 

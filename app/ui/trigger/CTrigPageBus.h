@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus trigger pages: Data (type 3) the target bus and its value; Data value delay
 // (type 4) adds how long the value lasts; Data and edge (type 5) adds an edge of a signal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-signal trigger pages (rising, falling, either edge): the target signal.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small picture of a simple trigger page.
 #include "ui/trigger/CTrigPicture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small picture of a simple trigger page: a trace with the triggering moment marked,
 // animated by its timer (50 ms for the rising edge, 500 ms for the other types).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trigger setup dialog.
 #include "ui/trigger/CTriggerSetupDlg.h"
 

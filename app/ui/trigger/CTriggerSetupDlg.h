@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trigger setup dialog: the type tree, the page of the chosen type and the pre-trigger
 // slider. Ok applies the chosen type from its page only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists the trigger pages share.
 #include "ui/trigger/TriggerLists.h"
 

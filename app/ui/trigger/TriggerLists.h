@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists the trigger pages share: signals in display order, buses by id, texts by id.
 #pragma once
 

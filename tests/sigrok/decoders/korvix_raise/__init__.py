@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 ##
 ## A protocol decoder for the Korvix tests: one option of each type, two annotation rows,
 ## and an error raised after its first annotation.

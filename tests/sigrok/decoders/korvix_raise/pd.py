@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 ##
 ## A protocol decoder for the Korvix tests (GPL-3.0-or-later, as Korvix).
 ##
