@@ -70,24 +70,7 @@ std::vector<std::string> ScriptCapture::Messages() const {
 }
 
 void ScriptCapture::ApplySettings() {
-    HardwareSession& hw = doc_.hardware;
-    if (o_.compress) doc_.SetCompressed(1);
-    if (o_.rate) hw.rateIndex = *o_.rate;
-    if (o_.external) {
-        hw.externalClock = 1;
-        hw.externalSource = *o_.external;
-    }
-    if (o_.preTrigger) hw.preTriggerPercent = *o_.preTrigger;
-    for (int l = 0; l < kLevelCount; ++l)
-        if (o_.levels[l]) hw.SetLevel(l, kLevelUserIndex, *o_.levels[l]);
-    if (o_.trigger) {
-        TriggerPageValues<TriggerSetting> page;
-        page.edgeSignal = o_.trigger->second;
-        page.preTriggerPercent = hw.preTriggerPercent;
-        doc_.ApplyTriggerType(o_.trigger->first, page);
-        doc_.ResolveTriggerBuses(kTriggerUnitA);
-        doc_.ResolveTriggerBuses(kTriggerUnitB);
-    }
+    ApplyCaptureSettings(o_, doc_);
 }
 
 void ScriptCapture::StartRun() {

@@ -19,6 +19,7 @@
 
 #include "acquisition/AcquisitionRun.h"
 #include "document/CLADoc.h"
+#include "document/CaptureSettings.h"
 
 namespace korvix_py {
 
@@ -28,16 +29,11 @@ struct ArrivedCapture {
     CaptureBuffer capture;
 };
 
-struct RunOptions {
+// The capture settings (rate, clock, compression, pre-trigger, levels, trigger) and the run's own.
+struct RunOptions : CaptureSettings {
     bool demo = false;
     int mode = 0;  // RUN_MODE_*
     int count = 1;
-    std::optional<int> rate;
-    std::optional<int> external;
-    bool compress = false;
-    std::optional<int> preTrigger;
-    std::optional<float> levels[2];
-    std::optional<std::pair<int, int>> trigger;  // (type, signal)
     bool autoSet = false;
     std::optional<double> timeout;  // seconds to wait for each capture
     // A project's settings, names and buses to start from (its file bytes), else the defaults.

@@ -20,6 +20,7 @@
 #include "acquisition/AcquisitionRun.h"
 #include "acquisition/HardwareSession.h"
 #include "document/CLADoc.h"
+#include "document/CaptureSettings.h"
 #include "document/ProjectFile.h"
 #include "trigger/TriggerModel.h"
 
@@ -80,18 +81,13 @@ const char kHelp[] =
     "     with --demo and no instrument, from demo mode). A project's notes on what it\n"
     "     saved are printed and change nothing here.\n";
 
-struct Options {
+// The capture settings (rate, clock, compression, pre-trigger, levels, trigger) and the run's own.
+struct Options : CaptureSettings {
     std::optional<std::string> emulate;
     std::string instrument;
     bool demo = false;
     int mode = RUN_MODE_AUTO;
     int count = 1;
-    std::optional<int> rate;
-    std::optional<int> external;
-    bool compress = false;
-    std::optional<int> preTrigger;
-    std::optional<float> levels[kLevelCount];
-    std::optional<std::pair<int, int>> trigger;  // (type, signal)
     bool autoSet = false;
     std::optional<double> timeout;
     std::string output;
@@ -233,28 +229,6 @@ bool ParseOptions(const std::vector<std::string>& args, const HardwareSession& s
         }
     }
     return true;
-}
-
-// The settings of the options, written as the control panel writes them.
-void ApplySettings(const Options& o, CLADoc& doc) {
-    HardwareSession& hw = doc.hardware;
-    if (o.compress) doc.SetCompressed(1);
-    if (o.rate) hw.rateIndex = *o.rate;
-    if (o.external) {
-        hw.externalClock = 1;
-        hw.externalSource = *o.external;
-    }
-    if (o.preTrigger) hw.preTriggerPercent = *o.preTrigger;
-    for (int l = 0; l < kLevelCount; ++l)
-        if (o.levels[l]) hw.SetLevel(l, kLevelUserIndex, *o.levels[l]);
-    if (o.trigger) {
-        TriggerPageValues<TriggerSetting> page;
-        page.edgeSignal = o.trigger->second;
-        page.preTriggerPercent = hw.preTriggerPercent;
-        doc.ApplyTriggerType(o.trigger->first, page);
-        doc.ResolveTriggerBuses(kTriggerUnitA);
-        doc.ResolveTriggerBuses(kTriggerUnitB);
-    }
 }
 
 // The position of the dot before the extension of the last path component, or npos.
@@ -408,7 +382,7 @@ int RunCapture(const std::vector<std::string>& args) {
     // The defaults of a fresh start in demo mode, with or without an instrument: their one
     // bus holds all 34 signals, so a sample table shows every signal.
     doc.NewDocumentDefaults();
-    ApplySettings(o, doc);
+    ApplyCaptureSettings(o, doc);
 
     flow.QueueSetting(CMD_CONFIGURE_ALL);
     if (o.autoSet) flow.AutoSet();

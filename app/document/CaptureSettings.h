@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings a capture asked for without the window (korvix-cli capture, the Python
+// module) writes into the document, as the control panel writes them.
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "acquisition/HardwareSession.h"
+
+class CLADoc;
+
+struct CaptureSettings {
+    std::optional<int> rate;      // rate index
+    std::optional<int> external;  // external clock source: 0 ACLK, 1 BCLK
+    bool compress = false;
+    std::optional<int> preTrigger;  // percent
+    std::optional<float> levels[kLevelCount];
+    std::optional<std::pair<int, int>> trigger;  // (type, signal) of a single-signal trigger
+};
+
+// Only the settings given change; a trigger is applied as the trigger setup's Ok does.
+void ApplyCaptureSettings(const CaptureSettings& s, CLADoc& doc);
