@@ -99,6 +99,28 @@ TEST_F(FindFixture, PlacesAreListedCountedAndSteppedRoundTheEnds) {
     EXPECT_EQ(jumps.last().at(0).toLongLong(), 7);
 }
 
+// A data condition on a bus of A8-A15 (the bench's counter): the stretch where the bus
+// holds the value is one place.
+TEST_F(FindFixture, ABusValueIsFoundWhereTheCounterHoldsIt) {
+    std::uint64_t mask = 0;
+    for (int k = 8; k <= 15; ++k) mask |= std::uint64_t{1} << (2 + 2 * k);  // A8 … A15
+    SignalTable::AddBus(doc.signalTable.buses, mask, kLsbOnTop, kStyleDigital, kFormatHex);
+    CaptureBuffer c;
+    for (int i = 0; i < kCaptureWords; ++i) {
+        const auto count = static_cast<std::uint64_t>(i / 10) & 0xFF;
+        std::uint64_t word = 0;
+        for (int k = 0; k < 8; ++k) word |= ((count >> k) & 1) << (2 + 2 * (8 + k));
+        c.words[static_cast<std::size_t>(i)] = word;
+    }
+    doc.Capture().Publish(c);
+    TriggerPageValues<TriggerSetting> page;
+    page.busId = doc.signalTable.buses.back().id;
+    page.value = 0x2A;
+    tools->FindPage(kTriggerData, page);
+    ASSERT_EQ(tools->Hits().size(), 1u);
+    EXPECT_EQ(tools->Hits()[0], (trigger::Hit{420, 10}));
+}
+
 // The dialog in find mode states a condition and leaves the document's trigger as it was.
 TEST_F(FindFixture, TheFindDialogWritesNothingToTheTrigger) {
     const int typeBefore = doc.hardware.triggerType;
