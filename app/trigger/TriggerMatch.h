@@ -281,11 +281,6 @@ inline std::vector<Hit> FindHits(const UnitCondition& u, const std::vector<Sampl
 // How the two units combine (the instrument's combination codes 0-3).
 enum class Combination : int { OnlyA = 0, OnlyB = 1, Either = 2, Both = 3 };
 
-// The samples at which an instrument with these units fires for some arming point: for
-// Either, where one unit holds; for Both, where one unit holds and the other has held since
-// that unit last held before (each unit latches its first match, the trigger is the later).
-std::vector<Hit> CombineHits(Combination how, const std::vector<Hit>& a, const std::vector<Hit>& b);
-
 // The samples of either list, merged in one pass (both are in order).
 inline std::vector<Hit> Union(const std::vector<Hit>& a, const std::vector<Hit>& b) {
     std::vector<Hit> out;
@@ -334,6 +329,9 @@ inline std::vector<Hit> LatchedBy(const std::vector<Hit>& of, const std::vector<
 
 }  // namespace detail
 
+// The samples at which an instrument with these units fires for some arming point: for
+// Either, where one unit holds; for Both, where one unit holds and the other has held since
+// that unit last held before (each unit latches its first match, the trigger is the later).
 inline std::vector<Hit> CombineHits(Combination how, const std::vector<Hit>& a, const std::vector<Hit>& b) {
     switch (how) {
         case Combination::OnlyA:

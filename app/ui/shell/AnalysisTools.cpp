@@ -40,13 +40,6 @@ namespace {
 
 constexpr int kRefreshMilliseconds = 500;
 
-QMenu* MenuOf(QMainWindow& frame, QAction* action) {
-    if (!action) return nullptr;
-    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>())
-        if (menu->actions().contains(action)) return menu;
-    return nullptr;
-}
-
 // Inserts `added` after `anchor` in its menu (at the end when the anchor is absent).
 void InsertAfter(QMenu* menu, QAction* anchor, QAction* added) {
     added->setProperty(kOwnTextProperty, true);

@@ -69,13 +69,6 @@ QString Tr(const CLADoc& doc, int id) {
     return QString::fromStdString(doc.Language().TextOrEnglish(id));
 }
 
-QMenu* MenuOf(QMainWindow& frame, QAction* action) {
-    if (!action) return nullptr;
-    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>())
-        if (menu->actions().contains(action)) return menu;
-    return nullptr;
-}
-
 void Append(QMenu* menu, QAction* added) {
     added->setProperty(kOwnTextProperty, true);
     menu->addAction(added);

@@ -3,6 +3,7 @@
 #include "ui/shell/MenuBarTexts.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -16,6 +17,13 @@ QList<QAction*> Listed(const QList<QAction*>& actions) {
 }
 
 }  // namespace
+
+QMenu* MenuOf(QMainWindow& frame, QAction* action) {
+    if (!action) return nullptr;
+    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>())
+        if (menu->actions().contains(action)) return menu;
+    return nullptr;
+}
 
 QAction* MenuBarTexts::ActionAt(std::span<const int> path) const {
     QList<QAction*> actions = Listed(bar_->actions());

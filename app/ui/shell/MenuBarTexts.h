@@ -5,7 +5,13 @@
 #include "language/TranslatableMenu.h"
 
 class QAction;
+class QMainWindow;
+class QMenu;
 class QMenuBar;
+
+// The menu of the frame's menu bar that holds `action` (the features find their menus by a
+// command's action), or nullptr.
+QMenu* MenuOf(QMainWindow& frame, QAction* action);
 
 // Entries added beside the menu bar's own (with this property set to true) keep their own
 // texts: the position paths skip them, so the entries' language ids stay where they are.
