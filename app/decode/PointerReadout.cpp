@@ -31,8 +31,8 @@ int64_t RunEnd(const CaptureBuffer& c, int run) {
     return r.firstSample + r.length;
 }
 
-std::string Amount(int64_t samples, double samplePeriod) {
-    if (samplePeriod <= 0.0) return std::to_string(samples) + " samples";
+std::string Amount(int64_t samples, double samplePeriod, const ReadoutWords& words) {
+    if (samplePeriod <= 0.0) return std::to_string(samples) + " " + words.samples;
     std::string t = FormatTime(static_cast<double>(samples) * samplePeriod);
     if (!t.empty() && t[0] == '+') t.erase(0, 1);
     return t;
@@ -75,13 +75,13 @@ PulseReadout ReadPulseAt(const CaptureBuffer& capture, int signal, int64_t sampl
     return r;
 }
 
-std::string PulseReadoutText(const PulseReadout& r, double samplePeriod) {
+std::string PulseReadoutText(const PulseReadout& r, double samplePeriod, const ReadoutWords& words) {
     if (!r.valid) return {};
-    std::string text = r.level ? "high " : "low ";
+    std::string text = (r.level ? words.high : words.low) + " ";
     if (r.startOpen || r.endOpen) text += "\xE2\x89\xA5 ";  // ≥: the capture cuts the pulse
-    text += Amount(r.pulseEnd - r.pulseStart, samplePeriod);
+    text += Amount(r.pulseEnd - r.pulseStart, samplePeriod, words);
     if (r.hasPeriod) {
-        text += "  period " + Amount(r.period, samplePeriod);
+        text += "  " + words.period + " " + Amount(r.period, samplePeriod, words);
         if (samplePeriod > 0.0) {
             const double hz = 1.0 / (static_cast<double>(r.period) * samplePeriod);
             if (hz <= static_cast<double>(std::numeric_limits<int32_t>::max()))
@@ -91,7 +91,8 @@ std::string PulseReadoutText(const PulseReadout& r, double samplePeriod) {
     return text;
 }
 
-std::string PointerTimeText(int64_t sample, int64_t triggerSample, double samplePeriod) {
-    if (samplePeriod <= 0.0) return "Sample " + std::to_string(sample);
+std::string PointerTimeText(int64_t sample, int64_t triggerSample, double samplePeriod,
+                            const ReadoutWords& words) {
+    if (samplePeriod <= 0.0) return words.sample + " " + std::to_string(sample);
     return "T" + FormatTime(static_cast<double>(sample - triggerSample) * samplePeriod);
 }

@@ -24,10 +24,20 @@ struct PulseReadout {
 // compressed run of 10^9 samples costs one step.
 PulseReadout ReadPulseAt(const CaptureBuffer& capture, int signal, int64_t sample);
 
+// The readout's words in the language chosen; English unless the caller has them in another.
+struct ReadoutWords {
+    std::string low = "low";
+    std::string high = "high";
+    std::string period = "period";
+    std::string samples = "samples";  // after a count of samples
+    std::string sample = "Sample";    // before a sample number
+};
+
 // The pulse text: "high 500.00ns  period 1.00us  1.00MHz" (the width prefixed "≥ " when the
 // capture cuts the pulse); samples instead of times when samplePeriod is 0 (external clock).
-std::string PulseReadoutText(const PulseReadout& r, double samplePeriod);
+std::string PulseReadoutText(const PulseReadout& r, double samplePeriod, const ReadoutWords& words = {});
 
 // The pointer's time from T, "T+1.25us", or its sample number, "Sample 1234", when
 // samplePeriod is 0 (external clock: samples are counted, not timed).
-std::string PointerTimeText(int64_t sample, int64_t triggerSample, double samplePeriod);
+std::string PointerTimeText(int64_t sample, int64_t triggerSample, double samplePeriod,
+                            const ReadoutWords& words = {});

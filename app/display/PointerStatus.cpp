@@ -34,19 +34,20 @@ int SignalRowAt(const WaveformLayout& layout, int y) {
     return -1;
 }
 
-std::string PointerStatusText(const WaveformLayout& layout, int x, int y, double samplePeriod) {
+std::string PointerStatusText(const WaveformLayout& layout, int x, int y, double samplePeriod,
+                              const ReadoutWords& words) {
     const CaptureBuffer* capture = layout.Sources().capture;
     const Rect& client = layout.ClientRect();
     if (!capture || capture->SampleCount() <= 0 || !client.Contains(x, y)) return {};
     if (x <= client.left + layout.NameColumnWidth() || y < client.top + kRulerHeight) return {};
     const int64_t sample = layout.XToSample(x);
-    std::string text = PointerTimeText(sample, capture->triggerSample, samplePeriod);
+    std::string text = PointerTimeText(sample, capture->triggerSample, samplePeriod, words);
     const int signal = SignalRowAt(layout, y);
     if (signal >= 0) {
         const SignalTable* names = layout.Sources().signalTable;
         const std::string name = names ? names->GetSignalName(signal) : DefaultSignalName(signal);
         text += "  " + (name.empty() ? DefaultSignalName(signal) : name) + " " +
-                PulseReadoutText(ReadPulseAt(*capture, signal, sample), samplePeriod);
+                PulseReadoutText(ReadPulseAt(*capture, signal, sample), samplePeriod, words);
     } else if (const BusEntry* bus = BusRowAt(layout, y)) {
         // Over a bus row its value there, in the bus's own format.
         const uint64_t value = capture->BusValue(capture->PositionOfSample(sample), bus->mask, bus->order);

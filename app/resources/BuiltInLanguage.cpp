@@ -303,6 +303,15 @@ constexpr char kBuiltInText[] =
     "30420=period\r\n"
     "30421=frequency\r\n"
     "30422=duty cycle\r\n"
+    // The pointer readout's words
+    "30901=low\r\n"
+    "30902=high\r\n"
+    "30903=period\r\n"
+    "30904=samples\r\n"
+    "30905=Sample\r\n"
+    "30906=min\r\n"
+    "30907=mean\r\n"
+    "30908=max\r\n"
     // The sigrok decoders
     "30801=Sigrok decoders (libsigrokdecode)\r\n"
     "30802=Stack on\r\n"

@@ -122,4 +122,13 @@ TEST(PointerReadout, Texts) {
     EXPECT_EQ(PointerTimeText(1000, 1024, 0.0), "Sample 1000");
 }
 
+TEST(PointerReadout, TextsInTheWordsGiven) {
+    const CaptureBuffer c = Plain(Square(5));
+    const ReadoutWords words{"L", "H", "Per", "Abt", "Nr"};
+    EXPECT_EQ(PulseReadoutText(ReadPulseAt(c, kSignal, 7), 100e-9, words), "H 500.00ns  Per 1.00us  1.00MHz");
+    EXPECT_EQ(PulseReadoutText(ReadPulseAt(c, kSignal, 2), 0.0, words), "L \xE2\x89\xA5 5 Abt  Per 10 Abt");
+    EXPECT_EQ(PointerTimeText(1000, 1024, 0.0, words), "Nr 1000");
+    EXPECT_EQ(PointerTimeText(1036, 1024, 100e-9, words), "T+1.20us");
+}
+
 }  // namespace

@@ -13,9 +13,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 
 #include "common/LanguageIndex.h"
@@ -509,6 +511,35 @@ TEST_F(ToolsFixture, GermanGivesTheAutoSetButtonAndTheAutoModeTextsOfTheirOwn) {
     ASSERT_TRUE(menu);
     ASSERT_FALSE(menu->actions().isEmpty());
     EXPECT_EQ(menu->actions().first()->text(), "Raster anzeigen");
+    doc.language = nullptr;
+}
+
+// The pointer readout and the history pane speak the chosen language; the numbers and
+// units stay as they are.
+TEST_F(ToolsFixture, ThePointerReadoutAndTheHistoryPaneSpeakGerman) {
+    ASSERT_TRUE(ChooseGerman());
+    doc.language = &language;
+    // ACLK: 10 samples high, 10 low.
+    CaptureBuffer square;
+    for (int s = 0; s < kCaptureWords; ++s) square.words[s] = (s / 10) & 1;
+    square.RecountSamples();
+    doc.Capture().Publish(square);
+    doc.history.Add(square);
+    doc.history.Add(square);
+    WaveformWindow* window = frame->View()->Waveform();
+    window->resize(1000, 500);
+    window->SetDocument(&doc);
+    tools->PreviousCaptureAction()->trigger();
+    EXPECT_EQ(tools->HistoryPane()->text(), "Aufnahme 1 von 2");
+    window->Render();
+    const auto& rows = window->Layout().Rows();
+    const auto aclk = std::find_if(rows.begin(), rows.end(), [](const display::DisplayRow& r) {
+        return r.type == display::kRowSignal && r.subject == 0;
+    });
+    ASSERT_NE(aclk, rows.end());
+    const QString readout = window->PointerText(600, aclk->y + aclk->height / 2);
+    EXPECT_TRUE(readout.contains(QRegularExpression("ACLK [HL]-Pegel \\d+\\.\\d+[num]s  Periode ")))
+        << readout.toStdString();
     doc.language = nullptr;
 }
 

@@ -48,8 +48,14 @@ void WaveformWindow::ShowSpan(std::int64_t first, std::int64_t end) {
 QString WaveformWindow::PointerText(int x, int y) const {
     if (!doc_) return {};
     const display::TimeBaseInput t = TimeBase();
+    ReadoutWords words;
+    words.low = doc_->AdditionText(display::kTextReadoutLow);
+    words.high = doc_->AdditionText(display::kTextReadoutHigh);
+    words.period = doc_->AdditionText(display::kTextReadoutPeriod);
+    words.samples = doc_->AdditionText(display::kTextReadoutSamples);
+    words.sample = doc_->AdditionText(display::kTextReadoutSample);
     return QString::fromStdString(
-        display::PointerStatusText(layout_, x, y, t.externalClock ? 0.0 : t.samplePeriod));
+        display::PointerStatusText(layout_, x, y, t.externalClock ? 0.0 : t.samplePeriod, words));
 }
 
 WaveformWindow::~WaveformWindow() = default;

@@ -59,6 +59,10 @@ constexpr int kTextPeriod = 30420;
 constexpr int kTextFrequency = 30421;
 constexpr int kTextDuty = 30422;
 constexpr int kTextCsvFilter = 30017;
+constexpr int kTextSamples = 30904;  // the pointer readout's word after a count of samples
+constexpr int kTextMin = 30906;
+constexpr int kTextMean = 30907;
+constexpr int kTextMax = 30908;
 
 constexpr int kHistogramBins = 24;
 constexpr int kMargin = 28;
@@ -81,19 +85,20 @@ QString Figure(double v) {
 }
 
 // A width in samples as a time at the period (seconds), or in samples without one.
-QString Width(double samples, double period) {
-    if (period <= 0) return Figure(samples) + " samples";
+QString Width(const CLADoc& doc, double samples, double period) {
+    if (period <= 0) return Figure(samples) + " " + Tr(doc, kTextSamples);
     QString t = QString::fromStdString(FormatTime(samples * period));
     if (t.startsWith('+')) t.remove(0, 1);  // a width, not a time from the trigger
     return t;
 }
 
-QString SpreadLine(const QString& name, const Spread& s, double period) {
+QString SpreadLine(const CLADoc& doc, const QString& name, const Spread& s, double period) {
     QString line = name + QString(": %1").arg(s.count);
     if (s.count)
-        line += QString("   min %1   mean %2   max %3   σ %4")
-                    .arg(Width(s.min, period), Width(s.mean, period), Width(s.max, period),
-                         Width(s.stddev, period));
+        line += QString("   %1 %2   %3 %4   %5 %6   σ %7")
+                    .arg(Tr(doc, kTextMin), Width(doc, s.min, period), Tr(doc, kTextMean),
+                         Width(doc, s.mean, period), Tr(doc, kTextMax), Width(doc, s.max, period),
+                         Width(doc, s.stddev, period));
     return line;
 }
 
@@ -224,22 +229,23 @@ void StatisticsDialog::Recount() {
     const SeriesKind kinds[] = {SeriesKind::kHighWidths, SeriesKind::kLowWidths, SeriesKind::kPeriods};
     shown_ = SeriesOf(s, kinds[std::clamp(series_->currentIndex(), 0, 2)]);
     QStringList lines;
-    lines << SpreadLine(Tr(doc_, kTextHigh), s.high, period_)
-          << SpreadLine(Tr(doc_, kTextLow), s.low, period_)
-          << SpreadLine(Tr(doc_, kTextPeriod), s.periods, period_);
+    lines << SpreadLine(doc_, Tr(doc_, kTextHigh), s.high, period_)
+          << SpreadLine(doc_, Tr(doc_, kTextLow), s.low, period_)
+          << SpreadLine(doc_, Tr(doc_, kTextPeriod), s.periods, period_);
     if (s.periods.count && period_ > 0)
         lines << Tr(doc_, kTextFrequency) + QString(": %1 Hz").arg(Figure(1.0 / (s.periods.mean * period_)));
     if (s.duty.count)
-        lines << Tr(doc_, kTextDuty) +
-                     QString(": min %1 %   mean %2 %   max %3 %")
-                         .arg(Figure(100 * s.duty.min), Figure(100 * s.duty.mean), Figure(100 * s.duty.max));
+        lines << Tr(doc_, kTextDuty) + QString(": %1 %2 %   %3 %4 %   %5 %6 %")
+                                           .arg(Tr(doc_, kTextMin), Figure(100 * s.duty.min),
+                                                Tr(doc_, kTextMean), Figure(100 * s.duty.mean),
+                                                Tr(doc_, kTextMax), Figure(100 * s.duty.max));
     figures_->setText(lines.join('\n'));
     ::Histogram h = MakeHistogram(shown_.values, kHistogramBins);
     if (period_ > 0) {
         h.min *= period_ * 1e9;
         h.max *= period_ * 1e9;
     }
-    histogram_->SetHistogram(h, period_ > 0 ? " ns" : " samples");
+    histogram_->SetHistogram(h, period_ > 0 ? QString(" ns") : " " + Tr(doc_, kTextSamples));
     lastBar_ = -1;
 }
 
@@ -362,7 +368,7 @@ void FindTools::Show(const std::vector<trigger::Hit>& hits, const CaptureBuffer&
         if (period > 0)
             text += QString("   T%1").arg(QString::fromStdString(
                 FormatTime(static_cast<double>(h.first - capture.triggerSample) * period)));
-        if (h.count > 1) text += QString("   (%1)").arg(Width(static_cast<double>(h.count), period));
+        if (h.count > 1) text += QString("   (%1)").arg(Width(doc_, static_cast<double>(h.count), period));
         list_->addItem(text);
     }
     count_->setText(Text(kTextPlacesFound).arg(hits_.size()));
