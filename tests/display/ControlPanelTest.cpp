@@ -139,6 +139,24 @@ TEST_F(Program, TheTriggerModeListRestartsTheRunInItsMode) {
     ASSERT_TRUE(WaitUntil([&] { return panel->StartButton()->text() == "Start"; }));
 }
 
+// A Single capture's end stays readable in the state pane after the run has ended, not
+// only for the moment between the capture and the run's end.
+TEST_F(Program, ASingleCapturesCompletionStaysInTheStatePane) {
+    StartAndCapture();
+    panel->TriggerModeList()->setFocus();
+    QTest::keyClick(panel->TriggerModeList(), Qt::Key_Down);
+    QTest::keyClick(panel->TriggerModeList(), Qt::Key_Down);  // Single
+    ASSERT_TRUE(WaitUntil([&] { return doc.hardware.runMode == RUN_MODE_SINGLE && Quiet(); }));
+    ASSERT_TRUE(WaitUntil([&] { return panel->StartButton()->text() == "Start"; }));
+    ASSERT_EQ(doc.hardware.status.load(), STATUS_CONNECT);
+    QCoreApplication::processEvents();
+    frame->UpdateStatus();
+    EXPECT_EQ(frame->StatusPaneText(), "New Acquisition Completed");
+    QCoreApplication::processEvents();
+    frame->UpdateStatus();  // and still after the next tick
+    EXPECT_EQ(frame->StatusPaneText(), "New Acquisition Completed");
+}
+
 TEST_F(Program, StartStopsAndStartsAgain) {
     StartAndCapture();
     QTest::mouseClick(panel->StartButton(), Qt::LeftButton);

@@ -164,6 +164,35 @@ TEST(MainFrameStatus, DemoWithoutDotsAndTheStateWithCyclingDots) {
     EXPECT_EQ(frame.MessagePaneText(), "Ready");
 }
 
+// "New Acquisition Completed" stays while the instrument then waits in "Connect", whether
+// or not a tick fell into the completed state; any other state ends it.
+TEST(MainFrameStatus, ACompletedCaptureStaysShownUntilTheStateMovesOn) {
+    TestApp();
+    CLADoc doc;
+    WiredFrame frame(doc, true);
+    doc.hardware.demo = 0;
+    doc.hardware.status = STATUS_CONNECT;
+    frame.UpdateStatus();
+    EXPECT_EQ(frame.StatusPaneText(), "Connect");  // no capture yet
+    struct Step {
+        int status;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {STATUS_START, "New Acquisition Start"},
+        {STATUS_COMPLETED, "New Acquisition Completed"},
+        {STATUS_CONNECT, "New Acquisition Completed"},
+        {STATUS_CONNECT, "New Acquisition Completed"},
+        {STATUS_START, "New Acquisition Start"},
+        {STATUS_CONNECT, "Connect"},  // stopped before a capture completed
+    };
+    for (const Step& step : steps) {
+        doc.hardware.status = step.status;
+        frame.UpdateStatus();
+        EXPECT_EQ(frame.StatusPaneText(), step.shown) << step.status;
+    }
+}
+
 TEST(MainFrameStatus, PanesAreASixthOfTheWidthAndPromptsShowInPaneZero) {
     TestApp();
     CLADoc doc;

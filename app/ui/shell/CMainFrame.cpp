@@ -285,7 +285,16 @@ void CMainFrame::WhenLanguageApplied(QObject* context, std::function<void()> ret
 }
 
 void CMainFrame::UpdateStatus() {
-    const int code = doc_.hardware.demo.load() ? STATUS_DEMO : doc_.hardware.status.load();
+    int code = doc_.hardware.demo.load() ? STATUS_DEMO : doc_.hardware.status.load();
+    // The completed state lasts a few milliseconds before the run ends in "Connect", often
+    // between two ticks: a capture that arrived since the last tick counts as seen too.
+    const int arrived = view_ ? view_->CapturesArrived() : capturesSeen_;
+    if (code == STATUS_COMPLETED || (code == STATUS_CONNECT && arrived != capturesSeen_))
+        completedHeld_ = true;
+    else if (code != STATUS_CONNECT)
+        completedHeld_ = false;
+    capturesSeen_ = arrived;
+    if (completedHeld_ && code == STATUS_CONNECT) code = STATUS_COMPLETED;
     QString text = HardwareSession::StatusText(code);
     if (StatusTakesDots(code)) text += QString(dots_, '.');
     if (++dots_ > kMaxDots) dots_ = 1;

@@ -133,5 +133,9 @@ class CMainFrame : public QMainWindow, public FrameHost {
     GuideWindow* guideWindow_ = nullptr;
     QTimer statusTimer_;
     int dots_ = 1;
+    // A finished capture's "New Acquisition Completed" stays in the state pane while the
+    // instrument then merely waits ("Connect"), so that a Single capture's end can be read.
+    bool completedHeld_ = false;
+    int capturesSeen_ = 0;
     bool closing_ = false;
 };
