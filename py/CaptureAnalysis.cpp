@@ -3,7 +3,6 @@
 // signal or bus, as korvix-cli find and stats count them.
 #include <pybind11/stl.h>
 
-#include <mutex>
 #include <utility>
 
 #include "ModuleObjects.h"
@@ -90,13 +89,14 @@ std::vector<std::pair<std::int64_t, std::int64_t>> Find(const CaptureHandle& c, 
     int combination = kOnlyA;
     if (trigger.is_none()) {
         // The project's own trigger, its bus ids turned into masks of its buses.
-        HardwareSession& s = doc.hardware;
-        std::lock_guard lock(s.settingsMutex);
-        ResolveTriggerBuses(s, doc.signalTable, kTriggerUnitA);
-        ResolveTriggerBuses(s, doc.signalTable, kTriggerUnitB);
-        a = s.triggerA;
-        b = s.triggerB;
-        combination = s.combination.load();
+        const TriggerSetup t = doc.hardware.EditTrigger([&](TriggerSetup& s) {
+            ResolveTriggerBuses(s, doc.signalTable, kTriggerUnitA);
+            ResolveTriggerBuses(s, doc.signalTable, kTriggerUnitB);
+            return s;
+        });
+        a = t.triggerA;
+        b = t.triggerB;
+        combination = t.combination;
     } else {
         const auto [type, signal] = TriggerArgument(trigger, &doc.signalTable);
         static constexpr int kEdges[] = {kEdgeRising, kEdgeFalling, kEdgeRisingOrFalling};

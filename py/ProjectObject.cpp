@@ -374,7 +374,7 @@ void BindSettings(py::module_& m) {
             },
             "Threshold of level B (ports B, BCLK) in volts, -6 to 6.")
         .def_property_readonly(
-            "trigger_type", [](const SettingsView& s) { return s.doc->hardware.triggerType; },
+            "trigger_type", [](const SettingsView& s) { return s.doc->hardware.Trigger().triggerType; },
             "The trigger dialog's type number of the project.")
         .def("__repr__", [](const SettingsView& s) {
             const HardwareSession& hw = s.doc->hardware;

@@ -130,8 +130,8 @@ class Out {
     std::vector<bool> first_;
 };
 
-void PrintTrigger(Out& o, CLADoc& doc, const TriggerSetting& t, int unit) {
-    const HardwareSession& h = doc.hardware;
+void PrintTrigger(Out& o, CLADoc& doc, const TriggerSetup& h, int unit) {
+    const TriggerSetting& t = unit == kTriggerUnitA ? h.triggerA : h.triggerB;
     const SignalTable& st = doc.signalTable;
     o.Num("edgeEnable", t.edgeEnable);
     o.Num("edgeSignal", t.edgeSignal);
@@ -265,20 +265,18 @@ void Print(Out& o, CLADoc& doc, const std::string& path, uint32_t length, bool w
     }
     o.Close(']');
 
-    {
-        std::lock_guard lock(doc.hardware.settingsMutex);
-        o.Num("triggerType", h.triggerType);
-        o.Str("triggerTypeText", TriggerTypeText(h.triggerType));
-        o.Num("preTriggerPercent", h.preTriggerPercent);
-        o.Num("combination", h.combination);
-        o.Str("combinationText", CombinationText(h.combination));
-        o.OpenObject("triggerA");
-        PrintTrigger(o, doc, h.triggerA, kTriggerUnitA);
-        o.Close('}');
-        o.OpenObject("triggerB");
-        PrintTrigger(o, doc, h.triggerB, kTriggerUnitB);
-        o.Close('}');
-    }
+    const TriggerSetup trigger = h.Trigger();
+    o.Num("triggerType", trigger.triggerType);
+    o.Str("triggerTypeText", TriggerTypeText(trigger.triggerType));
+    o.Num("preTriggerPercent", h.preTriggerPercent);
+    o.Num("combination", trigger.combination);
+    o.Str("combinationText", CombinationText(trigger.combination));
+    o.OpenObject("triggerA");
+    PrintTrigger(o, doc, trigger, kTriggerUnitA);
+    o.Close('}');
+    o.OpenObject("triggerB");
+    PrintTrigger(o, doc, trigger, kTriggerUnitB);
+    o.Close('}');
     o.OpenArray("changes");
     for (const std::string& c : changes) o.StrElement(c);
     o.Close(']');

@@ -37,23 +37,38 @@ const char* const kStatusTexts[STATUS_COUNT] = {"Configure",
                                                 "New Acquisition Completed",
                                                 "New Acquisition Start"};
 
-// The default trigger unit: a rising edge on ACLK.
-TriggerSetting DefaultTrigger() {
-    TriggerSetting t{};
-    t.edgeEnable = 1;
+// The default trigger setup: both units on a rising edge of ACLK, unit A alone.
+TriggerSetup DefaultTrigger() {
+    TriggerSetup t;
+    t.triggerA.edgeEnable = 1;
+    t.triggerB.edgeEnable = 1;
     return t;
+}
+
+std::array<std::string, kRateCount> RateNameTable() {
+    std::array<std::string, kRateCount> names;
+    for (int i = 0; i < kRateCount; ++i) names[i] = kRateNames[i];
+    return names;
+}
+
+std::array<float, kRateCount> PeriodTable() {
+    std::array<float, kRateCount> periods{};
+    for (int i = 0; i < kRateCount; ++i) periods[i] = i < 3 ? kFirstPeriods[i] : periods[i - 1] * 2.0f;
+    return periods;
+}
+
+std::array<float, kLevelPresetCount> LevelPresetTable() {
+    std::array<float, kLevelPresetCount> presets{};
+    std::copy(std::begin(kLevelPresets), std::end(kLevelPresets), presets.begin());
+    return presets;
 }
 
 }  // namespace
 
-HardwareSession::HardwareSession() {
-    // The tables never change: filled once here, so that Reset writes nothing the
-    // acquisition thread may be reading.
-    for (int i = 0; i < kRateCount; ++i) {
-        rateNames[i] = kRateNames[i];
-        samplePeriods[i] = i < 3 ? kFirstPeriods[i] : samplePeriods[i - 1] * 2.0f;
-    }
-    std::copy(std::begin(kLevelPresets), std::end(kLevelPresets), levelPresets.begin());
+// The tables never change: filled once here, so that Reset writes nothing the acquisition
+// thread may be reading.
+HardwareSession::HardwareSession()
+    : rateNames(RateNameTable()), samplePeriods(PeriodTable()), levelPresets(LevelPresetTable()) {
     std::copy(std::begin(kIdealCalibration), std::end(kIdealCalibration), calibration_.begin());
     calibrationReference_ = kDefaultReference;
     calibrationPoints_ = {kCalibrationPoint1, kCalibrationPoint2};
@@ -63,17 +78,7 @@ HardwareSession::HardwareSession() {
 HardwareSession::~HardwareSession() = default;
 
 void HardwareSession::Reset() {
-    {
-        std::lock_guard lock(settingsMutex);
-        triggerA = DefaultTrigger();
-        triggerB = DefaultTrigger();
-        dataBusId = {};
-        relativeBusId = {};
-        durationUnit = {};
-        durationLimitMax = {};
-        durationLimitMin = {};
-        triggerType = 0;
-    }
+    SetTrigger(DefaultTrigger());
     // stopRequested, idle and busy are the acquisition thread's own: they are at their
     // defaults whenever no command executes, and a command still executing (a run held in
     // the lost-instrument wait) must stay idle 0 so that a stop can reach it.
@@ -84,7 +89,6 @@ void HardwareSession::Reset() {
     externalSource = 0;
     preTriggerPercent = kDefaultPreTrigger;
     presetTriggerSample = 0;
-    combination = 0;
     for (int l = 0; l < kLevelCount; ++l) {
         levelIndex[l] = kLevelUserIndex;
         levelVolts[l] = kDefaultLevelVolts;
@@ -94,6 +98,16 @@ void HardwareSession::Reset() {
     runMode = RUN_MODE_AUTO;
     liveLevels = 0;
     capture.Reset();
+}
+
+TriggerSetup HardwareSession::Trigger() const {
+    std::lock_guard lock(settingsMutex_);
+    return trigger_;
+}
+
+void HardwareSession::SetTrigger(const TriggerSetup& setup) {
+    std::lock_guard lock(settingsMutex_);
+    trigger_ = setup;
 }
 
 void HardwareSession::SetLevel(int level, int index, float volts) {

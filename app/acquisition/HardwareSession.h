@@ -32,20 +32,10 @@ constexpr int kMaxInstruments = PROBELINK_MAX_INSTRUMENTS;
 // The signal table keeps its own count (the base layer includes nothing): the two agree.
 static_assert(kSignalCount == PROBELINK_SIGNAL_COUNT);
 
-// Threads: the user-interface thread writes settings, the acquisition thread reads them and
-// writes the state. Every scalar field is an atomic; `triggerA`, `triggerB`, the trigger
-// dialog selections and the calibration values are edited under `settingsMutex` while a
-// command may run; the capture is published to its owner, `capture`. Every ProbeLink call
-// goes through WithDevice, so calls on the instrument never overlap.
-class HardwareSession {
-  public:
-    HardwareSession();
-    virtual ~HardwareSession();
-    HardwareSession(const HardwareSession&) = delete;
-    HardwareSession& operator=(const HardwareSession&) = delete;
-
-    // ---- settings and state, in the order of the session's record ----
-    std::array<std::string, kRateCount> rateNames;
+// The trigger setup: both trigger units, the trigger dialog's selections beside them, the
+// dialog's type and how the units combine. The session keeps it whole behind its lock, so
+// the acquisition thread arms a capture with one setup, never with half of an edit.
+struct TriggerSetup {
     TriggerSetting triggerA{};
     TriggerSetting triggerB{};
     // Trigger dialog selections, per unit (0 = A, 1 = B).
@@ -55,17 +45,34 @@ class HardwareSession {
     std::array<int32_t, 2> durationLimitMax{};
     std::array<int32_t, 2> durationLimitMin{};
     int32_t triggerType = 0;
+    int32_t combination = 0;  // 0 only A, 1 only B, 2 A or B, 3 A and B
+};
+
+// Threads: the user-interface thread writes settings, the acquisition thread reads them and
+// writes the state. Every scalar field is an atomic and the tables never change after
+// construction; the trigger setup and the calibration values are reached only through the
+// calls below, which take the session's settings lock; the capture is published to its
+// owner, `capture`. Every ProbeLink call goes through WithDevice, so calls on the
+// instrument never overlap.
+class HardwareSession {
+  public:
+    HardwareSession();
+    virtual ~HardwareSession();
+    HardwareSession(const HardwareSession&) = delete;
+    HardwareSession& operator=(const HardwareSession&) = delete;
+
+    // ---- settings and state, in the order of the session's record ----
+    const std::array<std::string, kRateCount> rateNames;
     std::atomic<int32_t> stopRequested{0};
     std::atomic<int32_t> deviceIndex{0};
     std::atomic<int32_t> demo{0};
     std::atomic<int32_t> rateIndex{10};
-    std::array<float, kRateCount> samplePeriods{};  // seconds
+    const std::array<float, kRateCount> samplePeriods;  // seconds
     std::atomic<int32_t> externalClock{0};
     std::atomic<int32_t> externalSource{0};  // 0 ACLK, 1 BCLK
     std::atomic<int32_t> preTriggerPercent{25};
     std::atomic<int32_t> presetTriggerSample{0};
-    std::atomic<int32_t> combination{0};
-    std::array<float, kLevelPresetCount> levelPresets{};
+    const std::array<float, kLevelPresetCount> levelPresets;
     std::array<std::atomic<int32_t>, kLevelCount> levelIndex{};
     std::array<std::atomic<float>, kLevelCount> levelVolts{};
     std::atomic<int32_t> status{STATUS_SEARCHING};
@@ -77,9 +84,16 @@ class HardwareSession {
 
     SharedCapture capture;
 
-    // Guards triggerA, triggerB and the dialog selections against the acquisition thread;
-    // the calibration values behind it are reached only through the calls below.
-    mutable std::mutex settingsMutex;
+    // The trigger setup, copied or replaced whole.
+    TriggerSetup Trigger() const;
+    void SetTrigger(const TriggerSetup& setup);
+    // Changes the trigger setup in one step: edit(TriggerSetup&) runs under the settings
+    // lock (it must not call the session) and its result is returned.
+    template <class F>
+    auto EditTrigger(F&& edit) {
+        std::lock_guard lock(settingsMutex_);
+        return std::forward<F>(edit)(trigger_);
+    }
 
     // The calibration values, copied or replaced in one step: volts A at 1 V, A at 2 V,
     // B at 1 V, B at 2 V; the reference; the two calibration points in volts.
@@ -170,8 +184,6 @@ class HardwareSession {
     // shorten it.
     void PauseUnlessExit(int ms);
     int DemoCapture();
-    // Copies of both trigger units, taken under settingsMutex.
-    std::pair<TriggerSetting, TriggerSetting> TriggerUnits() const;
     bool StopOrExit() const { return stopRequested.load() != 0 || ExitRequested(); }
     // Arms, polls and reads one capture; false when stopped or the instrument was lost.
     enum class PollResult { Complete, Stopped, Lost };
@@ -221,7 +233,13 @@ class HardwareSession {
 
     int demoPhase_ = 0;  // lives for the whole run of the program
 
-    // Under settingsMutex: written by the EEPROM read on the acquisition thread and by the
+    // Guards the trigger setup and the calibration values.
+    mutable std::mutex settingsMutex_;
+    // Under settingsMutex_: written by the trigger dialog, a project load and korvix-cli,
+    // and by the configuration's duration step; read by every capture's configuration and
+    // trigger refinement.
+    TriggerSetup trigger_;
+    // Under settingsMutex_: written by the EEPROM read on the acquisition thread and by the
     // calibration dialog, read by every threshold step.
     int32_t calibrated_ = 0;
     std::array<float, 4> calibration_{};

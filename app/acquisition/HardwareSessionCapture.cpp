@@ -207,16 +207,13 @@ bool HardwareSession::ReadCaptureIntoBuffer(bool refineTrigger) {
     const int ok = WithDevice([&] { return LATrigLast(deviceIndex, block.data()); });
     if (!ok) return false;
     const int preset = presetTriggerSample;
-    // Named copies: a lambda may not capture the names of a structured binding.
-    const auto units = TriggerUnits();
-    const TriggerSetting& a = units.first;
-    const TriggerSetting& b = units.second;
-    const int comb = combination;
+    const TriggerSetup t = Trigger();
     const CaptureTiming timing = CurrentTiming();
     capture.Edit([&](CaptureBuffer& c) {
         c.words = block;
         c.timing = timing;
-        if (!c.compressed && refineTrigger) c.triggerSample = Refine(block, a, b, comb, preset);
+        if (!c.compressed && refineTrigger)
+            c.triggerSample = Refine(block, t.triggerA, t.triggerB, t.combination, preset);
         if (!refineTrigger) c.triggerSample = preset;
     });
     NotifyDocument();
@@ -313,18 +310,11 @@ int HardwareSession::CaptureTriggered() {
     return 1;
 }
 
-std::pair<TriggerSetting, TriggerSetting> HardwareSession::TriggerUnits() const {
-    std::lock_guard lock(settingsMutex);
-    return {triggerA, triggerB};
-}
-
 int HardwareSession::RefineTriggerSample(int sample) const {
-    // Named copies: a lambda may not capture the names of a structured binding.
-    const auto units = TriggerUnits();
-    const TriggerSetting& a = units.first;
-    const TriggerSetting& b = units.second;
-    const int comb = combination;
-    return capture.Read([&](const CaptureBuffer& c) { return Refine(c.words, a, b, comb, sample); });
+    const TriggerSetup t = Trigger();
+    return capture.Read([&](const CaptureBuffer& c) {
+        return Refine(c.words, t.triggerA, t.triggerB, t.combination, sample);
+    });
 }
 
 int HardwareSession::CheckInstrument() {

@@ -89,7 +89,7 @@ int HardwareSession::ReadCalibration() {
         if (present != kCalibrationPresent) return;
         for (int k = 0; k < 4; ++k) LAReadEE(device, kWordFirstValue + k, &words[k]);
     });
-    std::lock_guard lock(settingsMutex);
+    std::lock_guard lock(settingsMutex_);
     if (present == kCalibrationPresent) {
         calibrated_ = 1;
         for (int k = 0; k < 4; ++k) calibration_[k] = static_cast<float>(words[k]) * kMillivolt;
@@ -102,19 +102,19 @@ int HardwareSession::ReadCalibration() {
 }
 
 void HardwareSession::SetCalibration(const std::array<float, 4>& values) {
-    std::lock_guard lock(settingsMutex);
+    std::lock_guard lock(settingsMutex_);
     calibration_ = values;
 }
 
 void HardwareSession::SetCalibrationValues(const CalibrationValues& values) {
-    std::lock_guard lock(settingsMutex);
+    std::lock_guard lock(settingsMutex_);
     calibration_ = values.calibration;
     calibrationReference_ = values.reference;
     calibrationPoints_ = values.points;
 }
 
 bool HardwareSession::Calibrated() const {
-    std::lock_guard lock(settingsMutex);
+    std::lock_guard lock(settingsMutex_);
     return calibrated_ != 0;
 }
 
@@ -138,7 +138,7 @@ int HardwareSession::WriteCalibration() {
 }
 
 HardwareSession::CalibrationValues HardwareSession::Calibration() const {
-    std::lock_guard lock(settingsMutex);
+    std::lock_guard lock(settingsMutex_);
     return {calibration_, calibrationReference_, calibrationPoints_};
 }
 
@@ -225,21 +225,20 @@ int HardwareSession::Configure(int part) {
                 presetTriggerSample = TriggerSampleOf(reg);
                 capture.Edit([&](CaptureBuffer& c) { c.triggerSample = TriggerSampleOf(reg); });
             }
-            const int comb = combination;
-            forceUnit = comb == kOnlyB ? 1 : 0;  // a forced capture triggers the unit in use
-            TriggerSetting a, b;
-            {
-                std::lock_guard lock(settingsMutex);
-                TriggerSetting* units[2] = {&triggerA, &triggerB};
+            // One copy of the setup for the units and their combination, the duration limits
+            // first turned into samples of the rate in use (kept for the trigger's refinement).
+            const TriggerSetup t = EditTrigger([&](TriggerSetup& s) {
+                TriggerSetting* units[2] = {&s.triggerA, &s.triggerB};
                 for (int u = 0; u < 2; ++u) {
-                    const bool ns = durationUnit[u] == kDurationUnitNs;
-                    units[u]->durationMax = ns ? NsToSamples(durationLimitMax[u]) : durationLimitMax[u];
-                    units[u]->durationMin = ns ? NsToSamples(durationLimitMin[u]) : durationLimitMin[u];
+                    const bool ns = s.durationUnit[u] == kDurationUnitNs;
+                    units[u]->durationMax = ns ? NsToSamples(s.durationLimitMax[u]) : s.durationLimitMax[u];
+                    units[u]->durationMin = ns ? NsToSamples(s.durationLimitMin[u]) : s.durationLimitMin[u];
                 }
-                a = triggerA;
-                b = triggerB;
-            }
-            const int ok = WithDevice([&] { return LASetTrigger(device, comb, &a, &b, rateIndex); });
+                return s;
+            });
+            forceUnit = t.combination == kOnlyB ? 1 : 0;  // a forced capture triggers the unit in use
+            const int ok = WithDevice(
+                [&] { return LASetTrigger(device, t.combination, &t.triggerA, &t.triggerB, rateIndex); });
             if (!ok) return EnterDemoAfterRefusal(TEXT_TRIGGER_ERROR);
             break;
         }

@@ -65,15 +65,26 @@ class CLADoc {
     // Bus items of vanished buses removed, an item appended for every bus without one.
     void SyncRowsWithBuses();
 
-    // Unit A's then unit B's bus ids to masks, from the live bus list.
+    // The unit's bus ids to masks, from the live bus list.
     void ResolveTriggerBuses(int unit) {
-        std::lock_guard lock(hardware.settingsMutex);
-        ::ResolveTriggerBuses(hardware, signalTable, unit);
+        hardware.EditTrigger([&](TriggerSetup& t) { ::ResolveTriggerBuses(t, signalTable, unit); });
     }
-    // The trigger dialog's confirmation of a type and its page.
+    // A trigger type and its page written into the trigger setup, with the page's pre-trigger.
     void ApplyTriggerType(int type, const TriggerPageValues<TriggerSetting>& page) {
-        std::lock_guard lock(hardware.settingsMutex);
-        ::ApplyTriggerType(hardware, type, page);
+        if (hardware.EditTrigger([&](TriggerSetup& t) { return ::ApplyTriggerType(t, type, page); }))
+            hardware.preTriggerPercent = page.preTriggerPercent;
+    }
+    // The trigger dialog's confirmation (and a capture's trigger option): the type and its
+    // page written and both units' buses resolved in one step, so that a capture is never
+    // armed with a type whose buses are not resolved yet.
+    void ConfirmTriggerType(int type, const TriggerPageValues<TriggerSetting>& page) {
+        const bool applied = hardware.EditTrigger([&](TriggerSetup& t) {
+            const bool known = ::ApplyTriggerType(t, type, page);
+            ::ResolveTriggerBuses(t, signalTable, kTriggerUnitA);
+            ::ResolveTriggerBuses(t, signalTable, kTriggerUnitB);
+            return known;
+        });
+        if (applied) hardware.preTriggerPercent = page.preTriggerPercent;
     }
 
     // The decoder's enabled flag (0 for an unknown kind: 0 I2C, 1 RS232, 2 SPI).

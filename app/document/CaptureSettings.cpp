@@ -19,8 +19,6 @@ void ApplyCaptureSettings(const CaptureSettings& s, CLADoc& doc) {
         TriggerPageValues<TriggerSetting> page;
         page.edgeSignal = s.trigger->second;
         page.preTriggerPercent = hw.preTriggerPercent;
-        doc.ApplyTriggerType(s.trigger->first, page);
-        doc.ResolveTriggerBuses(kTriggerUnitA);
-        doc.ResolveTriggerBuses(kTriggerUnitB);
+        doc.ConfirmTriggerType(s.trigger->first, page);
     }
 }

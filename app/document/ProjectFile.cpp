@@ -77,9 +77,8 @@ size_t LimitCount(const List& list, const char* what, ProjectChanges* changes) {
     return kProjectMaxRecords;
 }
 
-ProjectTriggerRecord TriggerRecordOf(const CLADoc& doc, const TriggerSetting& t, int unit,
-                                     size_t savedBuses) {
-    const HardwareSession& h = doc.hardware;
+ProjectTriggerRecord TriggerRecordOf(const CLADoc& doc, const TriggerSetup& h, int unit, size_t savedBuses) {
+    const TriggerSetting& t = unit == kTriggerUnitA ? h.triggerA : h.triggerB;
     ProjectTriggerRecord r;
     r.edgeEnable = static_cast<uint8_t>(Flag(t.edgeEnable != 0));
     r.edgeSignal = static_cast<uint8_t>(std::clamp<int32_t>(t.edgeSignal, 0, kSignalCount - 1));
@@ -100,8 +99,8 @@ ProjectTriggerRecord TriggerRecordOf(const CLADoc& doc, const TriggerSetting& t,
     return r;
 }
 
-void ApplyTriggerRecord(CLADoc& doc, const ProjectTriggerRecord& r, int unit, ProjectChanges* ch) {
-    HardwareSession& h = doc.hardware;
+void ApplyTriggerRecord(const CLADoc& doc, TriggerSetup& h, const ProjectTriggerRecord& r, int unit,
+                        ProjectChanges* ch) {
     TriggerSetting& t = unit == kTriggerUnitA ? h.triggerA : h.triggerB;
     const BusList& buses = doc.signalTable.buses;
     auto busId = [&](uint8_t pos) { return pos < buses.size() ? buses[pos].id : -1; };
@@ -241,12 +240,12 @@ ProjectRecord RecordFromDocument(CLADoc& doc, ProjectChanges* ch) {
         r.signal = ms[i].signal;
         p.measurements.push_back(r);
     }
-    std::lock_guard lock(h.settingsMutex);
-    p.triggerType = static_cast<uint8_t>(std::clamp<int32_t>(h.triggerType, 0, kTriggerTypeCount - 1));
+    const TriggerSetup t = h.Trigger();
+    p.triggerType = static_cast<uint8_t>(std::clamp<int32_t>(t.triggerType, 0, kTriggerTypeCount - 1));
     p.preTriggerPercent = static_cast<uint16_t>(std::clamp<int32_t>(h.preTriggerPercent, 0, 0xFFFF));
-    p.combination = static_cast<uint8_t>(std::clamp<int32_t>(h.combination, 0, kCombinationCount - 1));
-    p.trigger[0] = TriggerRecordOf(doc, h.triggerA, kTriggerUnitA, nBuses);
-    p.trigger[1] = TriggerRecordOf(doc, h.triggerB, kTriggerUnitB, nBuses);
+    p.combination = static_cast<uint8_t>(std::clamp<int32_t>(t.combination, 0, kCombinationCount - 1));
+    p.trigger[0] = TriggerRecordOf(doc, t, kTriggerUnitA, nBuses);
+    p.trigger[1] = TriggerRecordOf(doc, t, kTriggerUnitB, nBuses);
     return p;
 }
 
@@ -332,15 +331,16 @@ void ApplyRecordToDocument(CLADoc& doc, const ProjectRecord& p, ProjectChanges* 
 
     h.preTriggerPercent =
         ClampField<int32_t>(p.preTriggerPercent, kMinPreTrigger, kMaxPreTrigger, "Pre-trigger", ch);
-    h.combination = ClampField<int32_t>(p.combination, 0, kCombinationCount - 1, "Trigger combination", ch);
-    {
-        std::lock_guard lock(h.settingsMutex);
-        h.triggerType = ClampField<int32_t>(p.triggerType, 0, kTriggerTypeCount - 1, "Trigger type", ch);
-        ApplyTriggerRecord(doc, p.trigger[0], kTriggerUnitA, ch);
-        ApplyTriggerRecord(doc, p.trigger[1], kTriggerUnitB, ch);
-    }
-    doc.ResolveTriggerBuses(kTriggerUnitA);
-    doc.ResolveTriggerBuses(kTriggerUnitB);
+    // The whole trigger setup in one step, its buses resolved from the loaded list.
+    h.EditTrigger([&](TriggerSetup& t) {
+        t.combination =
+            ClampField<int32_t>(p.combination, 0, kCombinationCount - 1, "Trigger combination", ch);
+        t.triggerType = ClampField<int32_t>(p.triggerType, 0, kTriggerTypeCount - 1, "Trigger type", ch);
+        ApplyTriggerRecord(doc, t, p.trigger[0], kTriggerUnitA, ch);
+        ApplyTriggerRecord(doc, t, p.trigger[1], kTriggerUnitB, ch);
+        ResolveTriggerBuses(t, st, kTriggerUnitA);
+        ResolveTriggerBuses(t, st, kTriggerUnitB);
+    });
 }
 
 uint32_t ProjectFileLength(CLADoc& doc) {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <mutex>
 
 #include "document/CLADoc.h"
 
@@ -12,37 +11,8 @@ namespace {
 
 constexpr double kNsPerSecond = 1e9;
 
-// The fields of the hardware session the trigger setup writes, on their own.
-struct TriggerFields {
-    TriggerSetting triggerA{};
-    TriggerSetting triggerB{};
-    std::array<int32_t, 2> dataBusId{};
-    std::array<int32_t, 2> relativeBusId{};
-    std::array<int32_t, 2> durationUnit{};
-    std::array<int32_t, 2> durationLimitMax{};
-    std::array<int32_t, 2> durationLimitMin{};
-    int32_t combination = kOnlyA;
-    int32_t triggerType = 0;
-    int32_t preTriggerPercent = 0;
-};
-
-TriggerFields FieldsOf(const HardwareSession& h) {
-    std::lock_guard lock(h.settingsMutex);
-    TriggerFields f;
-    f.triggerA = h.triggerA;
-    f.triggerB = h.triggerB;
-    f.dataBusId = h.dataBusId;
-    f.relativeBusId = h.relativeBusId;
-    f.durationUnit = h.durationUnit;
-    f.durationLimitMax = h.durationLimitMax;
-    f.durationLimitMin = h.durationLimitMin;
-    f.combination = h.combination.load();
-    f.triggerType = h.triggerType;
-    return f;
-}
-
 // Buses to masks and the duration limits to samples, as the configuration sends them.
-TriggerCondition Programmed(TriggerFields f, const CLADoc& doc, const CaptureBuffer& capture) {
+TriggerCondition Programmed(TriggerSetup f, const CLADoc& doc, const CaptureBuffer& capture) {
     ResolveTriggerBuses(f, doc.signalTable, kTriggerUnitA);
     ResolveTriggerBuses(f, doc.signalTable, kTriggerUnitB);
     const double periodNs = doc.PeriodOf(capture) * kNsPerSecond;
@@ -61,12 +31,12 @@ TriggerCondition Programmed(TriggerFields f, const CLADoc& doc, const CaptureBuf
 }  // namespace
 
 TriggerCondition DocumentTrigger(const CLADoc& doc, const CaptureBuffer& capture) {
-    return Programmed(FieldsOf(doc.hardware), doc, capture);
+    return Programmed(doc.hardware.Trigger(), doc, capture);
 }
 
 TriggerCondition PageTrigger(const CLADoc& doc, const CaptureBuffer& capture, int type,
                              const TriggerPageValues<TriggerSetting>& page) {
-    TriggerFields f = FieldsOf(doc.hardware);
+    TriggerSetup f = doc.hardware.Trigger();
     ApplyTriggerType(f, type, page);
     return Programmed(f, doc, capture);
 }

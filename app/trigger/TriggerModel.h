@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The trigger types of the setup dialog and how each fills the two trigger units.
 //
-// The records (`TriggerSetting`) and the dialog selections beside them live in the hardware
-// session; these operations take any session type with those fields, so they stay free of
-// the device code.
+// The records (`TriggerSetting`) and the dialog selections beside them make the hardware
+// session's trigger setup; these operations take any setup type with those fields, so they
+// stay free of the device code.
 #pragma once
 
 #include <cstdint>
@@ -76,9 +76,10 @@ struct TriggerPageValues {
     int32_t combination = kOnlyA;
 };
 
-// Writes the type's fields into unit A (type 6: both units), the type and the pre-trigger.
-template <class Session, class Setting>
-void ApplyTriggerType(Session& s, int type, const TriggerPageValues<Setting>& page) {
+// Writes the type's fields into unit A (type 6: both units), the combination and the type;
+// false for no such type, which changes nothing. The page's pre-trigger is the caller's.
+template <class Setup, class Setting>
+bool ApplyTriggerType(Setup& s, int type, const TriggerPageValues<Setting>& page) {
     auto& a = s.triggerA;
     auto edgeOnly = [&](int32_t edgeType) {
         a.edgeEnable = 1;
@@ -135,17 +136,17 @@ void ApplyTriggerType(Session& s, int type, const TriggerPageValues<Setting>& pa
             s.combination = page.combination;
             break;
         default:
-            return;  // no such type: nothing changes
+            return false;
     }
     if (type != kTriggerAdvance) s.combination = kOnlyA;
     s.triggerType = type;
-    s.preTriggerPercent = page.preTriggerPercent;
+    return true;
 }
 
 // Turns the unit's bus ids into masks from the live bus list; a vanished bus is replaced
 // by the first bus, and with no bus at all the condition is switched off.
-template <class Session>
-void ResolveTriggerBuses(Session& s, const SignalTable& table, int unit) {
+template <class Setup>
+void ResolveTriggerBuses(Setup& s, const SignalTable& table, int unit) {
     if (unit != kTriggerUnitA && unit != kTriggerUnitB) return;
     auto& t = unit == kTriggerUnitA ? s.triggerA : s.triggerB;
     auto resolve = [&](int32_t& busId, auto& enable, uint64_t& mask) {

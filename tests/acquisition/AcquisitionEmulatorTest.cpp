@@ -52,17 +52,19 @@ void ExpectCounting(const CaptureBuffer& c) {
 // within a test.
 constexpr int kB15 = 33;
 void NeverTrigger(HardwareSession& s) {
-    std::lock_guard lock(s.settingsMutex);
-    s.triggerA = TriggerSetting{};
-    s.triggerA.edgeEnable = 1;
-    s.triggerA.edgeSignal = kB15;
+    s.EditTrigger([](TriggerSetup& t) {
+        t.triggerA = TriggerSetting{};
+        t.triggerA.edgeEnable = 1;
+        t.triggerA.edgeSignal = kB15;
+    });
 }
 
 void TriggerOnAclk(HardwareSession& s) {
-    std::lock_guard lock(s.settingsMutex);
-    s.triggerA = TriggerSetting{};
-    s.triggerA.edgeEnable = 1;
-    s.triggerA.edgeSignal = kAclk;
+    s.EditTrigger([](TriggerSetup& t) {
+        t.triggerA = TriggerSetting{};
+        t.triggerA.edgeEnable = 1;
+        t.triggerA.edgeSignal = kAclk;
+    });
 }
 
 TEST(AcquisitionEmulator, ForcedCapturesLandAtThePresetTriggerSample) {
@@ -145,16 +147,15 @@ TEST(AcquisitionEmulator, EitherCombinationTakesTheEarlierEdge) {
     EmulatorHarness e("bench,instant");
     HardwareSession& s = e.h->session;
     s.rateIndex = 9;  // 640 ns: both clocks toggle within the capture
-    {
-        std::lock_guard lock(s.settingsMutex);
-        s.triggerA = TriggerSetting{};
-        s.triggerA.edgeEnable = 1;
-        s.triggerA.edgeSignal = kAclk;
-        s.triggerB = TriggerSetting{};
-        s.triggerB.edgeEnable = 1;
-        s.triggerB.edgeSignal = kBclk;
-    }
-    s.combination = 2;
+    s.EditTrigger([](TriggerSetup& t) {
+        t.triggerA = TriggerSetting{};
+        t.triggerA.edgeEnable = 1;
+        t.triggerA.edgeSignal = kAclk;
+        t.triggerB = TriggerSetting{};
+        t.triggerB.edgeEnable = 1;
+        t.triggerB.edgeSignal = kBclk;
+        t.combination = 2;
+    });
     e.StartUp();
     e.RunOnce(RUN_MODE_SINGLE);
     ASSERT_EQ(e.h->CaptureCount(), 1);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <mutex>
 
 #include "EmulatorHarness.h"
 
@@ -14,10 +13,11 @@ namespace {
 using namespace std::chrono_literals;
 
 void NeverTrigger(HardwareSession& s) {
-    std::lock_guard lock(s.settingsMutex);
-    s.triggerA = TriggerSetting{};
-    s.triggerA.edgeEnable = 1;
-    s.triggerA.edgeSignal = 33;  // B15 of the counter rises after 2^33 samples
+    s.EditTrigger([](TriggerSetup& t) {
+        t.triggerA = TriggerSetting{};
+        t.triggerA.edgeEnable = 1;
+        t.triggerA.edgeSignal = 33;  // B15 of the counter rises after 2^33 samples
+    });
 }
 
 // A stop right after the run's dispatch: whether the thread has begun the run or not, the

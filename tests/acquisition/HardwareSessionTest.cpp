@@ -21,8 +21,8 @@ TEST(HardwareSessionSettings, DefaultsAfterConstruction) {
     EXPECT_EQ(s.levelIndex[0], kLevelUserIndex);
     EXPECT_FLOAT_EQ(s.levelVolts[1], 1.5f);
     EXPECT_FLOAT_EQ(s.Calibration().calibration[1], 0.7f);
-    EXPECT_EQ(s.triggerA.edgeEnable, 1);
-    EXPECT_EQ(s.triggerA.edgeSignal, 0);
+    EXPECT_EQ(s.Trigger().triggerA.edgeEnable, 1);
+    EXPECT_EQ(s.Trigger().triggerA.edgeSignal, 0);
     EXPECT_EQ(s.capture.TriggerSample(), 1024);
     EXPECT_EQ(s.capture.hasData, 1);
     EXPECT_STREQ(HardwareSession::StatusText(STATUS_WAITING), "Waiting for trigger");
@@ -33,11 +33,11 @@ TEST(HardwareSessionSettings, ResetKeepsCalibration) {
     s.SetCalibration({1.0f, 2.0f, 3.0f, 4.0f});
     s.rateIndex = 3;
     s.capture.Edit([](CaptureBuffer& c) { c.words[5] = 7; });
-    s.triggerB.edgeSignal = 9;
+    s.EditTrigger([](TriggerSetup& t) { t.triggerB.edgeSignal = 9; });
     s.Reset();
     EXPECT_EQ(s.rateIndex, 10);
     EXPECT_EQ(s.capture.Snapshot().words[5], 0u);
-    EXPECT_EQ(s.triggerB.edgeSignal, 0);
+    EXPECT_EQ(s.Trigger().triggerB.edgeSignal, 0);
     EXPECT_FLOAT_EQ(s.Calibration().calibration[2], 3.0f);
 }
 

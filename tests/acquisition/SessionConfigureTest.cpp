@@ -75,14 +75,16 @@ TEST_F(SessionFixture, PreTriggerSetsPresetTriggerSample) {
 
 TEST_F(SessionFixture, TriggerStepMovesTriggerSampleAndForcesUnitB) {
     session.preTriggerPercent = 50;
-    session.combination = 1;
-    session.durationUnit[1] = 1;  // ns
-    session.durationLimitMax[1] = 500;
+    session.EditTrigger([](TriggerSetup& t) {
+        t.combination = 1;
+        t.durationUnit[1] = 1;  // ns
+        t.durationLimitMax[1] = 500;
+    });
     session.rateIndex = 6;  // 80 ns
     EXPECT_EQ(session.Configure(CMD_SET_TRIGGER), 1);
     EXPECT_EQ(session.capture.TriggerSample(), 1024);
     EXPECT_EQ(session.forceUnit, 1);
-    EXPECT_EQ(session.triggerB.durationMax, 6);
+    EXPECT_EQ(session.Trigger().triggerB.durationMax, 6);
 }
 
 TEST_F(SessionFixture, ThresholdsUseTheCalibration) {
@@ -285,11 +287,13 @@ TEST(RefineTriggerSample, FindsTheTriggeringEdge) {
         {"both keeps T", 3, 0, 0, 0, 1, 1024},
     };
     for (const auto& c : cases) {
-        s.combination = c.combination;
-        s.triggerA.edgeType = c.edgeTypeA;
-        s.triggerA.edgeSignal = c.signalA;
-        s.triggerB.edgeType = c.edgeTypeB;
-        s.triggerB.edgeSignal = c.signalB;
+        s.EditTrigger([&](TriggerSetup& t) {
+            t.combination = c.combination;
+            t.triggerA.edgeType = c.edgeTypeA;
+            t.triggerA.edgeSignal = c.signalA;
+            t.triggerB.edgeType = c.edgeTypeB;
+            t.triggerB.edgeSignal = c.signalB;
+        });
         EXPECT_EQ(s.RefineTriggerSample(1024), c.expected) << c.name;
     }
 }
@@ -300,14 +304,14 @@ TEST(RefineTriggerSample, DisabledEdgeAndOuterPositionsAreSafe) {
         c.words.fill(1);
         c.words[0] = 0;  // the rise at 1 lies below the scanned pairs
     });
-    s.triggerA.edgeType = 0;
+    s.EditTrigger([](TriggerSetup& t) { t.triggerA.edgeType = 0; });
     EXPECT_EQ(s.RefineTriggerSample(1024), 1024);
     // The trigger after the last sample (100 % pre-trigger) reads nothing beyond the memory.
-    s.triggerA.edgeType = 1;
+    s.EditTrigger([](TriggerSetup& t) { t.triggerA.edgeType = 1; });
     EXPECT_EQ(s.RefineTriggerSample(2048), 2048);
-    s.triggerA.edgeEnable = 0;
+    s.EditTrigger([](TriggerSetup& t) { t.triggerA.edgeEnable = 0; });
     s.capture.Edit([](CaptureBuffer& c) { c.words[1000] = 0; });
-    s.triggerA.edgeType = 0;
+    s.EditTrigger([](TriggerSetup& t) { t.triggerA.edgeType = 0; });
     EXPECT_EQ(s.RefineTriggerSample(1024), 1024);
 }
 

@@ -42,33 +42,36 @@ TEST(CLADoc, CompressionClearsPreTrigger) {
 
 TEST(TriggerModel, TypesWriteUnitA) {
     CLADoc doc;
-    TriggerSetting before = doc.hardware.triggerB;
+    TriggerSetting before = doc.hardware.Trigger().triggerB;
     TriggerPageValues<TriggerSetting> page;
     page.edgeSignal = 8;
     page.preTriggerPercent = 60;
-    doc.hardware.combination = kBothAAndB;
-    doc.hardware.triggerA.dataEnable = 1;
+    doc.hardware.EditTrigger([](TriggerSetup& t) {
+        t.combination = kBothAAndB;
+        t.triggerA.dataEnable = 1;
+    });
     doc.ApplyTriggerType(kTriggerFallingEdge, page);
-    const TriggerSetting& a = doc.hardware.triggerA;
+    TriggerSetting a = doc.hardware.Trigger().triggerA;
     EXPECT_EQ(a.edgeEnable, 1);
     EXPECT_EQ(a.edgeSignal, 8);
     EXPECT_EQ(a.edgeType, kEdgeFalling);
     EXPECT_EQ(a.dataEnable, 0);
     EXPECT_EQ(a.durationEnable, 0);
     EXPECT_EQ(a.relativeEnable, 0);
-    EXPECT_EQ(doc.hardware.combination.load(), 0);
-    EXPECT_EQ(doc.hardware.triggerType, kTriggerFallingEdge);
+    EXPECT_EQ(doc.hardware.Trigger().combination, 0);
+    EXPECT_EQ(doc.hardware.Trigger().triggerType, kTriggerFallingEdge);
     EXPECT_EQ(doc.hardware.preTriggerPercent.load(), 60);
-    EXPECT_EQ(doc.hardware.triggerB.edgeType, before.edgeType);  // unit B untouched
-    EXPECT_EQ(doc.hardware.triggerB.edgeSignal, before.edgeSignal);
-    EXPECT_EQ(doc.hardware.triggerB.edgeEnable, before.edgeEnable);
+    EXPECT_EQ(doc.hardware.Trigger().triggerB.edgeType, before.edgeType);  // unit B untouched
+    EXPECT_EQ(doc.hardware.Trigger().triggerB.edgeSignal, before.edgeSignal);
+    EXPECT_EQ(doc.hardware.Trigger().triggerB.edgeEnable, before.edgeEnable);
 
     page.busId = 0;
     page.value = 0x55;
     page.duration = 500;
     page.durationUnit = kDurationNs;
-    doc.hardware.triggerA.durationCompare = kCompareInRange;
+    doc.hardware.EditTrigger([](TriggerSetup& t) { t.triggerA.durationCompare = kCompareInRange; });
     doc.ApplyTriggerType(kTriggerDataDelay, page);
+    a = doc.hardware.Trigger().triggerA;
     EXPECT_EQ(a.edgeEnable, 0);
     EXPECT_EQ(a.edgeType, kEdgeNone);
     EXPECT_EQ(a.dataEnable, 1);
@@ -76,12 +79,13 @@ TEST(TriggerModel, TypesWriteUnitA) {
     EXPECT_EQ(a.dataCompare, kCompareEqualMax);
     EXPECT_EQ(a.durationEnable, 1);
     EXPECT_EQ(a.durationCompare, kCompareInRange);  // type 4 keeps it
-    EXPECT_EQ(doc.hardware.durationLimitMax[0], 500);
-    EXPECT_EQ(doc.hardware.durationUnit[0], kDurationNs);
+    EXPECT_EQ(doc.hardware.Trigger().durationLimitMax[0], 500);
+    EXPECT_EQ(doc.hardware.Trigger().durationUnit[0], kDurationNs);
 
     page.edgeType = kEdgeRisingOrFalling;
     page.edgeSignal = 3;
     doc.ApplyTriggerType(kTriggerDataAndEdge, page);
+    a = doc.hardware.Trigger().triggerA;
     EXPECT_EQ(a.edgeEnable, 1);
     EXPECT_EQ(a.edgeType, kEdgeRisingOrFalling);
     EXPECT_EQ(a.edgeSignal, 3);
@@ -91,30 +95,32 @@ TEST(TriggerModel, TypesWriteUnitA) {
     page.advancedSelection[1].dataBusId = 7;
     page.combination = kEitherAOrB;
     doc.ApplyTriggerType(kTriggerAdvance, page);
-    EXPECT_EQ(doc.hardware.triggerB.edgeSignal, 33);
-    EXPECT_EQ(doc.hardware.dataBusId[1], 7);
-    EXPECT_EQ(doc.hardware.combination.load(), kEitherAOrB);
+    EXPECT_EQ(doc.hardware.Trigger().triggerB.edgeSignal, 33);
+    EXPECT_EQ(doc.hardware.Trigger().dataBusId[1], 7);
+    EXPECT_EQ(doc.hardware.Trigger().combination, kEitherAOrB);
 
     doc.ApplyTriggerType(9, page);  // no such type: nothing changes
-    EXPECT_EQ(doc.hardware.triggerType, kTriggerAdvance);
+    EXPECT_EQ(doc.hardware.Trigger().triggerType, kTriggerAdvance);
 }
 
 TEST(TriggerModel, ResolveUsesFirstBusOrSwitchesOff) {
     CLADoc doc;
     SignalTable::AddBus(doc.signalTable.buses, 0xF0, 0, 1, 2);
-    doc.hardware.triggerA.dataEnable = 1;
-    doc.hardware.triggerA.relativeEnable = 1;
-    doc.hardware.dataBusId[0] = 1;
-    doc.hardware.relativeBusId[0] = 42;  // deleted since
+    doc.hardware.EditTrigger([](TriggerSetup& t) {
+        t.triggerA.dataEnable = 1;
+        t.triggerA.relativeEnable = 1;
+        t.dataBusId[0] = 1;
+        t.relativeBusId[0] = 42;  // deleted since
+    });
     doc.ResolveTriggerBuses(kTriggerUnitA);
-    EXPECT_EQ(doc.hardware.triggerA.dataMask, 0xF0u);
-    EXPECT_EQ(doc.hardware.relativeBusId[0], 0);
-    EXPECT_EQ(doc.hardware.triggerA.relativeMask, doc.signalTable.buses[0].mask);
+    EXPECT_EQ(doc.hardware.Trigger().triggerA.dataMask, 0xF0u);
+    EXPECT_EQ(doc.hardware.Trigger().relativeBusId[0], 0);
+    EXPECT_EQ(doc.hardware.Trigger().triggerA.relativeMask, doc.signalTable.buses[0].mask);
     doc.signalTable.ClearBuses();
     doc.ResolveTriggerBuses(kTriggerUnitA);
-    EXPECT_EQ(doc.hardware.triggerA.dataEnable, 0);
-    EXPECT_EQ(doc.hardware.triggerA.dataMask, 0u);
-    EXPECT_EQ(doc.hardware.triggerA.relativeEnable, 0);
+    EXPECT_EQ(doc.hardware.Trigger().triggerA.dataEnable, 0);
+    EXPECT_EQ(doc.hardware.Trigger().triggerA.dataMask, 0u);
+    EXPECT_EQ(doc.hardware.Trigger().triggerA.relativeEnable, 0);
 }
 
 TEST(CLADoc, LifecycleAsksOnlyWhileUntitled) {

@@ -50,26 +50,28 @@ void Fill(CLADoc& doc) {
     doc.hardware.runMode = 2;
     doc.marks.AddMark(77, Rgb(255, 0, 0), "M3");
     doc.marks.AddMeasurement(2, -1, kMeasureTransitions, 9);
-    doc.hardware.triggerType = kTriggerAdvance;
     doc.hardware.preTriggerPercent = 40;
-    doc.hardware.combination = kBothAAndB;
-    TriggerSetting& a = doc.hardware.triggerA;
-    a.edgeSignal = 8;
-    a.edgeType = kEdgeFalling;
-    a.dataEnable = 1;
-    a.dataMax = 0x1234;
-    a.dataMin = 0x12;
-    a.dataCompare = kCompareInRange;
-    a.durationEnable = 1;
-    a.durationCompare = kCompareNotInRange;
-    a.relativeEnable = 1;
-    a.relativeValue = 0x2A;
-    a.relativePosition = kRelativePrevious;
-    doc.hardware.dataBusId[0] = 1;
-    doc.hardware.relativeBusId[0] = 2;
-    doc.hardware.durationLimitMax[0] = -500;
-    doc.hardware.durationLimitMin[0] = 70000;
-    doc.hardware.dataBusId[1] = 2;
+    doc.hardware.EditTrigger([](TriggerSetup& t) {
+        t.triggerType = kTriggerAdvance;
+        t.combination = kBothAAndB;
+        TriggerSetting& a = t.triggerA;
+        a.edgeSignal = 8;
+        a.edgeType = kEdgeFalling;
+        a.dataEnable = 1;
+        a.dataMax = 0x1234;
+        a.dataMin = 0x12;
+        a.dataCompare = kCompareInRange;
+        a.durationEnable = 1;
+        a.durationCompare = kCompareNotInRange;
+        a.relativeEnable = 1;
+        a.relativeValue = 0x2A;
+        a.relativePosition = kRelativePrevious;
+        t.dataBusId[0] = 1;
+        t.relativeBusId[0] = 2;
+        t.durationLimitMax[0] = -500;
+        t.durationLimitMin[0] = 70000;
+        t.dataBusId[1] = 2;
+    });
 }
 
 }  // namespace
@@ -126,12 +128,12 @@ TEST(ProjectFile, RoundTripOfEveryRecordKind) {
     ASSERT_EQ(back.marks.measurements.size(), 3u);
     EXPECT_EQ(back.marks.measurements[2].fromMark, 2);
     EXPECT_EQ(back.marks.measurements[2].toMark, -1);
-    EXPECT_EQ(back.hardware.triggerA.relativeValue, 0x2Au);
-    EXPECT_EQ(back.hardware.triggerA.dataMask, 0x3FFFFFFFFull);  // resolved from bus 1
-    EXPECT_EQ(back.hardware.triggerA.relativeMask, 4u);
-    EXPECT_EQ(back.hardware.durationLimitMax[0], -500);
-    EXPECT_EQ(back.hardware.durationLimitMin[0], 70000);
-    EXPECT_EQ(back.hardware.triggerB.dataMask, 4u);
+    EXPECT_EQ(back.hardware.Trigger().triggerA.relativeValue, 0x2Au);
+    EXPECT_EQ(back.hardware.Trigger().triggerA.dataMask, 0x3FFFFFFFFull);  // resolved from bus 1
+    EXPECT_EQ(back.hardware.Trigger().triggerA.relativeMask, 4u);
+    EXPECT_EQ(back.hardware.Trigger().durationLimitMax[0], -500);
+    EXPECT_EQ(back.hardware.Trigger().durationLimitMin[0], 70000);
+    EXPECT_EQ(back.hardware.Trigger().triggerB.dataMask, 4u);
 }
 
 TEST(ProjectFile, WrongLengthIsRefusedAndDocumentUnchanged) {
@@ -238,9 +240,9 @@ TEST(ProjectFile, PositionsNamingNothing) {
     CLADoc back;
     ProjectChanges changes;
     ASSERT_TRUE(ReadProjectBytes(back, b.data(), b.size(), nullptr, &changes));
-    EXPECT_EQ(back.hardware.dataBusId[0], back.signalTable.buses[0].id);  // the first bus
-    EXPECT_EQ(back.hardware.triggerA.dataMask, back.signalTable.buses[0].mask);
-    EXPECT_EQ(back.hardware.relativeBusId[0], 0);
+    EXPECT_EQ(back.hardware.Trigger().dataBusId[0], back.signalTable.buses[0].id);  // the first bus
+    EXPECT_EQ(back.hardware.Trigger().triggerA.dataMask, back.signalTable.buses[0].mask);
+    EXPECT_EQ(back.hardware.Trigger().relativeBusId[0], 0);
     EXPECT_EQ(back.rows.Count(), 2);                // the row naming no bus is left out
     EXPECT_EQ(back.marks.measurements.size(), 1u);  // so are the measurements
     EXPECT_EQ(changes.size(), 3u);
@@ -250,10 +252,10 @@ TEST(ProjectFile, PositionsNamingNothing) {
     r.items.clear();
     const std::vector<uint8_t> nb = EncodeProjectRecord(r);
     ASSERT_TRUE(ReadProjectBytes(back, nb.data(), nb.size()));
-    EXPECT_EQ(back.hardware.triggerA.dataEnable, 0);
-    EXPECT_EQ(back.hardware.triggerA.relativeEnable, 0);
-    EXPECT_EQ(back.hardware.triggerA.dataMask, 0u);
-    EXPECT_EQ(back.hardware.dataBusId[0], -1);
+    EXPECT_EQ(back.hardware.Trigger().triggerA.dataEnable, 0);
+    EXPECT_EQ(back.hardware.Trigger().triggerA.relativeEnable, 0);
+    EXPECT_EQ(back.hardware.Trigger().triggerA.dataMask, 0u);
+    EXPECT_EQ(back.hardware.Trigger().dataBusId[0], -1);
 }
 
 TEST(ProjectFile, OutOfRangeValuesAreClamped) {
@@ -292,8 +294,8 @@ TEST(ProjectFile, OutOfRangeValuesAreClamped) {
     EXPECT_EQ(h.levelVolts[1].load(), 2.5f);
     EXPECT_EQ(h.runMode.load(), 3);
     EXPECT_EQ(h.externalSource.load(), 1);
-    EXPECT_EQ(h.triggerType, 6);
-    EXPECT_EQ(h.combination.load(), 3);
+    EXPECT_EQ(h.Trigger().triggerType, 6);
+    EXPECT_EQ(h.Trigger().combination, 3);
     EXPECT_EQ(h.preTriggerPercent.load(), 100);
     EXPECT_EQ(back.Capture().Snapshot().cursor, 0);
     EXPECT_EQ(back.signalTable.buses[0].format, 2);
@@ -302,11 +304,11 @@ TEST(ProjectFile, OutOfRangeValuesAreClamped) {
     EXPECT_EQ(back.rows.items[0].height, kDefaultRowHeight);
     EXPECT_EQ(back.marks.measurements[0].kind, 3);
     EXPECT_EQ(back.marks.measurements[0].signal, 33);
-    EXPECT_EQ(h.triggerB.edgeType, 3);
-    EXPECT_EQ(h.triggerB.edgeSignal, 33);
-    EXPECT_EQ(h.triggerB.dataCompare, 3);
-    EXPECT_EQ(h.triggerB.durationCompare, 3);
-    EXPECT_EQ(h.triggerB.relativePosition, 2);
+    EXPECT_EQ(h.Trigger().triggerB.edgeType, 3);
+    EXPECT_EQ(h.Trigger().triggerB.edgeSignal, 33);
+    EXPECT_EQ(h.Trigger().triggerB.dataCompare, 3);
+    EXPECT_EQ(h.Trigger().triggerB.durationCompare, 3);
+    EXPECT_EQ(h.Trigger().triggerB.relativePosition, 2);
     EXPECT_EQ(back.display.showGrid, 1);
     EXPECT_EQ(changes.size(), 20u);
 }
@@ -320,7 +322,8 @@ TEST(ProjectFile, LongNamesAndLongListsStayValid) {
     doc.signalTable.buses[0].SetBusName("ABCDEFGHIJKL");
     for (int i = 0; i < 299; ++i) SignalTable::AddBus(doc.signalTable.buses, 4, 0, 1, 2);
     doc.SyncRowsWithBuses();
-    doc.hardware.dataBusId[0] = doc.signalTable.buses[280].id;  // not saved: 0xFF
+    doc.hardware.EditTrigger(
+        [&](TriggerSetup& t) { t.dataBusId[0] = doc.signalTable.buses[280].id; });  // not saved: 0xFF
     for (int i = 0; i < 300; ++i) doc.marks.AddMark(i, 0, "Mark" + std::to_string(i));
     doc.marks.AddMeasurement(doc.marks.marks[270].id, -1, 0, 0);
     ProjectChanges changes;
@@ -335,7 +338,7 @@ TEST(ProjectFile, LongNamesAndLongListsStayValid) {
     ASSERT_EQ(back.signalTable.buses.size(), 255u);
     EXPECT_EQ(back.signalTable.buses[0].name, "ABCDEFGHI");
     EXPECT_EQ(back.marks.marks.size(), 255u);
-    EXPECT_EQ(back.hardware.dataBusId[0], 0);  // 0xFF resolved to the first bus
+    EXPECT_EQ(back.hardware.Trigger().dataBusId[0], 0);  // 0xFF resolved to the first bus
 }
 
 TEST(ProjectFile, IdsAreStoredAsPositionsAndRebuilt) {
@@ -347,8 +350,10 @@ TEST(ProjectFile, IdsAreStoredAsPositionsAndRebuilt) {
     SignalTable::DeleteBus(t.buses, 0);        // ids 1, 2 at positions 0, 1
     doc.SyncRowsWithBuses();                   // rows for ids 1, 2
     doc.rows.Move(1, 0);                       // id 2 first
-    doc.hardware.dataBusId[1] = 2;
-    doc.hardware.relativeBusId[1] = 1;
+    doc.hardware.EditTrigger([](TriggerSetup& t) {
+        t.dataBusId[1] = 2;
+        t.relativeBusId[1] = 1;
+    });
     doc.marks.AddMark(5, 0, "M3");  // ids 0, 1, 2
     doc.marks.DeleteMark(0);        // ids 1, 2 at positions 0, 1; both measurements go
     doc.marks.AddMeasurement(2, kTriggerEndpoint, kMeasureInterval, 0);
@@ -368,9 +373,9 @@ TEST(ProjectFile, IdsAreStoredAsPositionsAndRebuilt) {
     EXPECT_EQ(back.signalTable.buses[0].id, 0);  // ids rebuilt 0, 1, …
     EXPECT_EQ(back.signalTable.buses[1].mask, 8u);
     EXPECT_EQ(back.rows.items[0].id, 1);  // the bus of mask 8
-    EXPECT_EQ(back.hardware.dataBusId[1], 1);
-    EXPECT_EQ(back.hardware.triggerB.dataMask, 8u);
-    EXPECT_EQ(back.hardware.triggerB.relativeMask, 4u);
+    EXPECT_EQ(back.hardware.Trigger().dataBusId[1], 1);
+    EXPECT_EQ(back.hardware.Trigger().triggerB.dataMask, 8u);
+    EXPECT_EQ(back.hardware.Trigger().triggerB.relativeMask, 4u);
     EXPECT_EQ(back.marks.marks[1].name, "M3");
     EXPECT_EQ(back.marks.marks[1].id, 1);
     EXPECT_EQ(back.marks.measurements.back().fromMark, 1);

@@ -87,7 +87,7 @@ TEST_F(Commands, TriggerSetupOkQueuesThePreTriggerAndTriggerCommands) {
         &seen);
     frame.Action(MenuCommand::kTriggerSetup)->trigger();
     ASSERT_TRUE(seen);
-    EXPECT_EQ(doc.hardware.triggerType, kTriggerFallingEdge);
+    EXPECT_EQ(doc.hardware.Trigger().triggerType, kTriggerFallingEdge);
     const std::vector<int> queued = frame.View()->Flow().QueuedCommands();
     EXPECT_EQ(queued, (std::vector<int>{CMD_SET_PRETRIGGER, CMD_SET_TRIGGER}));
 }

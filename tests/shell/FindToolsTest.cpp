@@ -123,8 +123,8 @@ TEST_F(FindFixture, ABusValueIsFoundWhereTheCounterHoldsIt) {
 
 // The dialog in find mode states a condition and leaves the document's trigger as it was.
 TEST_F(FindFixture, TheFindDialogWritesNothingToTheTrigger) {
-    const int typeBefore = doc.hardware.triggerType;
-    const auto edgeBefore = doc.hardware.triggerA.edgeType;
+    const int typeBefore = doc.hardware.Trigger().triggerType;
+    const auto edgeBefore = doc.hardware.Trigger().triggerA.edgeType;
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<CTriggerSetupDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -134,8 +134,8 @@ TEST_F(FindFixture, TheFindDialogWritesNothingToTheTrigger) {
         QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     });
     ASSERT_TRUE(tools->Find());
-    EXPECT_EQ(doc.hardware.triggerType, typeBefore);
-    EXPECT_EQ(doc.hardware.triggerA.edgeType, edgeBefore);
+    EXPECT_EQ(doc.hardware.Trigger().triggerType, typeBefore);
+    EXPECT_EQ(doc.hardware.Trigger().triggerA.edgeType, edgeBefore);
     // The falling edges of A2 at 10, 20, … 2040.
     ASSERT_EQ(tools->Hits().size(), 204u);
     EXPECT_EQ(tools->Hits().front().first, 10);

@@ -32,7 +32,8 @@ struct Trigger : ::testing::Test, WithTestApp {
     Trigger() {
         SignalTable::AddNamedBus(doc.signalTable.buses, kCounterMask, kLsbOnTop, kStyleDigital, kFormatHex,
                                  "Cnt");
-        doc.hardware.triggerB.edgeSignal = 7;  // a marker the simple types must leave alone
+        // A marker the simple types must leave alone.
+        doc.hardware.EditTrigger([](TriggerSetup& t) { t.triggerB.edgeSignal = 7; });
     }
     void Confirm(CTriggerSetupDlg& d) {
         d.show();
@@ -59,11 +60,11 @@ TEST_P(TriggerTypes, OkWritesTheTypesFieldsFromItsPageOnly) {
     d.Slider()->setValue(60);
     Confirm(d);
     const HardwareSession& s = doc.hardware;
-    EXPECT_EQ(s.triggerType, GetParam().type);
+    EXPECT_EQ(s.Trigger().triggerType, GetParam().type);
     EXPECT_EQ(s.preTriggerPercent, 60);
     if (GetParam().type != kTriggerAdvance) {
-        EXPECT_EQ(s.combination, kOnlyA);
-        EXPECT_EQ(s.triggerB.edgeSignal, 7);
+        EXPECT_EQ(s.Trigger().combination, kOnlyA);
+        EXPECT_EQ(s.Trigger().triggerB.edgeSignal, 7);
     }
     GetParam().check(s);
 }
@@ -77,11 +78,11 @@ void ExpectEdge(const TriggerSetting& a, int type, int signal) {
     EXPECT_EQ(a.relativeEnable, 0);
 }
 void ExpectCounterData(const HardwareSession& s, uint64_t value) {
-    EXPECT_EQ(s.triggerA.dataEnable, 1);
-    EXPECT_EQ(s.triggerA.dataMax, value);
-    EXPECT_EQ(s.triggerA.dataCompare, kCompareEqualMax);
-    EXPECT_EQ(s.dataBusId[0], 1);
-    EXPECT_EQ(s.triggerA.dataMask, kCounterMask);  // resolved after Ok
+    EXPECT_EQ(s.Trigger().triggerA.dataEnable, 1);
+    EXPECT_EQ(s.Trigger().triggerA.dataMax, value);
+    EXPECT_EQ(s.Trigger().triggerA.dataCompare, kCompareEqualMax);
+    EXPECT_EQ(s.Trigger().dataBusId[0], 1);
+    EXPECT_EQ(s.Trigger().triggerA.dataMask, kCounterMask);  // resolved after Ok
 }
 void FillBusPage(CTriggerSetupDlg& d, int type, const char* value) {
     d.BusPage(type)->BusList()->setCurrentIndex(1);
@@ -93,20 +94,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TypeCase{"RisingA3", kTriggerRisingEdge,
                  [](CTriggerSetupDlg& d) { d.EdgePage(0)->SignalList()->setCurrentIndex(4); },
-                 [](const HardwareSession& s) { ExpectEdge(s.triggerA, kEdgeRising, 8); }},
+                 [](const HardwareSession& s) { ExpectEdge(s.Trigger().triggerA, kEdgeRising, 8); }},
         TypeCase{"FallingA3", kTriggerFallingEdge,
                  [](CTriggerSetupDlg& d) { d.EdgePage(1)->SignalList()->setCurrentIndex(4); },
-                 [](const HardwareSession& s) { ExpectEdge(s.triggerA, kEdgeFalling, 8); }},
+                 [](const HardwareSession& s) { ExpectEdge(s.Trigger().triggerA, kEdgeFalling, 8); }},
         TypeCase{"EitherB0", kTriggerAnyEdge,
                  [](CTriggerSetupDlg& d) { d.EdgePage(2)->SignalList()->setCurrentIndex(18); },
-                 [](const HardwareSession& s) { ExpectEdge(s.triggerA, kEdgeRisingOrFalling, 3); }},
+                 [](const HardwareSession& s) { ExpectEdge(s.Trigger().triggerA, kEdgeRisingOrFalling, 3); }},
         TypeCase{"DataOnTheCounter", kTriggerData,
                  [](CTriggerSetupDlg& d) { FillBusPage(d, kTriggerData, "2Ah"); },
                  [](const HardwareSession& s) {
                      ExpectCounterData(s, 0x2A);
-                     EXPECT_EQ(s.triggerA.edgeEnable, 0);
-                     EXPECT_EQ(s.triggerA.edgeType, kEdgeNone);
-                     EXPECT_EQ(s.triggerA.durationEnable, 0);
+                     EXPECT_EQ(s.Trigger().triggerA.edgeEnable, 0);
+                     EXPECT_EQ(s.Trigger().triggerA.edgeType, kEdgeNone);
+                     EXPECT_EQ(s.Trigger().triggerA.durationEnable, 0);
                  }},
         TypeCase{"DataValueDelay", kTriggerDataDelay,
                  [](CTriggerSetupDlg& d) {
@@ -116,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [](const HardwareSession& s) {
                      ExpectCounterData(s, 5);
-                     EXPECT_EQ(s.triggerA.durationEnable, 1);
-                     EXPECT_EQ(s.durationLimitMax[0], 500);
-                     EXPECT_EQ(s.durationUnit[0], kDurationNs);
+                     EXPECT_EQ(s.Trigger().triggerA.durationEnable, 1);
+                     EXPECT_EQ(s.Trigger().durationLimitMax[0], 500);
+                     EXPECT_EQ(s.Trigger().durationUnit[0], kDurationNs);
                  }},
         TypeCase{"DataAndFallingEdgeOfA0", kTriggerDataAndEdge,
                  [](CTriggerSetupDlg& d) {
@@ -128,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [](const HardwareSession& s) {
                      ExpectCounterData(s, 17);
-                     EXPECT_EQ(s.triggerA.edgeEnable, 1);
-                     EXPECT_EQ(s.triggerA.edgeType, kEdgeFalling);
-                     EXPECT_EQ(s.triggerA.edgeSignal, 2);
+                     EXPECT_EQ(s.Trigger().triggerA.edgeEnable, 1);
+                     EXPECT_EQ(s.Trigger().triggerA.edgeType, kEdgeFalling);
+                     EXPECT_EQ(s.Trigger().triggerA.edgeSignal, 2);
                  }},
         TypeCase{"AdvanceBothUnits", kTriggerAdvance,
                  [](CTriggerSetupDlg& d) {
@@ -144,19 +145,19 @@ INSTANTIATE_TEST_SUITE_P(
                      d.AdvancePage()->CombinationButton(kBothAAndB)->setChecked(true);
                  },
                  [](const HardwareSession& s) {
-                     EXPECT_EQ(s.combination, kBothAAndB);
-                     EXPECT_EQ(s.triggerA.edgeEnable, 0);
-                     EXPECT_EQ(s.triggerB.dataEnable, 1);
-                     EXPECT_EQ(s.triggerB.dataCompare, kCompareInRange);
-                     EXPECT_EQ(s.triggerB.dataMax, 0xF0u);
-                     EXPECT_EQ(s.triggerB.dataMin, 0x10u);
-                     EXPECT_EQ(s.dataBusId[1], 1);
-                     EXPECT_EQ(s.triggerB.dataMask, kCounterMask);
+                     EXPECT_EQ(s.Trigger().combination, kBothAAndB);
+                     EXPECT_EQ(s.Trigger().triggerA.edgeEnable, 0);
+                     EXPECT_EQ(s.Trigger().triggerB.dataEnable, 1);
+                     EXPECT_EQ(s.Trigger().triggerB.dataCompare, kCompareInRange);
+                     EXPECT_EQ(s.Trigger().triggerB.dataMax, 0xF0u);
+                     EXPECT_EQ(s.Trigger().triggerB.dataMin, 0x10u);
+                     EXPECT_EQ(s.Trigger().dataBusId[1], 1);
+                     EXPECT_EQ(s.Trigger().triggerB.dataMask, kCounterMask);
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Trigger, OpensOnTheStoredTypeWithThePreTriggerLabel) {
-    doc.hardware.triggerType = kTriggerDataDelay;
+    doc.hardware.EditTrigger([](TriggerSetup& t) { t.triggerType = kTriggerDataDelay; });
     doc.hardware.preTriggerPercent = 25;
     CTriggerSetupDlg d(doc);
     EXPECT_EQ(d.windowTitle(), "Trigger Setup");
@@ -188,13 +189,15 @@ TEST_F(Trigger, OnlyTheChosenTypesPageIsRead) {
     d.AdvancePage()->CombinationButton(kEitherAOrB)->setChecked(true);
     d.SelectType(kTriggerFallingEdge);
     Confirm(d);
-    EXPECT_EQ(doc.hardware.triggerB.dataEnable, 0);
-    EXPECT_EQ(doc.hardware.combination, kOnlyA);
+    EXPECT_EQ(doc.hardware.Trigger().triggerB.dataEnable, 0);
+    EXPECT_EQ(doc.hardware.Trigger().combination, kOnlyA);
 }
 
 TEST_F(Trigger, ClearingDataAlsoClearsAndHidesDuration) {
-    doc.hardware.triggerA.dataEnable = 1;
-    doc.hardware.triggerA.durationEnable = 1;
+    doc.hardware.EditTrigger([](TriggerSetup& t) {
+        t.triggerA.dataEnable = 1;
+        t.triggerA.durationEnable = 1;
+    });
     CTriggerSetupDlg d(doc);
     d.show();
     CTrigCondition* a = d.AdvancePage()->Block(kTriggerUnitA);
@@ -207,8 +210,10 @@ TEST_F(Trigger, ClearingDataAlsoClearsAndHidesDuration) {
 }
 
 TEST_F(Trigger, WithoutEdgeTheRelativePositionIsCurrentAndFixed) {
-    doc.hardware.triggerA.relativeEnable = 1;
-    doc.hardware.triggerA.relativePosition = kRelativeNext;
+    doc.hardware.EditTrigger([](TriggerSetup& t) {
+        t.triggerA.relativeEnable = 1;
+        t.triggerA.relativePosition = kRelativeNext;
+    });
     CTriggerSetupDlg d(doc);
     CTrigCondition* a = d.AdvancePage()->Block(kTriggerUnitA);
     EXPECT_TRUE(a->RelativePositionList()->isEnabled());
@@ -218,7 +223,7 @@ TEST_F(Trigger, WithoutEdgeTheRelativePositionIsCurrentAndFixed) {
 }
 
 TEST_F(Trigger, AStoredEdgeTypeNoneShowsAsRisingEdge) {
-    doc.hardware.triggerA.edgeType = kEdgeNone;
+    doc.hardware.EditTrigger([](TriggerSetup& t) { t.triggerA.edgeType = kEdgeNone; });
     CTriggerSetupDlg d(doc);
     EXPECT_EQ(d.BusPage(kTriggerDataAndEdge)->EdgeList()->currentText(), "Rising edge");
 }
@@ -261,9 +266,9 @@ TEST_F(Trigger, CancelChangesNothing) {
     d.Slider()->setValue(90);
     d.show();
     QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(doc.hardware.triggerType, 0);
+    EXPECT_EQ(doc.hardware.Trigger().triggerType, 0);
     EXPECT_EQ(doc.hardware.preTriggerPercent, 25);
-    EXPECT_EQ(doc.hardware.triggerA.dataEnable, 0);
+    EXPECT_EQ(doc.hardware.Trigger().triggerA.dataEnable, 0);
 }
 
 // A value field that holds no number keeps the dialog open with a message, instead of
@@ -300,8 +305,8 @@ TEST_F(Trigger, AValueThatIsNoNumberIsRefusedAndNothingChanges) {
         QTest::mouseClick(d.OkButton(), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible()) << c.name;
         EXPECT_EQ(messages.texts.size(), 1) << c.name;
-        EXPECT_EQ(doc.hardware.triggerType, 0) << c.name;
-        EXPECT_EQ(doc.hardware.triggerA.dataEnable, 0) << c.name;
+        EXPECT_EQ(doc.hardware.Trigger().triggerType, 0) << c.name;
+        EXPECT_EQ(doc.hardware.Trigger().triggerA.dataEnable, 0) << c.name;
     }
 }
 

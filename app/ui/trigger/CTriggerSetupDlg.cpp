@@ -11,7 +11,6 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <algorithm>
-#include <mutex>
 
 #include "document/CLADoc.h"
 #include "language/LanguageTable.h"
@@ -31,9 +30,9 @@ constexpr int kTreeMinWidth = 180;
 constexpr int kTextFindTitle = 30401;
 
 // The session's trigger state as the pages load it.
-TriggerPageValues<TriggerSetting> LoadValues(const HardwareSession& s, int& type) {
+TriggerPageValues<TriggerSetting> LoadValues(const HardwareSession& session, int& type) {
     TriggerPageValues<TriggerSetting> v;
-    std::lock_guard lock(s.settingsMutex);
+    const TriggerSetup s = session.Trigger();
     v.advanced[kTriggerUnitA] = s.triggerA;
     v.advanced[kTriggerUnitB] = s.triggerB;
     for (int u = 0; u < kTriggerUnits; ++u) {
@@ -45,7 +44,7 @@ TriggerPageValues<TriggerSetting> LoadValues(const HardwareSession& s, int& type
         sel.durationLimitMin = s.durationLimitMin[u];
     }
     v.combination = s.combination;
-    v.preTriggerPercent = s.preTriggerPercent;
+    v.preTriggerPercent = session.preTriggerPercent;
     type = s.triggerType;
     const TriggerSetting& a = s.triggerA;
     v.edgeSignal = a.edgeSignal;
@@ -198,9 +197,7 @@ void CTriggerSetupDlg::Confirm() {
         accept();
         return;
     }
-    doc_.ApplyTriggerType(type_, page);
-    doc_.ResolveTriggerBuses(kTriggerUnitA);
-    doc_.ResolveTriggerBuses(kTriggerUnitB);
+    doc_.ConfirmTriggerType(type_, page);
     accept();
 }
 
