@@ -103,6 +103,13 @@ class Canvas {
     virtual void PopClip() = 0;
     // Shifts every later coordinate by (dx, dy), clip rectangles included.
     virtual void SetOrigin(int dx, int dy) = 0;
+
+    // The calls from here to EndCachedArea draw the area `area` of the picture: they start
+    // by filling all of it and draw nothing outside it (the caller clips to it). A canvas may
+    // keep the area's pixels and, when a later paint makes the same calls in the same state,
+    // put those pixels back instead of drawing again. Areas do not nest.
+    virtual void BeginCachedArea(const Rect& /*area*/) {}
+    virtual void EndCachedArea() {}
 };
 
 // Restores the pen-independent state a drawing routine changes: the font.

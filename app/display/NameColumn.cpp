@@ -24,6 +24,9 @@ constexpr double kLevelBarFraction = 0.4;
 }  // namespace
 
 void DrawNameColumn(Canvas& canvas, PaintContext& ctx, const Rect& column) {
+    // Names change far less often than traces: the column's pixels may come from the paint before.
+    canvas.PushClip(column);
+    canvas.BeginCachedArea(column);
     canvas.FillRect(column, ctx.nameColumnColour);
     DrawRaisedEdge(canvas, Rect{column.right - kSplitterWidth, column.top, column.right, column.bottom});
     const Rect names{column.left, column.top + kRulerHeight, column.right - kSplitterWidth, column.bottom};
@@ -34,6 +37,8 @@ void DrawNameColumn(Canvas& canvas, PaintContext& ctx, const Rect& column) {
         if (rows[i].y >= names.bottom) break;  // below the window: clipped away in any case
         DrawRowName(canvas, ctx, i, names);
     }
+    canvas.PopClip();
+    canvas.EndCachedArea();
     canvas.PopClip();
 }
 

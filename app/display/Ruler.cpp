@@ -43,6 +43,9 @@ void DrawRuler(Canvas& canvas, PaintContext& ctx, const Rect& ruler) {
     const int L = ruler.left, T = ruler.top, R = ruler.right, B = ruler.bottom;
     const int xc = (L + R) / 2;
 
+    // The ruler changes only with the view: its pixels may come from the paint before.
+    canvas.PushClip(ruler);
+    canvas.BeginCachedArea(ruler);
     canvas.FillRect(ruler, ctx.settings.rulerColour);
     FontScope restore(canvas);
     canvas.SetFont(Font{"Arial", kRulerFontHeight, kFontWeightNormal});
@@ -94,6 +97,8 @@ void DrawRuler(Canvas& canvas, PaintContext& ctx, const Rect& ruler) {
         canvas.DrawLine(static_cast<int>(x), B - length, static_cast<int>(x), B);
         if (major && i != 0) DrawTickLabel(canvas, x, B - kBottomBand, labelFor(-(i / kTicksPerDivision)));
     }
+    canvas.EndCachedArea();
+    canvas.PopClip();
 }
 
 }  // namespace display

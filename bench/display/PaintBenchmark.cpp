@@ -102,10 +102,11 @@ void PaintWindow(benchmark::State& state, scene::CaptureKind kind, Zoom zoom, bo
     QImage frame = Image(Place::Frame), screen = Image(Place::Screen);
     std::vector<double> times;
     FloorPairs floor;
+    display::PaintCache cache;  // as the window keeps it; the plain pictures draw everything
     for (auto _ : state) {
         const double a = Now();
         {
-            display::QPainterCanvas canvas(frame, fastSpans);
+            display::QPainterCanvas canvas(frame, fastSpans, fastSpans ? &cache : nullptr);
             display::PaintWaveform(canvas, s.layout, s.Inputs());
         }
         QPainter p(&screen);
@@ -149,8 +150,9 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
     display::PaintInputs inputs = s.Inputs();
     inputs.decoded = &drawer;
     QImage frame = Image(Place::Frame), screen = Image(Place::Screen);
+    display::PaintCache cache;
     {
-        display::QPainterCanvas canvas(frame, true);
+        display::QPainterCanvas canvas(frame, true, &cache);
         display::PaintWaveform(canvas, s.layout, inputs);  // the capture's first paint decodes
     }
     std::uint64_t decodes = 0, counted = results->DecodeCount();
@@ -164,7 +166,7 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
         }
         const double a = Now();
         {
-            display::QPainterCanvas canvas(frame, true);
+            display::QPainterCanvas canvas(frame, true, &cache);
             display::PaintWaveform(canvas, s.layout, inputs);
         }
         QPainter p(&screen);

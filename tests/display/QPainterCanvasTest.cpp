@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
@@ -326,5 +327,66 @@ INSTANTIATE_TEST_SUITE_P(Scenes, RatioTwoWindowTest,
                                  if (ch == ' ') ch = '_';
                              return n;
                          });
+
+// The ruler and the name column put back from the last paint draw the pixels a paint
+// without the cache draws, after a change of each thing drawn in them and at ratio 2; and
+// an unchanged paint does put them back.
+TEST_F(CanvasTest, CachedRulerAndNamesDrawTheUncachedPicture) {
+    constexpr int kW = 700, kH = 600;
+    scene::Scene s(kW, kH, scene::CaptureKind::Demo);
+    display::PaintInputs inputs = s.Inputs();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"signal name", [&] { s.doc->signalTable.SetSignalName(3, "Renamed signal"); }},
+        {"bus name", [&] { s.doc->signalTable.buses[0].SetBusName("Bus renamed"); }},
+        {"live levels", [&] { inputs.liveLevels = 0x1'5555'5555ull; }},
+        {"bus collapsed",
+         [&] {
+             s.doc->rows.items[1].expanded = 0;
+             s.doc->rows.MarkChanged();
+         }},
+        {"scroll", [&] { s.layout.SetFirstVisibleRow(2); }},
+        {"zoom", [&] { s.layout.ZoomIn(); }},
+        {"cursor", [&] { s.shown.cursor += 37; }},
+        {"time base",
+         [&] {
+             s.doc->display.timeBaseMode =
+                 s.doc->display.timeBaseMode == kTimeBaseTime ? kTimeBaseSamples : kTimeBaseTime;
+         }},
+        {"name column width", [&] { s.layout.SetNameColumnWidth(160); }},
+        {"window size",
+         [&] {
+             s.layout.SetClientRect(display::Rect{0, 0, kW - 50, kH - 30});
+         }},
+    };
+    for (int scale : {1, 2}) {
+        display::PaintCache cache;
+        QImage frame = BlankAt(kW, kH, scale);  // kept between paints, as the window keeps its frame
+        auto paint = [&](QImage& img, display::PaintCache* c) {
+            QPainterCanvas canvas(img, true, c);
+            display::PaintWaveform(canvas, s.layout, inputs);
+        };
+        for (const Change& change : changes) {
+            change.apply();
+            const display::Rect client = s.layout.ClientRect();
+            if (frame.width() != client.Width() * scale)
+                frame = BlankAt(client.Width(), client.Height(), scale);
+            for (int again = 0; again < 2; ++again) {
+                paint(frame, &cache);
+                QImage plain = BlankAt(client.Width(), client.Height(), scale);
+                paint(plain, nullptr);
+                const Diff d = Compare(frame, plain);
+                EXPECT_EQ(d.count, 0) << change.what << " at ratio " << scale << (again ? ", unchanged" : "")
+                                      << ": first difference at " << d.x << "," << d.y;
+            }
+        }
+        // Every second paint changes nothing: both areas come back from the cache.
+        EXPECT_GE(cache.Hits(), 2 * changes.size()) << "ratio " << scale;
+    }
+}
 
 }  // namespace

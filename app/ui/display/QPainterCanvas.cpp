@@ -84,13 +84,22 @@ struct Pixels {
     }
 };
 
+// A recorded call's argument.
+std::uint32_t U(int v) {
+    return static_cast<std::uint32_t>(v);
+}
+std::uint32_t U(std::uint32_t v) {
+    return v;
+}
+
 int ScaleOf(const QImage& image) {
     return std::max(1, static_cast<int>(std::lround(image.devicePixelRatio())));
 }
 
 }  // namespace
 
-QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans) : fast_(fastSpans), scale_(ScaleOf(image)) {
+QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans, PaintCache* cache)
+    : fast_(fastSpans), scale_(ScaleOf(image)), cache_(cache) {
     bits_ = reinterpret_cast<std::uint32_t*>(image.bits());
     stride_ = static_cast<int>(image.bytesPerLine() / 4);
     Begin(image, Rect{0, 0, image.width() / scale_, image.height() / scale_});
@@ -117,6 +126,7 @@ QPainterCanvas::~QPainterCanvas() {
 }
 
 void QPainterCanvas::SetPen(Colour colour, PenStyle style) {
+    if (recording_) Record(Call::Pen, {U(colour), U(static_cast<int>(style))});
     if (colour == pen_ && style == penStyle_ && !painterPenDirty_) return;
     pen_ = colour;
     penStyle_ = style;
@@ -250,6 +260,11 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2) {
 }
 
 void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+    if (recording_) {
+        NoteDrawing();
+        Record(Call::Line, {U(x1), U(y1), U(x2), U(y2)});
+        return;
+    }
     Line(x1 + ox_, y1 + oy_, x2 + ox_, y2 + oy_);
 }
 
@@ -324,6 +339,13 @@ class EdgeBlocks {
 }  // namespace
 
 void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
+    if (recording_) {
+        NoteDrawing();
+        Record(Call::Polyline, {U(static_cast<std::uint32_t>(count))});
+        for (std::size_t i = 0; i < count; ++i)
+            Record(Call::Polyline, {U(points[i].x), U(points[i].y)}, false);
+        return;
+    }
     if (fast_ && penStyle_ == PenStyle::Solid) {
         // Traces are long chains of level and edge segments: write those directly, and
         // hand the slanted rest to QPainter in one call (one colour: the order is invisible).
@@ -394,6 +416,11 @@ void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
 }
 
 void QPainterCanvas::DrawRectOutline(const Rect& rect) {
+    if (recording_) {
+        NoteDrawing();
+        Record(Call::Outline, {U(rect.left), U(rect.top), U(rect.right), U(rect.bottom)});
+        return;
+    }
     const Rect r = rect.Translated(ox_, oy_);
     if (r.IsEmpty()) return;
     if (scale_ != 1) {  // every style is drawn solid, as below
@@ -439,6 +466,16 @@ void QPainterCanvas::Outline(const Rect& r) {
 }
 
 void QPainterCanvas::FillRect(const Rect& rect, Colour colour) {
+    if (recording_) {
+        if (!drewInArea_) {
+            const Rect f = rect.Translated(ox_, oy_).Intersected(clip_);
+            areaFilled_ = f.left <= area_.left && f.top <= area_.top && f.right >= area_.right &&
+                          f.bottom >= area_.bottom;
+        }
+        NoteDrawing();
+        Record(Call::Fill, {U(rect.left), U(rect.top), U(rect.right), U(rect.bottom), U(colour)});
+        return;
+    }
     const Rect r = rect.Translated(ox_, oy_).Intersected(clip_);
     if (r.IsEmpty()) return;
     // Large areas go to QPainter's own fill, which stores many pixels per instruction.
@@ -458,6 +495,11 @@ void QPainterCanvas::FillRect(const Rect& rect, Colour colour) {
 }
 
 void QPainterCanvas::SetPixel(int x, int y, Colour colour) {
+    if (recording_) {
+        NoteDrawing();
+        Record(Call::Pixel, {U(x), U(y), U(colour)});
+        return;
+    }
     x += ox_;
     y += oy_;
     if (!clip_.Contains(x, y)) return;
@@ -474,6 +516,10 @@ void QPainterCanvas::SetPixel(int x, int y, Colour colour) {
 }
 
 void QPainterCanvas::SetFont(const Font& font) {
+    if (recording_) {
+        Record(Call::Font, {U(font.height), U(font.weight)});
+        RecordText(font.face);
+    }
     if (font == font_) return;
     font_ = font;
     fontDirty_ = true;
@@ -506,7 +552,18 @@ TextSize QPainterCanvas::MeasureText(const std::string& text) {
     return size;
 }
 
+void QPainterCanvas::SetTextColour(Colour colour) {
+    if (recording_) Record(Call::TextColour, {U(colour)});
+    textColour_ = colour;
+}
+
 void QPainterCanvas::DrawText(const Rect& rect, const std::string& text, unsigned align) {
+    if (recording_) {
+        NoteDrawing();
+        Record(Call::Text, {U(rect.left), U(rect.top), U(rect.right), U(rect.bottom), U(align)});
+        RecordText(text);
+        return;
+    }
     const Rect r = rect.Translated(ox_, oy_);
     const Rect visible = r.Intersected(clip_);
     if (visible.IsEmpty() || text.empty()) return;
@@ -523,12 +580,14 @@ void QPainterCanvas::DrawText(const Rect& rect, const std::string& text, unsigne
 }
 
 void QPainterCanvas::PushClip(const Rect& r) {
+    if (recording_) Record(Call::Push, {U(r.left), U(r.top), U(r.right), U(r.bottom)});
     clipStack_.push_back(clip_);
     clip_ = clip_.Intersected(r.Translated(ox_, oy_));
     painterClipDirty_ = true;
 }
 
 void QPainterCanvas::PopClip() {
+    if (recording_) Record(Call::Pop, {});
     if (clipStack_.empty()) return;
     clip_ = clipStack_.back();
     clipStack_.pop_back();
@@ -536,8 +595,183 @@ void QPainterCanvas::PopClip() {
 }
 
 void QPainterCanvas::SetOrigin(int dx, int dy) {
+    if (recording_) Record(Call::Origin, {U(dx), U(dy)});
     ox_ = dx;
     oy_ = dy;
+}
+
+void QPainterCanvas::Record(Call call, std::initializer_list<std::uint32_t> args, bool withCall) {
+    if (withCall) calls_.push_back(static_cast<std::uint32_t>(call));
+    calls_.insert(calls_.end(), args.begin(), args.end());
+}
+
+void QPainterCanvas::RecordText(const std::string& text) {
+    calls_.push_back(static_cast<std::uint32_t>(text.size()));
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, text.data() + i, std::min<std::size_t>(4, text.size() - i));
+        calls_.push_back(word);
+    }
+}
+
+void QPainterCanvas::NoteDrawing() {
+    drewInArea_ = true;
+}
+
+QPainterCanvas::State QPainterCanvas::SaveState() const {
+    return State{clip_, clipStack_, ox_, oy_, pen_, penStyle_, font_, textColour_};
+}
+
+void QPainterCanvas::RestoreState(const State& s) {
+    clip_ = s.clip;
+    clipStack_ = s.clipStack;
+    ox_ = s.ox;
+    oy_ = s.oy;
+    pen_ = s.pen;
+    penStyle_ = s.penStyle;
+    penPixel_ = PixelOf(s.pen);
+    font_ = s.font;
+    textColour_ = s.textColour;
+    painterClipDirty_ = true;
+    painterPenDirty_ = true;
+    fontDirty_ = true;
+    fontSizes_ = nullptr;
+}
+
+void QPainterCanvas::BeginCachedArea(const Rect& area) {
+    if (!cache_ || !fast_ || !bits_ || recording_) return;
+    recording_ = true;
+    drewInArea_ = false;
+    areaFilled_ = false;
+    areaStart_ = SaveState();
+    area_ = area.Translated(ox_, oy_).Intersected(clip_);
+    // The state the calls start from is part of what they draw.
+    calls_.clear();
+    Record(Call::Origin,
+           {U(scale_), U(area_.left), U(area_.top), U(area_.right), U(area_.bottom), U(clip_.left),
+            U(clip_.top), U(clip_.right), U(clip_.bottom), U(ox_), U(oy_), U(pen_),
+            U(static_cast<int>(penStyle_)), U(textColour_), U(font_.height), U(font_.weight)},
+           false);
+    RecordText(font_.face);
+    calls_.push_back(static_cast<std::uint32_t>(clipStack_.size()));
+    for (const Rect& r : clipStack_)
+        Record(Call::Push, {U(r.left), U(r.top), U(r.right), U(r.bottom)}, false);
+    callsStart_ = calls_.size();
+}
+
+void QPainterCanvas::EndCachedArea() {
+    if (!recording_) return;
+    recording_ = false;
+    if (nextArea_ >= cache_->areas_.size()) cache_->areas_.resize(nextArea_ + 1);
+    PaintCache::Area& kept = cache_->areas_[nextArea_++];
+    const int s = scale_;
+    const Rect device{area_.left * s, area_.top * s, area_.right * s, area_.bottom * s};
+    const bool cacheable = areaFilled_ && !device.IsEmpty();
+    const auto width = static_cast<std::size_t>(device.Width());
+    auto row = [&](int y) { return bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + device.left; };
+    if (cacheable && kept.device == device && kept.calls == calls_) {
+        for (int y = device.top; y < device.bottom; ++y)
+            std::memcpy(row(y), kept.pixels.data() + (y - device.top) * width, width * sizeof(std::uint32_t));
+        ++cache_->hits_;
+        return;  // the state calls have been carried out already
+    }
+    RestoreState(areaStart_);
+    Replay(calls_, callsStart_);
+    kept = PaintCache::Area{};
+    if (!cacheable) return;
+    kept.device = device;
+    kept.pixels.resize(width * static_cast<std::size_t>(device.Height()));
+    for (int y = device.top; y < device.bottom; ++y)
+        std::memcpy(kept.pixels.data() + (y - device.top) * width, row(y), width * sizeof(std::uint32_t));
+    kept.calls.swap(calls_);
+}
+
+void QPainterCanvas::Replay(const std::vector<std::uint32_t>& calls, std::size_t from) {
+    std::size_t i = from;
+    auto next = [&] { return calls[i++]; };
+    auto nextInt = [&] { return static_cast<int>(calls[i++]); };
+    auto nextRect = [&] {
+        Rect r;
+        r.left = nextInt();
+        r.top = nextInt();
+        r.right = nextInt();
+        r.bottom = nextInt();
+        return r;
+    };
+    auto nextText = [&] {
+        const std::size_t size = next();
+        std::string text(size, '\0');
+        for (std::size_t k = 0; k < size; k += 4) {
+            const std::uint32_t word = next();
+            std::memcpy(text.data() + k, &word, std::min<std::size_t>(4, size - k));
+        }
+        return text;
+    };
+    std::vector<Point> points;
+    while (i < calls.size()) {
+        switch (static_cast<Call>(next())) {
+            case Call::Pen: {
+                const Colour c = next();
+                SetPen(c, static_cast<PenStyle>(next()));
+                break;
+            }
+            case Call::Line: {
+                const Rect r = nextRect();
+                DrawLine(r.left, r.top, r.right, r.bottom);
+                break;
+            }
+            case Call::Polyline:
+                points.resize(next());
+                for (Point& p : points) {
+                    p.x = nextInt();
+                    p.y = nextInt();
+                }
+                DrawPolyline(points.data(), points.size());
+                break;
+            case Call::Outline:
+                DrawRectOutline(nextRect());
+                break;
+            case Call::Fill: {
+                const Rect r = nextRect();
+                FillRect(r, next());
+                break;
+            }
+            case Call::Pixel: {
+                const int x = nextInt();
+                const int y = nextInt();
+                SetPixel(x, y, next());
+                break;
+            }
+            case Call::Font: {
+                Font f;
+                f.height = nextInt();
+                f.weight = nextInt();
+                f.face = nextText();
+                SetFont(f);
+                break;
+            }
+            case Call::TextColour:
+                SetTextColour(next());
+                break;
+            case Call::Text: {
+                const Rect r = nextRect();
+                const unsigned align = next();
+                DrawText(r, nextText(), align);
+                break;
+            }
+            case Call::Push:
+                PushClip(nextRect());
+                break;
+            case Call::Pop:
+                PopClip();
+                break;
+            case Call::Origin: {
+                const int dx = nextInt();
+                SetOrigin(dx, nextInt());
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace display

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,12 +19,32 @@
 
 namespace display {
 
+// The pixels of cached areas (the ruler, the name column) kept from one paint to the next,
+// each with the calls that drew it: redrawing their text costs far more than copying them.
+// Belongs to one window; areas are matched in the order a paint begins them.
+class PaintCache {
+  public:
+    // Areas put back instead of drawn, since the cache was made.
+    std::uint64_t Hits() const { return hits_; }
+
+  private:
+    friend class QPainterCanvas;
+    struct Area {
+        std::vector<std::uint32_t> calls;  // the recorded calls, state at the start included
+        Rect device;                       // device pixels kept
+        std::vector<std::uint32_t> pixels;
+    };
+    std::vector<Area> areas_;
+    std::uint64_t hits_ = 0;
+};
+
 class QPainterCanvas : public Canvas {
   public:
     // The image must be Format_RGB32 and stay alive while the canvas exists. With
     // fastSpans false every call goes through QPainter (the reference picture). Its device
     // pixel ratio, rounded to a whole number, is the canvas's scale.
-    explicit QPainterCanvas(QImage& image, bool fastSpans = true);
+    // With a cache, the areas the drawing marks are put back from it when they are unchanged.
+    explicit QPainterCanvas(QImage& image, bool fastSpans = true, PaintCache* cache = nullptr);
     // Any other device (a PDF page): every call goes through QPainter, clipped to `area`.
     QPainterCanvas(QPaintDevice& device, const Rect& area);
     ~QPainterCanvas() override;
@@ -38,11 +60,13 @@ class QPainterCanvas : public Canvas {
     void SetFont(const Font& font) override;
     Font CurrentFont() const override { return font_; }
     TextSize MeasureText(const std::string& text) override;
-    void SetTextColour(Colour colour) override { textColour_ = colour; }
+    void SetTextColour(Colour colour) override;
     void DrawText(const Rect& r, const std::string& text, unsigned align) override;
     void PushClip(const Rect& r) override;
     void PopClip() override;
     void SetOrigin(int dx, int dy) override;
+    void BeginCachedArea(const Rect& area) override;
+    void EndCachedArea() override;
 
     static QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
     int Scale() const { return scale_; }
@@ -62,6 +86,38 @@ class QPainterCanvas : public Canvas {
     const QFont& CurrentQFont();
 
     void Begin(QPaintDevice& device, const Rect& area);
+
+    // Inside a cached area the drawing calls are recorded, not carried out; the state calls
+    // are both. At its end the area is put back from the cache or drawn by replaying them.
+    struct State {
+        Rect clip;
+        std::vector<Rect> clipStack;
+        int ox = 0, oy = 0;
+        Colour pen = 0;
+        PenStyle penStyle = PenStyle::Solid;
+        Font font;
+        Colour textColour = 0;
+    };
+    enum class Call : std::uint32_t {
+        Pen,
+        Line,
+        Polyline,
+        Outline,
+        Fill,
+        Pixel,
+        Font,
+        TextColour,
+        Text,
+        Push,
+        Pop,
+        Origin
+    };
+    void Record(Call call, std::initializer_list<std::uint32_t> args, bool withCall = true);
+    void RecordText(const std::string& text);
+    void NoteDrawing();  // the first drawing call must fill the whole area
+    State SaveState() const;
+    void RestoreState(const State& s);
+    void Replay(const std::vector<std::uint32_t>& calls, std::size_t from);
 
     QPainter painter_;
     bool fast_;
@@ -84,6 +140,16 @@ class QPainterCanvas : public Canvas {
     bool fontDirty_ = true;
     std::unordered_map<std::string, TextSize>* fontSizes_ = nullptr;  // measured texts of font_
     Colour textColour_ = 0;
+
+    PaintCache* cache_ = nullptr;
+    std::size_t nextArea_ = 0;  // this paint's next cached area
+    bool recording_ = false;
+    bool drewInArea_ = false;
+    bool areaFilled_ = false;  // the area's first drawing call filled it all
+    Rect area_;                // the area within the clip, absolute
+    State areaStart_;
+    std::size_t callsStart_ = 0;  // where the calls begin after the state header
+    std::vector<std::uint32_t> calls_;
 };
 
 }  // namespace display

@@ -175,8 +175,8 @@ void WaveformWindow::SetFirstVisibleRow(int row) {
     update();
 }
 
-void WaveformWindow::PaintInto(QImage& image, bool fastSpans) {
-    display::QPainterCanvas canvas(image, fastSpans);
+void WaveformWindow::PaintInto(QImage& image, bool fastSpans, display::PaintCache* cache) {
+    display::QPainterCanvas canvas(image, fastSpans, cache);
     DrawOn(canvas);
 }
 
@@ -215,7 +215,7 @@ void WaveformWindow::paintEvent(QPaintEvent*) {
         frame_.setDevicePixelRatio(scale);
     }
     if (doc_) {
-        PaintInto(frame_, true);
+        PaintInto(frame_, true, &paintCache_);
         paintedKey_ = PictureKey();
     } else {
         frame_.fill(Qt::black);

@@ -12,6 +12,7 @@
 #include "base/CaptureBuffer.h"
 #include "display/WaveformLayout.h"
 #include "display/WaveformPainter.h"
+#include "ui/display/QPainterCanvas.h"
 
 class QPainter;
 class CLADoc;
@@ -101,7 +102,7 @@ class WaveformWindow : public QWidget {
     void leaveEvent(QEvent* event) override;
 
   private:
-    void PaintInto(QImage& image, bool fastSpans);
+    void PaintInto(QImage& image, bool fastSpans, display::PaintCache* cache = nullptr);
     std::uint64_t PictureKey() const;
     void BindSources();
     std::int64_t SampleCount() const;
@@ -113,8 +114,9 @@ class WaveformWindow : public QWidget {
     display::DecodedRowHook* decoded_ = nullptr;
     display::Colour nameColumnColour_ = kButtonFaceColour;
     display::WaveformLayout layout_;
-    CaptureBuffer shown_;  // the copy of the capture the last paint drew
-    QImage frame_;         // off-screen picture of the whole client area, freed on resize
+    CaptureBuffer shown_;             // the copy of the capture the last paint drew
+    QImage frame_;                    // off-screen picture of the whole client area, freed on resize
+    display::PaintCache paintCache_;  // the ruler's and the name column's pixels of the last paint
     int paintedCaptures_ = 0;
     std::uint64_t paintedKey_ = 0;  // PictureKey() at the last paint
 
