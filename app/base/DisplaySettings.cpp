@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The display options of a project: colours, show flags, zoom levels and time-base mode.
+// The display options of a project: colours, show flags and the zoom level of each time-base mode.
 #include "base/DisplaySettings.h"
 
 #include <algorithm>
 
-int DisplaySettings::SetZoom(int z) {
+int DisplaySettings::SetZoom(TimeBaseMode mode, int z) {
     z = std::clamp(z, kMinZoom, kMaxZoom);
-    if (timeBaseMode == kTimeBaseTime)
+    if (mode == kTimeBaseTime)
         zoomTime = z;
     else
         zoomSample = z;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The display options of a project: colours, show flags, zoom levels and time-base mode.
+// The display options of a project: colours, show flags and the zoom level of each time-base mode.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +17,23 @@ constexpr uint32_t kButtonFaceColour = Rgb(240, 240, 240);
 
 enum TimeBaseMode : int32_t { kTimeBaseSamples = 0, kTimeBaseTime = 1 };
 
+// A capture taken on the external clock has samples but no sample period: it is shown by
+// samples per division, every other one by time per division.
+constexpr TimeBaseMode TimeBaseModeOf(bool externalClock) {
+    return externalClock ? kTimeBaseSamples : kTimeBaseTime;
+}
+
 class DisplaySettings {
   public:
     virtual ~DisplaySettings() = default;
 
     void ResetDisplay() { *this = DisplaySettings(); }
 
-    int GetZoom() const { return timeBaseMode == kTimeBaseTime ? zoomTime : zoomSample; }
-    int SetZoom(int z);
+    // The zoom level of the mode the capture shown is drawn in; setting it clamps to 0 … 29.
+    int GetZoom(TimeBaseMode mode) const { return mode == kTimeBaseTime ? zoomTime : zoomSample; }
+    int SetZoom(TimeBaseMode mode, int z);
+
+    bool operator==(const DisplaySettings&) const = default;
 
     uint32_t waveBackColour = Rgb(0, 0, 0);  // in the project file
     uint32_t newRowColour = Rgb(0, 0, 255);  // in the project file
@@ -42,5 +51,4 @@ class DisplaySettings {
     float furtherFactor = 0.7f;               // kept, not drawn
     int32_t zoomTime = 1;
     int32_t zoomSample = 5;
-    int32_t timeBaseMode = kTimeBaseTime;
 };

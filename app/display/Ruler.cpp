@@ -63,8 +63,8 @@ void DrawRuler(Canvas& canvas, PaintContext& ctx, const Rect& ruler) {
     ctx.pixelsPerSample = layout.PixelsPerSample();
     ctx.x0 = static_cast<double>(layout.XOfSample0() - layout.WaveRect().left);
 
-    const bool timeMode = ctx.settings.timeBaseMode == kTimeBaseTime;
-    const int zoom = ctx.settings.GetZoom();
+    const bool timeMode = ctx.timeBase.Mode() == kTimeBaseTime;
+    const int zoom = ctx.settings.GetZoom(ctx.timeBase.Mode());
     const std::int64_t fromTrigger = ctx.capture.CursorFromTrigger();
     const std::string centre =
         timeMode ? "T" + TimeText(static_cast<double>(fromTrigger) * ctx.timeBase.samplePeriod)

@@ -169,11 +169,10 @@ void WaveformLayout::RebuildRows(const Rect& namesRect) {
 }
 
 void WaveformLayout::ComputeTimeBase(const TimeBaseInput& in) {
-    DisplaySettings* settings = sources_.settings;
+    const DisplaySettings* settings = sources_.settings;
     if (!settings) return;
-    settings->timeBaseMode = in.externalClock ? kTimeBaseSamples : kTimeBaseTime;
-    const int zoom = settings->GetZoom();
-    if (settings->timeBaseMode == kTimeBaseTime) {
+    const int zoom = settings->GetZoom(in.Mode());
+    if (in.Mode() == kTimeBaseTime) {
         pixelsPerSample_ = kPixelsPerDivision * in.samplePeriod / TimePerDivision(zoom);
     } else {
         pixelsPerSample_ = kPixelsPerDivision / SamplesPerDivision(zoom);
@@ -259,7 +258,7 @@ void WaveformLayout::ZoomAll(const TimeBaseInput& in) {
     const int width = client_.Width();
     auto widthAt = [&](int k) -> std::int64_t {
         if (k < 0) return 0;
-        float f = settings->timeBaseMode == kTimeBaseTime
+        float f = in.Mode() == kTimeBaseTime
                       ? static_cast<float>((in.samplePeriod / TimePerDivision(k)) * kPixelsPerDivision)
                       : static_cast<float>(kPixelsPerDivision / SamplesPerDivision(k));
         return TruncToInt64(static_cast<double>(count) * static_cast<double>(f));
@@ -274,15 +273,15 @@ void WaveformLayout::ZoomAll(const TimeBaseInput& in) {
         }
     }
     capture->SetCursor(TruncToInt64(static_cast<double>(count) * 0.5));
-    settings->SetZoom(chosen);
+    settings->SetZoom(in.Mode(), chosen);
 }
 
-void WaveformLayout::ZoomIn() {
-    if (sources_.settings) sources_.settings->SetZoom(sources_.settings->GetZoom() - 1);
+void WaveformLayout::ZoomIn(const TimeBaseInput& in) {
+    if (sources_.settings) sources_.settings->SetZoom(in.Mode(), sources_.settings->GetZoom(in.Mode()) - 1);
 }
 
-void WaveformLayout::ZoomOut() {
-    if (sources_.settings) sources_.settings->SetZoom(sources_.settings->GetZoom() + 1);
+void WaveformLayout::ZoomOut(const TimeBaseInput& in) {
+    if (sources_.settings) sources_.settings->SetZoom(in.Mode(), sources_.settings->GetZoom(in.Mode()) + 1);
 }
 
 std::int64_t WaveformLayout::ZoomAt(bool zoomIn, int x, const TimeBaseInput& in) {
@@ -291,7 +290,7 @@ std::int64_t WaveformLayout::ZoomAt(bool zoomIn, int x, const TimeBaseInput& in)
     ComputeTimeBase(in);
     ComputeViewOrigin();
     const std::int64_t anchor = XToSample(x);
-    zoomIn ? ZoomIn() : ZoomOut();
+    zoomIn ? ZoomIn(in) : ZoomOut(in);
     ComputeTimeBase(in);
     const std::int64_t last = std::max<std::int64_t>(0, SampleCount() - 1);
     const Rect ruler = RulerRect();

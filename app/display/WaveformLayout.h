@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "base/Canvas.h"
+#include "base/DisplaySettings.h"
 #include "display/DisplayRow.h"
 
 class CaptureBuffer;
 class SignalTable;
 class DisplayList;
-class DisplaySettings;
 class MarkManager;
 
 namespace display {
@@ -44,10 +44,11 @@ struct WaveformSources {
     MarkManager* marks = nullptr;  // may be null: no marks
 };
 
-// Time-base inputs read from the acquisition settings for one paint.
+// Time-base inputs of the capture shown, for one paint or one zoom.
 struct TimeBaseInput {
-    double samplePeriod = 1.28e-6;  // seconds per sample at the selected rate
+    double samplePeriod = 1.28e-6;  // seconds per sample at the capture's rate
     bool externalClock = false;
+    TimeBaseMode Mode() const { return TimeBaseModeOf(externalClock); }
 };
 
 class WaveformLayout {
@@ -80,7 +81,7 @@ class WaveformLayout {
     // Invalidates the rows so the next paint lays them out from row i.
     void SetFirstVisibleRow(int i);
 
-    // Pixels per sample and the stored mode, from the clock and zoom settings.
+    // Pixels per sample, from the capture's clock and the zoom level of its mode.
     void ComputeTimeBase(const TimeBaseInput& in);
     // Where the cursor sample and the first drawn position lie.
     void ComputeViewOrigin();
@@ -98,9 +99,10 @@ class WaveformLayout {
     // x distance between entries a and b (plain words or compressed pairs).
     double EntrySpanWidth(std::int64_t a, std::int64_t b) const;
 
+    // Each changes the zoom level of the mode `in` is drawn in.
     void ZoomAll(const TimeBaseInput& in);
-    void ZoomIn();
-    void ZoomOut();
+    void ZoomIn(const TimeBaseInput& in);
+    void ZoomOut(const TimeBaseInput& in);
     // One level in or out that keeps the sample under x (in the wave area) under x, as far as
     // the capture's ends allow: returns the cursor that does so and leaves the layout there
     // (the caller stores the cursor in the document).

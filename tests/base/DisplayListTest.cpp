@@ -79,15 +79,15 @@ TEST(DisplayList, SyncWithBuses) {
 
 TEST(DisplaySettings, ZoomClampsPerMode) {
     DisplaySettings d;
-    EXPECT_EQ(d.SetZoom(35), 29);
+    EXPECT_EQ(d.SetZoom(kTimeBaseTime, 35), 29);
     EXPECT_EQ(d.zoomTime, 29);
-    EXPECT_EQ(d.SetZoom(-1), 0);
-    d.timeBaseMode = kTimeBaseSamples;
-    EXPECT_EQ(d.GetZoom(), 5);
-    d.SetZoom(7);
+    EXPECT_EQ(d.SetZoom(kTimeBaseTime, -1), 0);
+    EXPECT_EQ(d.GetZoom(kTimeBaseSamples), 5);
+    d.SetZoom(kTimeBaseSamples, 7);
     EXPECT_EQ(d.zoomSample, 7);
     EXPECT_EQ(d.zoomTime, 0);
+    EXPECT_EQ(d.GetZoom(kTimeBaseTime), 0);
     d.ResetDisplay();
-    EXPECT_EQ(d.GetZoom(), 1);
+    EXPECT_EQ(d.GetZoom(kTimeBaseTime), 1);
     EXPECT_EQ(d.furtherFactor, 0.7f);
 }

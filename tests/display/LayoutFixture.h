@@ -44,7 +44,6 @@ struct LayoutFixture {
     // Pixels per sample 2 in sample mode (50 samples per division) and the origin of the cursor.
     void TwoPixelsPerSample(int64_t cursor) {
         capture.cursor = cursor;
-        settings.timeBaseMode = kTimeBaseSamples;
         settings.zoomSample = 5;
         layout.ComputeTimeBase(display::TimeBaseInput{1e-8, true});
         layout.ComputeViewOrigin();

@@ -151,7 +151,7 @@ TEST_P(WholeWindowTest, FastSpansAndColumnMergingDrawTheReferencePicture) {
     const SceneCase& sc = GetParam();
     auto render = [&](bool fast, bool merge) {
         scene::Scene s(900, 1000, sc.kind);
-        for (int i = 0; i < sc.zoomShift; ++i) s.layout.ZoomIn();
+        for (int i = 0; i < sc.zoomShift; ++i) s.layout.ZoomIn(s.TimeBase());
         QImage img = Blank(900, 1000);
         QPainterCanvas c(img, fast);
         display::PaintWaveform(c, s.layout, s.Inputs(merge));
@@ -260,7 +260,7 @@ TEST_P(RatioTwoWindowTest, SameGeometryOneDevicePixelLinesNoBlur) {
     constexpr int kW = 900, kH = 1000;
     auto render = [&](int scale, bool fast, std::vector<display::DisplayRow>* rows = nullptr) {
         scene::Scene s(kW, kH, sc.kind);
-        for (int i = 0; i < sc.zoomShift; ++i) s.layout.ZoomIn();
+        for (int i = 0; i < sc.zoomShift; ++i) s.layout.ZoomIn(s.TimeBase());
         QImage img = BlankAt(kW, kH, scale);
         {
             QPainterCanvas c(img, fast);

@@ -61,7 +61,6 @@ struct ViewFixture : ::testing::Test, WithTestApp {
         doc.rows.items[0].height = 40;
         doc.rows.items[0].expanded = 1;
         doc.hardware.externalClock = 1;
-        doc.display.timeBaseMode = kTimeBaseSamples;
         doc.display.zoomSample = 5;
         doc.Capture().Edit([&](CaptureBuffer& c) {
             c.timing = doc.hardware.CurrentTiming();  // a capture taken on the external clock

@@ -129,9 +129,12 @@ TEST(TimeBase, PixelsPerSampleInBothModes) {
         f.settings.zoomSample = c.zoomSample;
         f.capture.cursor = 1500;
         f.capture.triggerSample = 1000;
-        f.layout.ComputeTimeBase(display::TimeBaseInput{c.period, c.external});
+        const display::TimeBaseInput in{c.period, c.external};
+        const DisplaySettings before = f.settings;
+        f.layout.ComputeTimeBase(in);
         EXPECT_DOUBLE_EQ(f.layout.PixelsPerSample(), c.pps);
-        EXPECT_EQ(f.settings.timeBaseMode, c.mode);
+        EXPECT_EQ(in.Mode(), c.mode);
+        EXPECT_EQ(f.settings, before);
         if (c.external) {
             EXPECT_EQ(f.layout.CursorFromTrigger(), 500);
         }
@@ -215,7 +218,6 @@ TEST(Mapping, EntrySpanWidthAddsEntriesOneByOneInOrder) {
     // At a fractional width a sum of entries differs from one multiplication in its last
     // bit, which moves a truncated box edge by a pixel; the decoders rely on the sum.
     LayoutFixture f;
-    f.settings.timeBaseMode = kTimeBaseTime;
     f.settings.zoomTime = 3;
     f.layout.ComputeTimeBase(
         display::TimeBaseInput{0.1 * display::WaveformLayout::TimePerDivision(3) / 100, false});
@@ -233,12 +235,12 @@ TEST(ZoomAll, TypicalCaptureAndOneThatFitsAtLevelZero) {
     f.settings.zoomTime = 3;
     f.layout.ZoomAll(display::TimeBaseInput{1.28e-6, false});
     // 2048 samples: 1310 px at 200 µs per division, 524 px at 500 µs.
-    EXPECT_EQ(f.settings.GetZoom(), 14);
+    EXPECT_EQ(f.settings.zoomTime, 14);
     EXPECT_EQ(f.capture.cursor, 1024);
 
     f.layout.SetClientRect(display::Rect{0, 0, 50000, 600});
     f.layout.ZoomAll(display::TimeBaseInput{2e-9, false});
-    EXPECT_EQ(f.settings.GetZoom(), 0);
+    EXPECT_EQ(f.settings.zoomTime, 0);
 }
 
 TEST(ZoomAll, CaptureExactlyAsWideAsTheWindowFitsAtThatLevel) {
@@ -252,20 +254,21 @@ TEST(ZoomAll, CaptureExactlyAsWideAsTheWindowFitsAtThatLevel) {
     for (const Case& c : {Case{true, 1.28e-6, 7}, Case{false, 1e-8, 7}}) {  // 7: also 2 µs per division
         LayoutFixture f;
         f.layout.SetClientRect(display::Rect{0, 0, 1024, 600});
-        f.settings.timeBaseMode = c.external ? kTimeBaseSamples : kTimeBaseTime;
-        f.layout.ZoomAll(display::TimeBaseInput{c.period, c.external});
-        EXPECT_EQ(f.settings.GetZoom(), c.level) << "external " << c.external;
+        const display::TimeBaseInput in{c.period, c.external};
+        f.layout.ZoomAll(in);
+        EXPECT_EQ(f.settings.GetZoom(in.Mode()), c.level) << "external " << c.external;
     }
 }
 
 TEST(Zoom, InAndOutStopAtTheEnds) {
     LayoutFixture f;
+    const display::TimeBaseInput time{1e-8, false};
     f.settings.zoomTime = 0;
-    f.layout.ZoomIn();
-    EXPECT_EQ(f.settings.GetZoom(), 0);
+    f.layout.ZoomIn(time);
+    EXPECT_EQ(f.settings.zoomTime, 0);
     f.settings.zoomTime = 29;
-    f.layout.ZoomOut();
-    EXPECT_EQ(f.settings.GetZoom(), 29);
+    f.layout.ZoomOut(time);
+    EXPECT_EQ(f.settings.zoomTime, 29);
 }
 
 TEST(VerticalScroll, RangeCountsRowsReachingBelowTheWindow) {
@@ -380,15 +383,14 @@ TEST_P(ZoomAtPointer, KeepsTheSampleUnderThePointer) {
     const ZoomAtCase& c = GetParam();
     LayoutFixture f;
     f.capture.cursor = c.cursor;
-    f.settings.timeBaseMode = c.externalClock ? kTimeBaseSamples : kTimeBaseTime;
-    f.settings.SetZoom(c.zoom);
     const display::TimeBaseInput in{1e-8, c.externalClock};
+    f.settings.SetZoom(in.Mode(), c.zoom);
     f.layout.ComputeTimeBase(in);
     f.layout.ComputeViewOrigin();
     const int64_t before = f.layout.XToSample(c.x);
-    const int zoomBefore = f.settings.GetZoom();
+    const int zoomBefore = f.settings.GetZoom(in.Mode());
     const int64_t cursor = f.layout.ZoomAt(c.zoomIn, c.x, in);
-    EXPECT_EQ(f.settings.GetZoom(), zoomBefore + (c.zoomIn ? -1 : 1));
+    EXPECT_EQ(f.settings.GetZoom(in.Mode()), zoomBefore + (c.zoomIn ? -1 : 1));
     EXPECT_EQ(f.capture.cursor, cursor);
     const double pps = f.layout.PixelsPerSample();
     if (pps >= 1.0) {

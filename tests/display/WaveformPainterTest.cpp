@@ -68,8 +68,9 @@ TEST(Ruler, SampleModeNumbersAreRelativeToTheTrigger) {
     PaintFixture f;
     f.inputs.timeBase.externalClock = true;  // external clock: sample mode
     f.settings.zoomSample = 5;               // 50 samples per division
+    const DisplaySettings before = f.settings;
     f.Paint();
-    EXPECT_EQ(f.settings.timeBaseMode, kTimeBaseSamples);
+    EXPECT_EQ(f.settings, before);  // the mode follows the clock; the paint stores nothing
     EXPECT_TRUE(f.HasText("24"));
     EXPECT_TRUE(f.HasText("74"));
     EXPECT_TRUE(f.HasText("124"));
@@ -99,7 +100,6 @@ TEST(SignalTrace, OneLevelSegmentPerRunAndAnEdgeAtEachChange) {
     PaintFixture f;
     f.AddBus(Bit(2), kLsbOnTop, kStyleDigital, 50, false, kTrace);  // band 0 … 50 of the wave area
     for (int i = 0; i < kCaptureWords; ++i) f.capture.words[i] = (i >= 1010 && i < 1030) ? Bit(2) : 0;
-    f.settings.timeBaseMode = kTimeBaseSamples;
     f.inputs.timeBase.externalClock = true;
     f.settings.zoomSample = 5;  // 2 px per sample: sample s at x = 600 + 2 (s − 1024)
     f.Paint();
@@ -150,7 +150,6 @@ TEST(Paint, WithDataGridTriggerAndMarks) {
     PaintFixture f;
     f.AddBus(Bit(2), kLsbOnTop, kStyleDigital, 50, false, kTrace);
     f.marks.AddMark(1020, display::Rgb(1, 1, 1), "M9");
-    f.settings.timeBaseMode = kTimeBaseSamples;
     f.inputs.timeBase.externalClock = true;
     f.settings.zoomSample = 5;
     f.Paint();
@@ -182,7 +181,6 @@ TEST(Paint, GridOffAndTriggerOutsideTheView) {
     PaintFixture f;
     f.settings.showGrid = 0;
     f.capture.triggerSample = 5;  // far left of the view at 2 px per sample
-    f.settings.timeBaseMode = kTimeBaseSamples;
     f.inputs.timeBase.externalClock = true;
     f.settings.zoomSample = 5;
     f.Paint();
@@ -236,7 +234,6 @@ TEST(BusRow, DigitalBoxesStopAfterTheRightEdgeAndShowFittingTexts) {
     PaintFixture f;
     f.AddBus(Bit(2) | Bit(3), kLsbOnTop, kStyleDigital, 50, false, kTrace);
     for (int i = 0; i < kCaptureWords; ++i) f.capture.words[i] = ((i / 100) % 4) << 2;  // runs of 100
-    f.settings.timeBaseMode = kTimeBaseSamples;
     f.inputs.timeBase.externalClock = true;
     f.settings.zoomSample = 5;  // 2 px per sample: a box is 200 px
     f.Paint();

@@ -224,12 +224,14 @@ TEST_F(WindowFixture, PaintedPictureShowsTracesOnlyWithData) {
 }
 
 // What only the window needs stays in the window: a paint leaves the document's cursor,
-// marks, rows and zoom as they are; the view moves marks past the end between paints.
+// marks, rows and display options (zoom levels; the time-base mode follows the capture's
+// clock) as they are; the view moves marks past the end between paints.
 TEST_F(WindowFixture, APaintLeavesTheDocumentAsItIs) {
     doc.Capture().Edit([](CaptureBuffer& c) { c.cursor = 5000; });
     doc.marks.AddMark(6000, display::Rgb(1, 1, 1), "Far");
     const uint64_t revision = doc.rows.Revision();
     const int zoom = doc.display.zoomSample;
+    const DisplaySettings display = doc.display;
     window.Render();
     window.SetFirstVisibleRow(1);
     window.Render();
@@ -238,6 +240,7 @@ TEST_F(WindowFixture, APaintLeavesTheDocumentAsItIs) {
     EXPECT_EQ(doc.marks.marks.back().position, 6000);
     EXPECT_EQ(doc.rows.Revision(), revision);
     EXPECT_EQ(doc.display.zoomSample, zoom);
+    EXPECT_EQ(doc.display, display);
     window.KeepMarksInCapture();
     EXPECT_EQ(doc.marks.marks.back().position, 2047);
 }

@@ -334,12 +334,12 @@ void CLAView::OnDispatchTick() {
 // Over the wave area the sample under the pointer stays under it; elsewhere the zoom keeps
 // the window's centre.
 void CLAView::ZoomIn() {
-    if (!window_->ZoomAtPointer(true)) window_->Layout().ZoomIn();
+    if (!window_->ZoomAtPointer(true)) window_->StepZoom(true);
     window_->update();
 }
 
 void CLAView::ZoomOut() {
-    if (!window_->ZoomAtPointer(false)) window_->Layout().ZoomOut();
+    if (!window_->ZoomAtPointer(false)) window_->StepZoom(false);
     window_->update();
 }
 

@@ -21,8 +21,6 @@ bool RenderProjectPicture(CLADoc& doc, const std::string& projectPath, const std
     window.resize(width, height);
     window.SetDecodedRowDrawer(&decoded);
     window.SetDocument(&doc);
-    // One paint settles the time-base mode (samples with the external clock) that Zoom All reads.
-    window.Render();
     window.ZoomAll();
     std::string error;
     if (WriteWindowPicture(window, picturePath, kPictureDepth, error, scale)) return true;

@@ -395,6 +395,12 @@ bool WaveformWindow::ZoomAt(bool zoomIn, QPoint at) {
     return true;
 }
 
+void WaveformWindow::StepZoom(bool zoomIn) {
+    if (!doc_) return;
+    zoomIn ? layout_.ZoomIn(TimeBase()) : layout_.ZoomOut(TimeBase());
+    update();
+}
+
 void WaveformWindow::Pan(int steps) {
     if (!doc_ || steps == 0) return;
     const std::int64_t last = std::max<std::int64_t>(0, SampleCount() - 1);

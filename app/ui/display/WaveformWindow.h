@@ -44,6 +44,8 @@ class WaveformWindow : public QWidget {
     // Zoom keys and Ctrl+wheel: one level in or out keeping the sample under the pointer
     // where it is; false (nothing done) while the pointer is not over the wave area.
     bool ZoomAtPointer(bool zoomIn);
+    // One level in or out about the window's centre, in the mode of the capture shown.
+    void StepZoom(bool zoomIn);
     // Shift+wheel, the horizontal wheel and Left/Right: the picture by `steps` pan steps
     // (negative: towards the first sample).
     void Pan(int steps);
@@ -106,7 +108,7 @@ class WaveformWindow : public QWidget {
     std::uint64_t PictureKey() const;
     void BindSources();
     std::int64_t SampleCount() const;
-    display::TimeBaseInput TimeBase() const;  // from the document's acquisition settings
+    display::TimeBaseInput TimeBase() const;  // of the capture shown
     bool ZoomAt(bool zoomIn, QPoint at);
     void ToggleExpanded(int item);  // an item index outside the list is ignored
 
