@@ -350,13 +350,9 @@ TEST_F(CanvasTest, CachedRulerAndNamesDrawTheUncachedPicture) {
              s.doc->rows.MarkChanged();
          }},
         {"scroll", [&] { s.layout.SetFirstVisibleRow(2); }},
-        {"zoom", [&] { s.layout.ZoomIn(); }},
+        {"zoom", [&] { s.layout.ZoomIn(inputs.timeBase); }},
         {"cursor", [&] { s.shown.cursor += 37; }},
-        {"time base",
-         [&] {
-             s.doc->display.timeBaseMode =
-                 s.doc->display.timeBaseMode == kTimeBaseTime ? kTimeBaseSamples : kTimeBaseTime;
-         }},
+        {"time base", [&] { inputs.timeBase.externalClock = !inputs.timeBase.externalClock; }},
         {"name column width", [&] { s.layout.SetNameColumnWidth(160); }},
         {"window size",
          [&] {
