@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -209,6 +210,37 @@ TEST_F(Program, ExternalClockSwapsTheRateListForTheSignalList) {
 TEST_F(Program, BeforeStartUpOnlyTheInnerClocksRateListShows) {
     EXPECT_TRUE(panel->RateList()->isVisible());
     EXPECT_FALSE(panel->SignalList()->isVisible());
+}
+
+// Behind the start-up's "Can't find hardware!" the view is laid out: the panel hangs at the
+// right edge and the waveform window fills the rest, not the panel at the top left over
+// widgets of no size.
+TEST_F(Program, BehindTheStartUpsMessageTheViewIsLaidOut) {
+    frame.reset();
+    frame = std::make_unique<WiredFrame>(doc, false);  // a real message box
+    frame->resize(1280, 720);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    view = frame->View();
+    emu->Unplug();
+    QRect panelArea, waveform;
+    QString message;
+    QTimer::singleShot(0, frame.get(), [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        message = box->findChild<QLabel*>("qt_msgbox_label")
+                      ? box->findChild<QLabel*>("qt_msgbox_label")->text()
+                      : QString();
+        panelArea = view->PanelArea()->geometry();
+        waveform = view->Waveform()->geometry();
+        box->close();
+    });
+    view->Start("");
+    EXPECT_EQ(message, "Can't find hardware!");
+    EXPECT_GT(panelArea.left(), view->width() / 2) << panelArea.left() << " of " << view->width();
+    EXPECT_GT(panelArea.right(), view->width() - 10) << panelArea.right() << " of " << view->width();
+    EXPECT_GT(waveform.width(), view->width() / 2);
+    EXPECT_GT(waveform.height(), view->height() / 2);
 }
 
 TEST_F(Program, EveryLevelPresetShowsWhole) {

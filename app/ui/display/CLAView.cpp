@@ -152,6 +152,10 @@ void CLAView::Start(const std::string& projectPath) {
     });
     run_.Start();
     window_->SetDocument(&doc_);
+    // Placed before the search, whose message may stay on screen a while: behind it the
+    // panel and the waveform window stand where they belong.
+    placed_ = true;
+    RecalcLayout();
 
     run_.StartUp();
     bool loaded = false;
@@ -388,7 +392,7 @@ void CLAView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CLAView::resizeEvent(QResizeEvent*) {
-    if (ready_) RecalcLayout();
+    if (placed_) RecalcLayout();
 }
 
 void CLAView::paintEvent(QPaintEvent*) {

@@ -216,6 +216,7 @@ class CLAView : public QWidget, public CommandFlowListener {
     QTimer repaintTimer_;
     QTimer dispatchTimer_;
     bool ready_ = false;
+    bool placed_ = false;  // laid out: from the start-up search on
     bool syncingBars_ = false;
     std::atomic<int> captures_{0};
     display::ContextTarget context_;
