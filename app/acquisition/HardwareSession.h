@@ -88,7 +88,8 @@ class HardwareSession {
     TriggerSetup Trigger() const;
     void SetTrigger(const TriggerSetup& setup);
     // Changes the trigger setup in one step: edit(TriggerSetup&) runs under the settings
-    // lock (it must not call the session) and its result is returned.
+    // lock, so it calls none of the session's trigger or calibration calls; its result is
+    // returned.
     template <class F>
     auto EditTrigger(F&& edit) {
         std::lock_guard lock(settingsMutex_);
@@ -107,7 +108,7 @@ class HardwareSession {
     // Whether the last EEPROM read found a calibration.
     bool Calibrated() const;
 
-    // ---- wiring by the owner ----
+    // ---- wiring by the owner, while no command runs on the acquisition thread ----
     void SetPrompts(UserPrompts* prompts) { prompts_ = prompts; }
     // Text of a language-table id; without one the built-in English texts are used.
     void SetTextSource(std::function<std::string(int)> source) { textSource_ = std::move(source); }
