@@ -51,7 +51,8 @@ const char kHelp[] =
     "                         further --pd is stacked on the one before it\n"
     "                         (--pd i2c:scl=A0:sda=A1 --pd eeprom24xx). The lines then\n"
     "                         read <first> <end> <decoder>.<row> <text>, row by row as the\n"
-    "                         decoders declare their annotation rows\n"
+    "                         decoders declare their annotation rows; a part :-ROW leaves\n"
+    "                         out the row of that id (uart:rx=B0:-rx-warnings)\n"
     "\n"
     "  --json                 print the boxes as a JSON array of\n"
     "                         {\"first\": F, \"end\": E, \"text\": \"T\"} instead\n"
@@ -61,8 +62,11 @@ const char kHelp[] =
     "                         time from the trigger and first/end as sample numbers\n"
     "\n"
     "Exit status: 0 after decoding (also when nothing was found), 1 when the file\n"
-    "cannot be read as a project or a sigrok decoder cannot run or raised an error (the\n"
-    "message says why; the lines decoded before it are printed), 2 for wrong arguments.\n";
+    "cannot be read as a project, or the sigrok decoders are not available or one raised\n"
+    "an error or reached a bound (the message says why; the lines decoded before it are\n"
+    "printed), 2 for wrong arguments, among them a --pd stack that does not fit its\n"
+    "decoders (an unknown decoder, key, signal, value or row, a required channel\n"
+    "missing, a decoder that cannot read the one below it).\n";
 
 struct UsageError {
     std::string message;
@@ -279,6 +283,7 @@ int PrintSigrok(const CaptureBuffer& capture, double samplePeriod, const Request
     if (r.json) out += "]\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (result.error.empty()) return 0;
+    if (result.refused) return cli::UsageError("decode", result.error);
     std::fflush(stdout);
     std::fprintf(stderr, "korvix-cli decode: %s\n", result.error.c_str());
     return cli::kExitFile;
@@ -291,6 +296,11 @@ int RunDecode(const std::vector<std::string>& args) {
     } catch (const UsageError& e) {
         return cli::UsageError("decode", e.message);
     }
+    // A stack that does not fit its decoders is a wrong argument, refused before the file
+    // is read as the built-in decoders' wrong signals are.
+    if (r.protocol == Protocol::Sigrok)
+        if (const auto refusal = SigrokLibrary::Instance().Refusal(r.stack))
+            return cli::UsageError("decode", *refusal);
     CLADoc doc;
     if (!cli::LoadProjectArg(doc, r.path)) return cli::kExitFile;
     // The window's own decoded results, with the settings of the command line.

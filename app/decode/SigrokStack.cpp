@@ -2,6 +2,7 @@
 // Text forms of the sigrok decoder stacks, for the command line and the project's side file.
 #include "decode/SigrokStack.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -70,6 +71,7 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 std::string FormatSigrokLayer(const SigrokLayer& layer) {
     std::string out = Escape(layer.decoder);
     for (const auto& [key, value] : layer.assignments) out += ":" + Escape(key) + "=" + Escape(value);
+    for (const auto& row : layer.hiddenRows) out += ":-" + Escape(row);
     return out;
 }
 
@@ -81,6 +83,12 @@ std::optional<SigrokLayer> ParseSigrokLayer(const std::string& text) {
     layer.decoder = *id;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::size_t eq = parts[i].find('=');
+        if (eq == std::string::npos && parts[i].size() > 1 && parts[i][0] == '-') {
+            const auto row = Unescape(parts[i].substr(1));
+            if (!row) return std::nullopt;
+            layer.hiddenRows.push_back(*row);
+            continue;
+        }
         if (eq == std::string::npos || eq == 0) return std::nullopt;
         const auto key = Unescape(parts[i].substr(0, eq));
         const auto value = Unescape(parts[i].substr(eq + 1));
@@ -141,4 +149,8 @@ void SetSigrokAssignment(SigrokLayer& layer, const std::string& key, const std::
             return;
         }
     layer.assignments.emplace_back(key, value);
+}
+
+bool SigrokRowShown(const SigrokLayer& layer, const std::string& rowId) {
+    return std::find(layer.hiddenRows.begin(), layer.hiddenRows.end(), rowId) == layer.hiddenRows.end();
 }

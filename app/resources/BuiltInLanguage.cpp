@@ -323,6 +323,7 @@ constexpr char kBuiltInText[] =
     "30809=Name\r\n"
     "30810=Long Name\r\n"
     "30811=Description\r\n"
+    "31001=Rows shown\r\n"
     "\r\n"
     // The language's own name
     "8888= English\r\n";

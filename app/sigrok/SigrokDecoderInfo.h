@@ -61,5 +61,6 @@ struct SigrokDecodedRow {
 
 struct SigrokDecodeResult {
     std::vector<SigrokDecodedRow> rows;
-    std::string error;  // empty when the stack decoded to its end
+    std::string error;     // empty when the stack decoded to its end
+    bool refused = false;  // the stack does not fit its decoders; nothing was decoded
 };

@@ -28,6 +28,7 @@ bool SigrokDecoderInfo::Takes(const SigrokDecoderInfo& below) const {
 namespace {
 
 constexpr const char* kUnavailable = "The sigrok decoders are not available: ";
+constexpr std::size_t kSendBlock = 256;  // entries fed to the decoders at a time
 
 // The last error lines the library logged (a decoder's Python traceback among them).
 std::mutex logMutex;
@@ -398,10 +399,19 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer& capture, double sa
     for (const SigrokLayer& l : stack.layers) {
         auto info = Decoder(l.decoder);
         if (!info) {
+            result.refused = true;
             result.error = Cat("There is no sigrok decoder '", l.decoder, "'.");
             return result;
         }
+        if (layers.empty() &&
+            std::find(info->inputs.begin(), info->inputs.end(), "logic") == info->inputs.end()) {
+            result.refused = true;
+            result.error =
+                Cat("The decoder ", info->id, " reads the output of another decoder; stack it on one.");
+            return result;
+        }
         if (!layers.empty() && !info->Takes(layers.back().info)) {
+            result.refused = true;
             result.error =
                 Cat("The decoder ", info->id, " cannot take the output of ", layers.back().info.id, ".");
             return result;
@@ -428,11 +438,13 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer& capture, double sa
             if (channel != info.channels.end()) {
                 const int signal = ParseSigrokSignal(value);
                 if (k != 0) {
+                    result.refused = true;
                     result.error =
                         Cat(info.id, " reads the decoder below it; it takes no channel ", key, ".");
                     return result;
                 }
                 if (signal < 0) {
+                    result.refused = true;
                     result.error =
                         Cat(info.id, ": channel ", key,
                             " takes a signal ACLK, BCLK, A0-A15, B0-B15 or 0-33, not '", value, "'.");
@@ -444,6 +456,7 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer& capture, double sa
             const auto option = std::find_if(info.options.begin(), info.options.end(),
                                              [&](const auto& o) { return o.id == key; });
             if (option == info.options.end()) {
+                result.refused = true;
                 result.error = Cat(info.id, " has no channel or option '", key, "'.");
                 return result;
             }
@@ -451,6 +464,7 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer& capture, double sa
                 std::find(option->choices.begin(), option->choices.end(), value) == option->choices.end()) {
                 std::string list;
                 for (const auto& c : option->choices) list += Cat(list.empty() ? "" : ", ", c);
+                result.refused = true;
                 result.error = Cat(info.id, ": option ", key, " takes one of ", list, ", not '", value, "'.");
                 return result;
             }
@@ -463,6 +477,7 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer& capture, double sa
                 v = api.g_variant_new_string(value.c_str());
             }
             if (!v) {
+                result.refused = true;
                 result.error = Cat(info.id, ": option ", key, " takes ",
                                    option->type == SigrokOptionType::kInteger ? "a whole number" : "a number",
                                    ", not '", value, "'.");
@@ -473,13 +488,23 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer& capture, double sa
         if (k == 0)
             for (const auto& c : info.channels)
                 if (!c.optional && !SigrokAssignment(given, c.id)) {
+                    result.refused = true;
                     result.error = Cat(info.id, " needs a signal for its channel ", c.id, " (", c.name, ").");
                     return result;
                 }
+        for (const std::string& hidden : given.hiddenRows)
+            if (std::none_of(info.rows.begin(), info.rows.end(),
+                             [&](const auto& r) { return r.id == hidden; })) {
+                result.refused = true;
+                result.error = Cat(info.id, " has no annotation row '", hidden, "'.");
+                return result;
+            }
     }
-    for (auto& layer : layers) {
+    for (std::size_t k = 0; k < layers.size(); ++k) {
+        Layer& layer = layers[k];
         layer.classRow.assign(layer.info.annotationClasses.size(), -1);
         for (const auto& row : layer.info.rows) {
+            if (!SigrokRowShown(stack.layers[k], row.id)) continue;
             const int index = static_cast<int>(result.rows.size());
             for (int c : row.classes)
                 if (c >= 0 && static_cast<std::size_t>(c) < layer.classRow.size())
@@ -527,15 +552,29 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer& capture, double sa
         rc = api.srd_session_start(session);
         if (rc != SRD_OK) failure = "the decoders could not start";
     }
-    if (failure.empty()) {
-        rc = api.srd_session_send(session, 0, entries, reinterpret_cast<const std::uint8_t*>(words.data()),
-                                  entries * sizeof(std::uint64_t), sizeof(std::uint64_t));
+    // Fed in blocks, so that a cancelled or overdue decoding stops within one block.
+    bool cancelled = false;
+    for (std::size_t from = 0; failure.empty() && from < entries; from += kSendBlock) {
+        if (limits.cancel && limits.cancel->load()) {
+            cancelled = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > collector.deadline) {
+            collector.tooLate = true;
+            break;
+        }
+        const std::size_t count = std::min(kSendBlock, entries - from);
+        rc = api.srd_session_send(session, from, from + count,
+                                  reinterpret_cast<const std::uint8_t*>(words.data() + from),
+                                  count * sizeof(std::uint64_t), sizeof(std::uint64_t));
         if (rc != SRD_OK) failure = "the decoder raised an error";
     }
     api.srd_session_terminate_reset(session);
     api.srd_session_destroy(session);
     const std::string log = TakeLog();
-    if (!failure.empty()) {
+    if (cancelled) {
+        result.error = "The sigrok decoding was cancelled.";
+    } else if (!failure.empty()) {
         result.error = Cat("The sigrok decoder stopped: ", failure, log.empty() ? "." : ":\n", log);
     } else if (collector.tooMany) {
         result.error = Cat("The sigrok decoders put out more than ", std::to_string(limits.maxAnnotations),
@@ -568,3 +607,13 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer&, double, const Sig
 }
 
 #endif
+
+std::optional<std::string> SigrokLibrary::Refusal(const SigrokStack& stack) {
+    // A decoding cancelled before its first block checks the whole stack and feeds nothing.
+    const std::atomic<bool> cancel{true};
+    SigrokLimits limits;
+    limits.cancel = &cancel;
+    const SigrokDecodeResult r = Decode(CaptureBuffer{}, 0.0, stack, limits);
+    if (!r.refused) return std::nullopt;
+    return r.error;
+}

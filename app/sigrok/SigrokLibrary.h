@@ -2,6 +2,7 @@
 // libsigrokdecode, opened on first use: the installed decoders and the decoding of a capture.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,11 +13,13 @@
 #include "decode/SigrokStack.h"
 #include "sigrok/SigrokDecoderInfo.h"
 
-// How much one decoding may take: annotations beyond the count are dropped, and output
-// arriving after the time has passed is dropped too; either ends with a message.
+// How much one decoding may take: annotations beyond the count are dropped, and once the
+// time has passed no more samples are fed and later output is dropped; either ends with a
+// message. A set `cancel` stops the decoding at its next block of samples, without one.
 struct SigrokLimits {
     std::size_t maxAnnotations = 200000;
     double maxSeconds = 20.0;
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // The library's soname; KORVIX_SIGROKDECODE_LIBRARY names another file instead.
@@ -44,11 +47,16 @@ class SigrokLibrary {
     std::optional<SigrokDecoderInfo> Decoder(const std::string& id);
 
     // Decodes the capture with the stack. The rows come layer by layer, bottom first, each
-    // layer's rows in their declared order. A stack that does not fit its decoders (unknown
-    // decoder, key, signal or value, a required channel missing, a layer that cannot take
-    // the one below) decodes nothing and says why.
+    // layer's rows in their declared order, the hidden ones left out. A stack that does not
+    // fit its decoders (unknown decoder, key, signal, value or row, a required channel
+    // missing, a bottom layer that reads another decoder, a layer that cannot take the one
+    // below) decodes nothing, says why and is marked refused.
     SigrokDecodeResult Decode(const CaptureBuffer& capture, double samplePeriod, const SigrokStack& stack,
                               const SigrokLimits& limits = {});
+
+    // Why the stack does not fit its decoders, as Decode would refuse it; nullopt when it
+    // fits or the library is not available.
+    std::optional<std::string> Refusal(const SigrokStack& stack);
 
     struct Api;
 

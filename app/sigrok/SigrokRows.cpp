@@ -14,7 +14,7 @@ std::vector<DecodedResults::SigrokRow> SigrokRowNames(const std::vector<SigrokSt
             const auto info = SigrokLibrary::Instance().Decoder(layer.decoder);
             if (!info) continue;
             for (const SigrokRowInfo& row : info->rows)
-                rows.push_back({info->id + ": " + row.description, {}});
+                if (SigrokRowShown(layer, row.id)) rows.push_back({info->id + ": " + row.description, {}});
         }
     return rows;
 }
@@ -45,10 +45,25 @@ AnnotationList ContiguousRow(const AnnotationList& boxes, int entries) {
     return out;
 }
 
+SigrokRowsDecoder LibraryRowsDecoder() {
+    SigrokRowsDecoder d;
+    d.rowNames = [](const SigrokStack& stack) { return SigrokRowNames({stack}); };
+    d.decode = [](const CaptureBuffer& capture, double samplePeriod, const SigrokStack& stack,
+                  const std::atomic<bool>& cancel) {
+        SigrokLimits limits;
+        limits.cancel = &cancel;
+        return SigrokLibrary::Instance().Decode(capture, samplePeriod, stack, limits);
+    };
+    return d;
+}
+
+SigrokRows::SigrokRows(SigrokRowsDecoder decoder) : decoder_(std::move(decoder)) {}
+
 SigrokRows::~SigrokRows() {
     {
         const std::lock_guard lock(mutex_);
         stop_ = true;
+        cancel_ = true;
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
@@ -66,6 +81,9 @@ void SigrokRows::Request(const CaptureBuffer& capture, double samplePeriod,
     lastPeriod_ = samplePeriod;
     lastStacks_ = stacks;
     ++requested_;
+    // Whatever was decoded or is decoding belongs to an older request.
+    done_.reset();
+    cancel_ = true;
     if (stacks.empty()) {
         pending_.reset();
         done_ = Result{};
@@ -96,17 +114,18 @@ void SigrokRows::Run() {
         if (stop_) return;
         Job job = std::move(*pending_);
         pending_.reset();
+        cancel_ = false;
         lock.unlock();
 
         Result result;
         result.capture = job.capture;
         const int entries = job.capture.compressed ? kCapturePairs : kCaptureWords;
         for (const SigrokStack& stack : job.stacks) {
-            const SigrokDecodeResult r =
-                SigrokLibrary::Instance().Decode(job.capture, job.samplePeriod, stack);
+            if (cancel_) break;
+            const SigrokDecodeResult r = decoder_.decode(job.capture, job.samplePeriod, stack, cancel_);
             if (r.rows.empty()) {
                 // A stack refused before decoding keeps its rows' places, idle.
-                for (auto& row : SigrokRowNames({stack})) {
+                for (auto& row : decoder_.rowNames(stack)) {
                     row.items = ContiguousRow({}, entries);
                     result.rows.push_back(std::move(row));
                 }

@@ -3,8 +3,10 @@
 // capture and settings change, and handed to the user-interface thread when done.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,10 +17,22 @@
 #include "base/DisplayList.h"
 #include "decode/DecodedResults.h"
 #include "decode/SigrokStack.h"
+#include "sigrok/SigrokDecoderInfo.h"
 
-// Every row of the stacks, in the order of their display items, named "decoder: row"; no
+// Every row the stacks show, in the order of their display items, named "decoder: row"; no
 // items yet. Opens the library (the stacks name its decoders).
 std::vector<DecodedResults::SigrokRow> SigrokRowNames(const std::vector<SigrokStack>& stacks);
+
+// What decodes the stacks for SigrokRows, called on its thread only: the library, or a
+// stand-in of the same behaviour. `decode` returns the stack's shown rows, layer by layer
+// (none when the stack is refused), and stops early, with a message, once `cancel` is set.
+struct SigrokRowsDecoder {
+    std::function<std::vector<DecodedResults::SigrokRow>(const SigrokStack&)> rowNames;
+    std::function<SigrokDecodeResult(const CaptureBuffer&, double samplePeriod, const SigrokStack&,
+                                     const std::atomic<bool>& cancel)>
+        decode;
+};
+SigrokRowsDecoder LibraryRowsDecoder();
 
 // The display items and row names for the stacks, in place of the list's sigrok rows. Opens
 // the library only when there are stacks or rows to replace.
@@ -36,14 +50,16 @@ class SigrokRows {
         std::string error;      // the decoders' messages, one line per stack that reported one
     };
 
-    SigrokRows() = default;
+    explicit SigrokRows(SigrokRowsDecoder decoder = LibraryRowsDecoder());
+    // Cancels a decoding under way and waits for its thread.
     ~SigrokRows();
     SigrokRows(const SigrokRows&) = delete;
     SigrokRows& operator=(const SigrokRows&) = delete;
 
     // Starts a decoding when the capture, the sample period or the stacks differ from those of
-    // the last request (a decoding under way for older ones is finished and dropped). No
-    // stacks: nothing is decoded and the library is not opened.
+    // the last request; a decoding under way for older ones is cancelled, and neither its rows
+    // nor older ones not yet taken are handed out. No stacks: nothing is decoded and the
+    // library is not opened.
     void Request(const CaptureBuffer& capture, double samplePeriod, const std::vector<SigrokStack>& stacks);
     // The rows of the latest request once decoded, once.
     std::optional<Result> Take();
@@ -59,6 +75,8 @@ class SigrokRows {
     };
     void Run();
 
+    const SigrokRowsDecoder decoder_;
+    std::atomic<bool> cancel_{false};  // set for the decoding under way when it is outdated
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Job> pending_;

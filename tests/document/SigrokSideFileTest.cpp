@@ -20,7 +20,7 @@ std::string ReadText(const std::string& path) {
 }
 
 const std::vector<SigrokStack> kStacks = {
-    {{{"uart", {{"rx", "B0"}, {"baudrate", "9600"}}}}},
+    {{{"uart", {{"rx", "B0"}, {"baudrate", "9600"}}, {"rx-warnings"}}}},
     {{{"i2c", {{"scl", "A0"}, {"sda", "A1"}}}, {"eeprom24xx", {}}}},
 };
 
@@ -37,7 +37,7 @@ TEST(SigrokSideFile, StacksSurviveASaveAndReopenBesideAnUnchangedProject) {
     EXPECT_EQ(ReadText(dir.File("bus.kvx")), ReadText(dir.File("plain.kvx")));
     EXPECT_EQ(ReadText(dir.File("bus.kvx.decoders")),
               "# Korvix: the sigrok decoders of this project, one stack per line\n"
-              "uart:rx=B0:baudrate=9600\n"
+              "uart:rx=B0:baudrate=9600:-rx-warnings\n"
               "i2c:scl=A0:sda=A1 eeprom24xx\n");
 
     CLADoc reopened;

@@ -36,6 +36,24 @@ foreach(id i2c uart spi eeprom24xx spiflash)
     expect_in("\n${list}" "\n${id}\t")
 endforeach()
 
+# A stack that does not fit its decoders is a wrong argument (2), named before the file is
+# read, as a wrong signal of a built-in decoder is; a decoder's own error stays status 1.
+foreach(case "nosuch|There is no sigrok decoder 'nosuch'"
+             "uart:rx=Z9|not 'Z9'"
+             "uart:colour=red|uart has no channel or option 'colour'"
+             "uart:rx=B0:-nothing|uart has no annotation row 'nothing'"
+             "eeprom24xx|eeprom24xx reads the output of another decoder")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 layer)
+    list(GET case 1 why)
+    foreach(file ${WORK}/fresh.kvx ${WORK}/missing.kvx)
+        run(2 decode ${file} --pd ${layer})
+        expect_in("${err}" "korvix-cli decode: ")
+        expect_in("${err}" "${why}")
+        expect_in("${err}" "korvix-cli help decode")
+    endforeach()
+endforeach()
+
 # One bench capture at RATE into WORK/NAME.kvx and WORK/NAME.sr.
 function(bench_capture name rate)
     run(0 capture --emulate=bench,instant --rate ${rate} --output ${WORK}/${name}.kvx)
@@ -94,6 +112,20 @@ compare(i2c i2c:scl=A0:sda=A1 eeprom24xx)
 compare(spi spi:clk=A2:cs=A3:mosi=A4:miso=A5)
 compare(spi spi:clk=A2:cs=A3:mosi=A4:miso=A5 spiflash)
 compare(uart uart:rx=B0:baudrate=9600:parity=odd:invert_rx=yes)
+
+# A row left out is neither printed nor in the way of the others.
+run(0 decode ${WORK}/uart.kvx --pd uart:rx=B0:baudrate=9600:parity=odd:invert_rx=yes)
+set(all "${out}")
+expect_in("${all}" " uart.rx-data ")
+run(0 decode ${WORK}/uart.kvx --pd uart:rx=B0:baudrate=9600:parity=odd:invert_rx=yes:-rx-data)
+string(FIND "${out}" " uart.rx-data " at)
+if(NOT at EQUAL -1 OR out STREQUAL "")
+    message(FATAL_ERROR "uart without its rx-data row:\n${out}")
+endif()
+string(REGEX REPLACE "[^\n]* uart\\.rx-data [^\n]*\n" "" rest "${all}")
+if(NOT out STREQUAL rest)
+    message(FATAL_ERROR "uart without its rx-data row printed other lines than the rest of them")
+endif()
 
 # The characters of the sigrok uart are those of the built-in RS232 row.
 run(0 decode ${WORK}/uart.kvx --pd uart:rx=B0:baudrate=9600:parity=odd:invert_rx=yes)

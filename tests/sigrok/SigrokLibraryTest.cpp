@@ -3,6 +3,7 @@
 // up to the error it raises, and stacks refused before anything is decoded.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "base/CaptureBuffer.h"
@@ -66,6 +67,31 @@ TEST(SigrokLibrary, DecoderErrorIsReportedWithWhatCameBefore) {
     EXPECT_TRUE(r.rows[1].items.empty());
     EXPECT_NE(r.error.find("The sigrok decoder stopped"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find("korvix test failure"), std::string::npos) << r.error;
+    EXPECT_FALSE(r.refused);
+}
+
+// A hidden row is neither decoded nor listed; the rows after it keep their order.
+TEST(SigrokLibrary, HiddenRowIsLeftOut) {
+    REQUIRE_LIBRARY();
+    SigrokStack stack{{{"korvix_raise", {{"data", "B0"}}, {"notes"}}}};
+    const SigrokDecodeResult r = Library().Decode(RiseAt(100), 1e-6, stack);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].rowId, "others");
+    EXPECT_TRUE(r.rows[0].items.empty());  // the note went to the hidden row
+    EXPECT_NE(r.error.find("korvix test failure"), std::string::npos) << r.error;
+}
+
+// A decoding cancelled before its first block puts out nothing and says so.
+TEST(SigrokLibrary, CancelledDecodingStops) {
+    REQUIRE_LIBRARY();
+    SigrokStack stack{{{"korvix_raise", {{"data", "B0"}}}}};
+    const std::atomic<bool> cancel{true};
+    SigrokLimits limits;
+    limits.cancel = &cancel;
+    const SigrokDecodeResult r = Library().Decode(RiseAt(100), 1e-6, stack, limits);
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_TRUE(r.rows[0].items.empty());
+    EXPECT_EQ(r.error, "The sigrok decoding was cancelled.");
 }
 
 TEST(SigrokLibrary, OutputBeyondTheBoundIsDroppedWithAMessage) {
@@ -91,6 +117,7 @@ TEST_P(Refused, BeforeDecoding) {
     REQUIRE_LIBRARY();
     const SigrokDecodeResult r = Library().Decode(RiseAt(5), 1e-6, GetParam().stack);
     EXPECT_TRUE(r.rows.empty());
+    EXPECT_TRUE(r.refused);
     EXPECT_NE(r.error.find(GetParam().message), std::string::npos) << r.error;
 }
 
@@ -104,6 +131,10 @@ const Refusal kRefusals[] = {
     {"IntegerNotANumber", {{{"korvix_raise", {{"data", "B0"}, {"count", "many"}}}}}, "takes a whole number"},
     {"RealNotANumber", {{{"korvix_raise", {{"data", "B0"}, {"ratio", "half"}}}}}, "takes a number"},
     {"ValueNotAChoice", {{{"korvix_raise", {{"data", "B0"}, {"speed", "warp"}}}}}, "takes one of fast, slow"},
+    {"UnknownRow",
+     {{{"korvix_raise", {{"data", "B0"}}, {"others", "extra"}}}},
+     "has no annotation row 'extra'"},
+    {"BottomLayerReadsADecoder", {{{"eeprom24xx", {}}}}, "eeprom24xx reads the output of another decoder"},
     {"StackOnANonMatchingInput",
      {{{"korvix_raise", {{"data", "B0"}}}, {"eeprom24xx", {}}}},
      "cannot take the output"},

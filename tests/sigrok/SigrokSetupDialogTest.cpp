@@ -3,6 +3,7 @@
 // option, a signal list per channel, the stack to put a decoder on, required channels.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -26,6 +27,7 @@ SigrokDecoderInfo TestDecoder() {
                  {"ratio", "Ratio", SigrokOptionType::kReal, "0.5", {}},
                  {"word", "Word", SigrokOptionType::kText, "hello", {}},
                  {"speed", "Speed", SigrokOptionType::kText, "fast", {"fast", "slow"}}};
+    d.rows = {{"notes", "Notes", {0}}, {"others", "Others", {1}}};
     return d;
 }
 
@@ -82,6 +84,25 @@ TEST_F(SigrokSetup, DefaultsAreLeftOutAndARequiredChannelIsAskedFor) {
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(messages.texts[0], "Choose a signal for Data.");
     EXPECT_EQ(dialog.Layer(), (SigrokLayer{"korvix_raise", {}}));
+}
+
+// A check box per declared row, cleared for the rows the layer hides; the rows cleared at Ok
+// are the layer's hidden ones, in the declared order.
+TEST_F(SigrokSetup, RowsShownAreCheckedAndTheClearedOnesComeBackHidden) {
+    CSigrokSetupDlg dialog(language, TestDecoder(), {"korvix_raise", {{"data", "B0"}}, {"others"}}, {});
+    auto* notes = Field<QCheckBox>(dialog, "row:notes");
+    auto* others = Field<QCheckBox>(dialog, "row:others");
+    ASSERT_TRUE(notes && others);
+    EXPECT_EQ(notes->text(), "Notes");
+    EXPECT_TRUE(notes->isChecked());
+    EXPECT_FALSE(others->isChecked());
+    EXPECT_EQ(dialog.Layer(), (SigrokLayer{"korvix_raise", {{"data", "B0"}}, {"others"}}));
+
+    QTest::mouseClick(notes, Qt::LeftButton, {}, QPoint(4, notes->height() / 2));
+    QTest::mouseClick(others, Qt::LeftButton, {}, QPoint(4, others->height() / 2));
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Layer(), (SigrokLayer{"korvix_raise", {{"data", "B0"}}, {"notes"}}));
 }
 
 TEST_F(SigrokSetup, ADecoderOverAnotherChoosesItsStack) {

@@ -13,6 +13,19 @@ TEST(SigrokStack, LayersRoundTripWithEscapes) {
     EXPECT_EQ(ParseSigrokLayer(text), layer);
 }
 
+// Hidden rows follow the assignments, each as "-id", escaped as values are.
+TEST(SigrokStack, HiddenRowsRoundTrip) {
+    const SigrokLayer layer{"uart", {{"rx", "B0"}}, {"rx-warnings", "odd:row"}};
+    const std::string text = FormatSigrokLayer(layer);
+    EXPECT_EQ(text, "uart:rx=B0:-rx-warnings:-odd%3Arow");
+    EXPECT_EQ(ParseSigrokLayer(text), layer);
+    const auto given = ParseSigrokLayer("uart:-rx-warnings:baudrate=9600");
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->hiddenRows, std::vector<std::string>{"rx-warnings"});
+    EXPECT_FALSE(SigrokRowShown(*given, "rx-warnings"));
+    EXPECT_TRUE(SigrokRowShown(*given, "rx-data"));
+}
+
 TEST(SigrokStack, StackIsOneLineBottomFirst) {
     const SigrokStack stack{{{"i2c", {{"scl", "A0"}, {"sda", "A1"}}}, {"eeprom24xx", {{"chip", "generic"}}}}};
     EXPECT_EQ(FormatSigrokStack(stack), "i2c:scl=A0:sda=A1 eeprom24xx:chip=generic");
@@ -20,7 +33,8 @@ TEST(SigrokStack, StackIsOneLineBottomFirst) {
 }
 
 TEST(SigrokStack, MalformedTextIsRefused) {
-    for (const char* bad : {"", ":rx=B0", "uart:rx", "uart:=B0", "uart:rx=%4", "uart:rx=%G0"})
+    for (const char* bad :
+         {"", ":rx=B0", "uart:rx", "uart:=B0", "uart:rx=%4", "uart:rx=%G0", "uart:-", "uart:-%G0"})
         EXPECT_FALSE(ParseSigrokLayer(bad)) << bad;
     EXPECT_FALSE(ParseSigrokStack("   "));
 }

@@ -2,6 +2,7 @@
 // The generated settings dialog of a sigrok decoder.
 #include "ui/decode/CSigrokSetupDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -27,6 +28,7 @@ constexpr int kTextOptions = 30806;
 constexpr int kTextStackOn = 30802;
 constexpr int kTextNoSignal = 30804;
 constexpr int kTextChannelMissing = 30808;
+constexpr int kTextRowsShown = 31001;
 constexpr int kRealDecimals = 6;
 constexpr double kRealRange = 1e12;
 
@@ -133,6 +135,18 @@ CSigrokSetupDlg::CSigrokSetupDlg(const shell::LanguageTable& language, SigrokDec
         }
         layout->addWidget(box);
     }
+    // Every row the decoder declares, checked while it is drawn and listed.
+    auto* rows = new QGroupBox(QString::fromStdString(language.TextOrEnglish(kTextRowsShown)), this);
+    auto* rowLayout = new QVBoxLayout(rows);
+    for (const auto& r : info_.rows) {
+        auto* check =
+            new QCheckBox(QString::fromStdString(r.description.empty() ? r.id : r.description), rows);
+        check->setObjectName(QString::fromStdString("row:" + r.id));
+        check->setChecked(SigrokRowShown(current, r.id));
+        rowLayout->addWidget(check);
+        rowFields_.push_back(check);
+    }
+    layout->addWidget(rows);
     layout->addLayout(ui::OkCancelRow(this, ok_, cancel_));
     connect(ok_, &QPushButton::clicked, this, &CSigrokSetupDlg::Confirm);
 }
@@ -159,6 +173,8 @@ SigrokLayer CSigrokSetupDlg::Layer() const {
             value = edit->text().toStdString();
         if (value != o.defaultValue) layer.assignments.emplace_back(o.id, value);
     }
+    for (std::size_t k = 0; k < info_.rows.size(); ++k)
+        if (!rowFields_[k]->isChecked()) layer.hiddenRows.push_back(info_.rows[k].id);
     return layer;
 }
 
