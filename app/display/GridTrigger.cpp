@@ -25,7 +25,8 @@ void DrawTrigger(Canvas& canvas, const PaintContext& ctx, const Rect& wave) {
     canvas.SetPen(ctx.settings.triggerColour);
     const int xi = TruncPixel(x);
     canvas.DrawLine(xi, wave.top, xi, wave.bottom);
-    DrawMarkerLabel(canvas, ctx, x, "T", ctx.settings.triggerColour);
+    DrawMarkerLabel(canvas, ctx, PlacedCentre(PlaceMarkerLabels(canvas, ctx, wave), -1, x), "T",
+                    ctx.settings.triggerColour);
 }
 
 }  // namespace display

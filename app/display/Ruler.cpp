@@ -29,11 +29,13 @@ std::string SampleText(std::int64_t n) {
     return buf;
 }
 
-// A label centred on x with its bottom on `bottom`.
-void DrawTickLabel(Canvas& canvas, float x, int bottom, const std::string& text) {
+// A label centred on x with its bottom on `bottom`; left out where the ruler's ends would
+// cut it (a "-2.00ms" cut to "2.00ms" reads as the wrong time).
+void DrawTickLabel(Canvas& canvas, const Rect& ruler, float x, int bottom, const std::string& text) {
     const TextSize size = canvas.MeasureText(text);
     const Rect r{static_cast<int>(x - size.width / 2.0f), bottom - size.height,
                  static_cast<int>(x + size.width / 2.0f), bottom};
+    if (r.left < ruler.left || r.right > ruler.right) return;
     canvas.DrawText(r, text, kAlignHCenter | kAlignVCenter);
 }
 
@@ -88,14 +90,16 @@ void DrawRuler(Canvas& canvas, PaintContext& ctx, const Rect& ruler) {
         const bool major = i % kTicksPerDivision == 0;
         const int length = major ? kMajorTick : kMinorTick;
         canvas.DrawLine(static_cast<int>(x), B - length, static_cast<int>(x), B);
-        if (major && i != 0) DrawTickLabel(canvas, x, B - kBottomBand, labelFor(i / kTicksPerDivision));
+        if (major && i != 0)
+            DrawTickLabel(canvas, ruler, x, B - kBottomBand, labelFor(i / kTicksPerDivision));
     }
     x = static_cast<float>(xc);
     for (int i = 0; x > L; ++i, x -= kTickSpacing) {
         const bool major = i % kTicksPerDivision == 0;
         const int length = major ? kMajorTick : kMinorTick;
         canvas.DrawLine(static_cast<int>(x), B - length, static_cast<int>(x), B);
-        if (major && i != 0) DrawTickLabel(canvas, x, B - kBottomBand, labelFor(-(i / kTicksPerDivision)));
+        if (major && i != 0)
+            DrawTickLabel(canvas, ruler, x, B - kBottomBand, labelFor(-(i / kTicksPerDivision)));
     }
     canvas.EndCachedArea();
     canvas.PopClip();

@@ -96,6 +96,22 @@ TEST(Ruler, TicksEveryTwentyPixelsLongerEveryFifth) {
         0);
 }
 
+// Every tick label lies wholly inside the ruler: one its end would cut is left out.
+TEST(Ruler, TickLabelsThatTheEndsWouldCutAreLeftOut) {
+    PaintFixture f;
+    f.layout.SetClientRect(display::Rect{0, 0, 1130, 600});  // ruler 100 … 1130, centre 615
+    f.settings.zoomTime = 1;                                 // 20 ns per division
+    f.Paint();
+    EXPECT_TRUE(f.HasText("-80.00ns"));    // at x 215
+    EXPECT_FALSE(f.HasText("-100.00ns"));  // at x 115: 63 pixels wide, it would start at 83
+    const Rect ruler = f.layout.RulerRect();
+    for (const auto& c : f.canvas.Of(Op::Text)) {
+        if (c.r.bottom > ruler.bottom || c.r.top < ruler.top || c.font.height == 16) continue;
+        EXPECT_GE(c.r.left, ruler.left) << c.text;
+        EXPECT_LE(c.r.right, ruler.right) << c.text;
+    }
+}
+
 TEST(SignalTrace, OneLevelSegmentPerRunAndAnEdgeAtEachChange) {
     PaintFixture f;
     f.AddBus(Bit(2), kLsbOnTop, kStyleDigital, 50, false, kTrace);  // band 0 … 50 of the wave area
@@ -175,6 +191,29 @@ TEST(Paint, WithDataGridTriggerAndMarks) {
     EXPECT_EQ(label[0].r.bottom, f.layout.RulerLabelStrip().bottom);
     EXPECT_EQ(label[0].font.height, 16);
     EXPECT_EQ(label[0].font.weight, 700);
+}
+
+// Labels whose lines stand close are set side by side around their lines' middle; the
+// others stay centred on their lines.
+TEST(Paint, MarkerLabelsOfCloseLinesDoNotOverlap) {
+    PaintFixture f;
+    f.marks.AddMark(1020, display::Rgb(1, 1, 1), "M1");
+    f.marks.AddMark(1021, display::Rgb(2, 2, 2), "M2");  // 2 pixels on
+    f.inputs.timeBase.externalClock = true;
+    f.settings.zoomSample = 5;
+    f.Paint();
+    const auto m1 = f.canvas.TextsEqual("M1");
+    const auto m2 = f.canvas.TextsEqual("M2");
+    const auto t = f.canvas.TextsEqual("T");
+    ASSERT_EQ(m1.size(), 1u);
+    ASSERT_EQ(m2.size(), 1u);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_LT(m1[0].r.right, m2[0].r.left);  // apart, in the order of their lines
+    const double middle = (m1[0].r.left + m2[0].r.right) / 2.0;
+    EXPECT_NEAR(middle, 593.0, 2.0);                              // lines at 592 and 594
+    EXPECT_NEAR((t[0].r.left + t[0].r.right) / 2.0, 552.0, 1.0);  // the trigger's label alone, on its line
+    for (const auto& label : {m1[0], m2[0], t[0]})
+        EXPECT_EQ(label.r.bottom, f.layout.RulerLabelStrip().bottom);
 }
 
 TEST(Paint, GridOffAndTriggerOutsideTheView) {
