@@ -41,8 +41,12 @@ DecodedQuery ParseDecodedQuery(const std::string& query) {
         q.hasValue = true;
         q.value = static_cast<unsigned char>(t[0]);
         q.text = t;  // a box "S" is matched by its exact text
-    } else {
-        q.hasValue = ParseNumber(q.text, 10, q.value);
+    } else if (ParseNumber(q.text, 10, q.value)) {
+        q.hasValue = true;
+    } else if (q.text.size() <= 16 && ParseNumber(q.text, 16, q.value)) {
+        // Hexadecimal digits, one of them a letter: as sigrok writes values, and a word too.
+        q.hasValue = true;
+        q.textToo = true;
     }
     return q;
 }
@@ -64,9 +68,37 @@ bool AnnotationMatches(const DecoderAnnotation& item, const DecodedQuery& query)
     if (query.hasValue) {
         uint64_t v = 0;
         if (AnnotationValue(item.text, v) && v == query.value) return true;
-        return query.text.size() == 1 && item.text == query.text;
+        if (query.text.size() == 1 && item.text == query.text) return true;
+        if (!query.textToo) return false;
     }
     return Lower(item.text).find(query.text) != std::string::npos;
+}
+
+bool SigrokAnnotationMatches(const std::string& text, const DecodedQuery& query) {
+    if (query.empty) return true;
+    if (query.hasValue) {
+        const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        if (text.size() == 1 && !isDigit(text[0]) && static_cast<unsigned char>(text[0]) == query.value)
+            return true;
+        const auto isWord = [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        };
+        for (std::size_t at = 0; at < text.size();) {
+            if (!isWord(text[at])) {
+                ++at;
+                continue;
+            }
+            std::size_t end = at;
+            while (end < text.size() && isWord(text[end])) ++end;
+            std::string digits = Lower(text.substr(at, end - at));
+            if (digits.size() > 2 && digits[0] == '0' && digits[1] == 'x') digits.erase(0, 2);
+            uint64_t v = 0;
+            if (digits.size() <= 16 && ParseNumber(digits, 16, v) && v == query.value) return true;
+            at = end;
+        }
+        if (query.text.size() == 1 || !query.textToo) return false;
+    }
+    return Lower(text).find(query.text) != std::string::npos;
 }
 
 std::vector<int> FilterAnnotations(const AnnotationList& items, const DecodedQuery& query) {

@@ -115,7 +115,9 @@ std::string DecodedRoleText(const DecodedTableRow& row) {
 std::vector<int> FilterDecodedTable(const std::vector<DecodedTableRow>& table, const DecodedQuery& query) {
     std::vector<int> hits;
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (AnnotationMatches({0, 1, table[i].text, AnnotationKind::Box}, query))
+        if (table[i].decoder == kDecoderSigrok
+                ? SigrokAnnotationMatches(table[i].text, query)
+                : AnnotationMatches({0, 1, table[i].text, AnnotationKind::Box}, query))
             hits.push_back(static_cast<int>(i));
     return hits;
 }

@@ -40,7 +40,35 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"80", "80", true}, SearchCase{"0x50", "80", true}, SearchCase{"P", "80", true},
         SearchCase{"8", "80", false}, SearchCase{"80", "01010000b", true},
         SearchCase{"0x50", "01010000b", true}, SearchCase{"0", "00000000b", true},
-        SearchCase{"81", "01010000b", false}, SearchCase{"0x12", "1012b", false}));
+        SearchCase{"81", "01010000b", false}, SearchCase{"0x12", "1012b", false},
+        // hexadecimal digits without a prefix: a value, and a text as well
+        SearchCase{"4B", "0x4B", true}, SearchCase{"4b", "0x4B", true}, SearchCase{"4B", "0x4C", false},
+        SearchCase{"add", "Address", true}, SearchCase{"ab", "0xAB", true}));
+
+class SigrokSearchTest : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(SigrokSearchTest, Matches) {
+    EXPECT_EQ(SigrokAnnotationMatches(GetParam().item, ParseDecodedQuery(GetParam().query)),
+              GetParam().matches)
+        << GetParam().query << " on " << GetParam().item;
+}
+
+// sigrok's texts: hexadecimal digits without a prefix, after a label or alone, or a character.
+INSTANTIATE_TEST_SUITE_P(
+    Queries, SigrokSearchTest,
+    ::testing::Values(SearchCase{"0x4B", "4B", true}, SearchCase{"4B", "4B", true},
+                      SearchCase{"75", "4B", true}, SearchCase{"K", "4B", true},
+                      SearchCase{"0x4B", "K", true}, SearchCase{"4b", "K", true}, SearchCase{"75", "K", true},
+                      SearchCase{"K", "K", true}, SearchCase{"0x4B", "Data write: 4B", true},
+                      SearchCase{"4B", "Data write: 4B", true}, SearchCase{"0x50", "Address write: 50", true},
+                      SearchCase{"0x4B", "Data write: 4C", false}, SearchCase{"0x4B", "14B0", false},
+                      SearchCase{"0x12", "Read: 12 34", true}, SearchCase{"0x34", "Read: 12 34", true},
+                      SearchCase{"0x0012", "0x0012", true}, SearchCase{"4", "Data write: 4B", false},
+                      // a lone digit is a bit's value, not a character
+                      SearchCase{"1", "1", true}, SearchCase{"0x31", "1", false},
+                      SearchCase{"write", "Data write: 4B", true},
+                      SearchCase{"add", "Address write: 50", true}, SearchCase{"S", "Start", false},
+                      SearchCase{"", "Start", true}));
 
 TEST(DecodedSearch, FilterSkipsIdleStretchesAndKeepsOrder) {
     const AnnotationList items{{0, 5, "", AnnotationKind::Idle},

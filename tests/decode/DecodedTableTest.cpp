@@ -87,6 +87,7 @@ TEST_F(DecodedTable, SigrokRowsAreListedSearchedAndExported) {
     EXPECT_EQ(t[1].firstSample, 30);
     EXPECT_EQ(FilterDecodedTable(t, ParseDecodedQuery("frame")), std::vector<int>{0});
     EXPECT_EQ(FilterDecodedTable(t, ParseDecodedQuery("4b")), std::vector<int>{1});
+    EXPECT_EQ(FilterDecodedTable(t, ParseDecodedQuery("0x4B")), std::vector<int>{1});
     const std::string csv = DecodedTableCsv(t, doc.decoders, 0, 1e-6);
     EXPECT_NE(csv.find(",uart: RX data,,30,40,4B,\r\n"), std::string::npos) << csv;
 
@@ -94,6 +95,36 @@ TEST_F(DecodedTable, SigrokRowsAreListedSearchedAndExported) {
     other.words[0] ^= 1;
     doc.decoded.SetSigrokRows(rows, other);
     EXPECT_EQ(Table().size(), 7u);
+}
+
+// A value typed as for the built-in rows finds it in the sigrok texts that show it: uart's
+// "4B" and "K", i2c's "Data write: 4B"; the built-in rows are searched as before beside them.
+TEST_F(DecodedTable, SigrokTextsAreSearchedByValue) {
+    DecoderSet::SetSigrokRows(3, doc.rows);
+    std::vector<DecodedResults::SigrokRow> rows = {
+        {"uart: RX data",
+         {IdleItem(0, 30), BoxItem(30, 40, "4B"), IdleItem(40, 50), BoxItem(50, 60, "K"),
+          IdleItem(60, kCaptureWords)}},
+        {"i2c: Address/data",
+         {IdleItem(0, 60), BoxItem(60, 70, "Data write: 4B"), BoxItem(70, 80, "Address write: 50"),
+          IdleItem(80, kCaptureWords)}},
+        {"uart: RX bits", {IdleItem(0, 80), BoxItem(80, 81, "1"), IdleItem(81, kCaptureWords)}}};
+    doc.decoded.SetSigrokRows(rows, doc.Capture().Snapshot());
+    const auto t = Table();
+    const auto found = [&](const char* query) {
+        std::vector<std::string> texts;
+        for (int i : FilterDecodedTable(t, ParseDecodedQuery(query))) {
+            EXPECT_GE(i, 0);
+            texts.push_back(t.at(static_cast<std::size_t>(i)).text);
+        }
+        return texts;
+    };
+    const std::vector<std::string> k{"4B", "K", "Data write: 4B"};
+    for (const char* query : {"0x4B", "4B", "4b", "75", "K"}) EXPECT_EQ(found(query), k) << query;
+    EXPECT_EQ(found("0x50"), (std::vector<std::string>{"Address write: 50", "0x50h"}));
+    EXPECT_EQ(found("write"), (std::vector<std::string>{"Data write: 4B", "Address write: 50", "Write"}));
+    EXPECT_EQ(found("0x31"), std::vector<std::string>{});  // the bit "1" is no character
+    EXPECT_EQ(found("1"), std::vector<std::string>{"1"});
 }
 
 }  // namespace
