@@ -2,6 +2,8 @@
 // Paint time of the whole waveform window at 1920 × 1080 against the frame's floor (one
 // fill of the off-screen image and one copy of it), for the demo capture, a capture in
 // which every signal toggles at every sample, and a compressed capture of very long runs.
+// The window draws straight into the screen's image with its cache of the ruler and the
+// name column, and so do these paints; the plain pictures go through a frame and its copy.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -105,13 +107,19 @@ void PaintWindow(benchmark::State& state, scene::CaptureKind kind, Zoom zoom, bo
     display::PaintCache cache;  // as the window keeps it; the plain pictures draw everything
     for (auto _ : state) {
         const double a = Now();
-        {
-            display::QPainterCanvas canvas(frame, fastSpans, fastSpans ? &cache : nullptr);
+        if (fastSpans) {
+            // As the window paints: straight into the screen's image, no frame copied.
+            display::QPainterCanvas canvas(screen, true, &cache);
             display::PaintWaveform(canvas, s.layout, s.Inputs());
+        } else {
+            {
+                display::QPainterCanvas canvas(frame, false);
+                display::PaintWaveform(canvas, s.layout, s.Inputs());
+            }
+            QPainter p(&screen);
+            p.drawImage(0, 0, frame);
+            p.end();
         }
-        QPainter p(&screen);
-        p.drawImage(0, 0, frame);
-        p.end();
         const double seconds = Now() - a;
         state.SetIterationTime(seconds);
         times.push_back(seconds);
@@ -149,10 +157,10 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
     display::DecodedRowDrawer drawer(doc.decoders, *results);
     display::PaintInputs inputs = s.Inputs();
     inputs.decoded = &drawer;
-    QImage frame = Image(Place::Frame), screen = Image(Place::Screen);
+    QImage screen = Image(Place::Screen);
     display::PaintCache cache;
     {
-        display::QPainterCanvas canvas(frame, true, &cache);
+        display::QPainterCanvas canvas(screen, true, &cache);
         display::PaintWaveform(canvas, s.layout, inputs);  // the capture's first paint decodes
     }
     std::uint64_t decodes = 0, counted = results->DecodeCount();
@@ -166,12 +174,9 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
         }
         const double a = Now();
         {
-            display::QPainterCanvas canvas(frame, true, &cache);
+            display::QPainterCanvas canvas(screen, true, &cache);
             display::PaintWaveform(canvas, s.layout, inputs);
         }
-        QPainter p(&screen);
-        p.drawImage(0, 0, frame);
-        p.end();
         const double seconds = Now() - a;
         state.SetIterationTime(seconds);
         times.push_back(seconds);

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -268,6 +269,34 @@ TEST_F(WindowFixture, APictureChangesWithTheCaptureTheDocumentAndTheWindowOnly) 
         window.grab();
         EXPECT_FALSE(window.PictureChanged()) << name;
     }
+}
+
+// Shown, the window draws straight into the screen's pixels, a whole repaint or a part of
+// one, and keeps no frame of its own.
+TEST_F(WindowFixture, ShownItPaintsOnTheScreensPixelsWithoutAFrameOfItsOwn) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto shot = [this] {
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    window.repaint();
+    EXPECT_EQ(window.FrameBytes(), 0);
+    const QImage picture = window.Render();
+    QImage screen = shot();
+    ASSERT_EQ(screen.size(), picture.size());
+    EXPECT_TRUE(screen == picture);
+
+    EXPECT_TRUE(window.grab().toImage().convertToFormat(QImage::Format_RGB32) == picture);
+    doc.display.zoomSample = 6;  // the part repainted shows the new zoom, the rest the old
+    window.repaint(QRect(300, 30, 400, 200));
+    EXPECT_EQ(window.FrameBytes(), 0);
+    const QImage zoomed = window.Render();
+    screen = shot();
+    ASSERT_EQ(screen.size(), zoomed.size());
+    const QRect part(300, 30, 400, 200), left(0, 0, 300, 600);
+    EXPECT_TRUE(screen.copy(part) == zoomed.copy(part));
+    EXPECT_TRUE(screen.copy(left) == picture.copy(left));
+    EXPECT_FALSE(screen.copy(left) == zoomed.copy(left));
 }
 
 TEST(MainFrame, StatusPaneShowsDemoOrTheStateWithCyclingDots) {

@@ -5,6 +5,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -203,9 +205,62 @@ QImage WaveformWindow::Render(bool fastSpans, int scale) {
     return image;
 }
 
-void WaveformWindow::paintEvent(QPaintEvent*) {
+// Qt keeps the window's pixels in an image of its own: where the painter draws straight
+// into one laid out as the frame at a whole pixel ratio, the picture is drawn there, inside
+// the part being repainted, instead of into a frame of the window's size copied over it.
+bool WaveformWindow::PaintOnScreen(QPainter& screen, const QRegion& region) {
+    QPaintEngine* engine = screen.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!doc_ || !device || device->devType() != QInternal::Image || region.rectCount() != 1) return false;
+    auto& target = *static_cast<QImage*>(device);
+    const QTransform t = screen.deviceTransform();
+    const int s = std::max(1, static_cast<int>(std::lround(t.m11())));
+    const QPointF origin = t.map(QPointF(0, 0));
+    const int ox = static_cast<int>(std::lround(origin.x())), oy = static_cast<int>(std::lround(origin.y()));
+    // An opaque window's premultiplied pixels are laid out as the frame's: alpha 255, then red,
+    // green and blue; drawn as the frame, they stay opaque.
+    const bool layout =
+        target.format() == QImage::Format_RGB32 || target.format() == QImage::Format_ARGB32_Premultiplied;
+    if (!layout || t.type() > QTransform::TxScale || t.m11() != s || t.m22() != s || origin.x() != ox ||
+        origin.y() != oy || ox < 0 || oy < 0 || ox + width() * s > target.width() ||
+        oy + height() * s > target.height())
+        return false;
+    // The painter draws into these very pixels; a detaching access could move them.
+    auto* bits = const_cast<uchar*>(target.constBits()) +
+                 static_cast<std::ptrdiff_t>(oy) * target.bytesPerLine() +
+                 static_cast<std::ptrdiff_t>(ox) * 4;
+    QImage view(bits, width() * s, height() * s, target.bytesPerLine(), QImage::Format_RGB32);
+    view.setDevicePixelRatio(s);
+    const QRect part = region.boundingRect().intersected(rect());
+    {
+        display::QPainterCanvas canvas(view, true, &paintCache_);
+        canvas.PushClip(display::Rect{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+        DrawOn(canvas);
+    }
+    return true;
+}
+
+void WaveformWindow::paintEvent(QPaintEvent* event) {
     if (g_windowPainting) return;
     g_windowPainting = true;
+    QPainter screen(this);
+    if (PaintOnScreen(screen, event->region())) {
+        paintedKey_ = PictureKey();
+        frame_ = QImage();
+    } else {
+        PaintFrame(screen);
+    }
+    if (outlineFirst_ >= 0 && doc_) {
+        const int left = static_cast<int>(layout_.SampleToX(outlineFirst_));
+        const int right = std::max(left + 2, static_cast<int>(layout_.SampleToX(outlineEnd_)));
+        screen.setPen(QPen(Qt::yellow, 2, Qt::DashLine));
+        screen.drawRect(QRect(QPoint(left - 2, display::kRulerHeight + 1), QPoint(right + 2, height() - 2)));
+    }
+    if (!foundPlaces_.empty() && doc_) DrawFoundPlaces(screen);
+    g_windowPainting = false;
+}
+
+void WaveformWindow::PaintFrame(QPainter& screen) {
     // On a HiDPI screen the frame has the screen's resolution, so that nothing is scaled up
     // on the way to the screen; a fractional ratio is drawn at the next whole one.
     const int scale = std::max(1, static_cast<int>(std::lround(devicePixelRatioF())));
@@ -220,16 +275,7 @@ void WaveformWindow::paintEvent(QPaintEvent*) {
     } else {
         frame_.fill(Qt::black);
     }
-    QPainter screen(this);
     screen.drawImage(0, 0, frame_);
-    if (outlineFirst_ >= 0 && doc_) {
-        const int left = static_cast<int>(layout_.SampleToX(outlineFirst_));
-        const int right = std::max(left + 2, static_cast<int>(layout_.SampleToX(outlineEnd_)));
-        screen.setPen(QPen(Qt::yellow, 2, Qt::DashLine));
-        screen.drawRect(QRect(QPoint(left - 2, display::kRulerHeight + 1), QPoint(right + 2, height() - 2)));
-    }
-    if (!foundPlaces_.empty() && doc_) DrawFoundPlaces(screen);
-    g_windowPainting = false;
 }
 
 void WaveformWindow::SetFoundPlaces(std::vector<std::int64_t> places) {

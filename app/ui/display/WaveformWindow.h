@@ -77,6 +77,8 @@ class WaveformWindow : public QWidget {
     // Draws the window as it would appear into an image of its size times `scale` (device
     // pixels per window pixel: 2 for a HiDPI screen), that device pixel ratio set.
     QImage Render(bool fastSpans = true, int scale = 1);
+    // Bytes of the window's own off-screen frame: none while it paints on the screen's pixels.
+    qsizetype FrameBytes() const { return frame_.sizeInBytes(); }
     // The same passes on any canvas that covers the window's client rectangle (a PDF page).
     void DrawOn(display::Canvas& canvas);
 
@@ -105,6 +107,8 @@ class WaveformWindow : public QWidget {
 
   private:
     void PaintInto(QImage& image, bool fastSpans, display::PaintCache* cache = nullptr);
+    bool PaintOnScreen(QPainter& screen, const QRegion& region);
+    void PaintFrame(QPainter& screen);  // through frame_, copied to the screen
     std::uint64_t PictureKey() const;
     void BindSources();
     std::int64_t SampleCount() const;
@@ -116,8 +120,8 @@ class WaveformWindow : public QWidget {
     display::DecodedRowHook* decoded_ = nullptr;
     display::Colour nameColumnColour_ = kButtonFaceColour;
     display::WaveformLayout layout_;
-    CaptureBuffer shown_;             // the copy of the capture the last paint drew
-    QImage frame_;                    // off-screen picture of the whole client area, freed on resize
+    CaptureBuffer shown_;  // the copy of the capture the last paint drew
+    QImage frame_;         // off-screen picture where the screen's own cannot be drawn on, freed on resize
     display::PaintCache paintCache_;  // the ruler's and the name column's pixels of the last paint
     int paintedCaptures_ = 0;
     std::uint64_t paintedKey_ = 0;  // PictureKey() at the last paint
