@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 
+#include "base/NumberText.h"
 #include "base/SampleRates.h"
 #include "base/SignalTable.h"
 
@@ -32,8 +32,9 @@ std::optional<long long> IntegerIn(const std::string& text, long long lo, long l
 }
 
 std::optional<double> NumberIn(const std::string& text, double lo, double hi) {
-    const auto v = Whole<double>(text);
-    if (!v || !std::isfinite(*v) || *v < lo || *v > hi) return std::nullopt;
+    // The window's parser: "1.65" and "1,65" alike, whatever the locale.
+    const auto v = shell::ParseDecimalText(text);
+    if (!v || *v < lo || *v > hi) return std::nullopt;
     return v;
 }
 

@@ -12,7 +12,8 @@ namespace cli {
 
 // A decimal integer lo ... hi, written as digits with an optional '-'; nullopt otherwise.
 std::optional<long long> IntegerIn(const std::string& text, long long lo, long long hi);
-// A finite decimal number lo ... hi ("inf", "nan" and overflowing exponents are none).
+// A finite decimal number lo ... hi, its decimal separator a point or a comma ("1.65",
+// "1,65"); "inf", "nan" and overflowing exponents are none.
 std::optional<double> NumberIn(const std::string& text, double lo, double hi);
 // A default signal name (ACLK, BCLK, A0-A15, B0-B15, in any case) or a signal index 0-33.
 std::optional<int> SignalNamed(const std::string& text);

@@ -14,6 +14,10 @@ set(refused
     "capture|--level-a|6.01|--level-a takes volts from -6 to 6, not '6.01'"
     "capture|--level-a|nan|--level-a takes volts from -6 to 6, not 'nan'"
     "capture|--level-a|1V|--level-a takes volts from -6 to 6, not '1V'"
+    "capture|--level-a|1,6,5|--level-a takes volts from -6 to 6, not '1,6,5'"
+    "capture|--level-a|1,5.0|--level-a takes volts from -6 to 6, not '1,5.0'"
+    "capture|--level-a|,|--level-a takes volts from -6 to 6, not ','"
+    "capture|--timeout|1,5,0|--timeout takes seconds from 0 to 1000000, not '1,5,0'"
     "capture|--pretrigger|0|--pretrigger takes a percentage from 1 to 100, not '0'"
     "capture|--pretrigger|101|--pretrigger takes a percentage from 1 to 100, not '101'"
     "capture|--pretrigger|50.5|--pretrigger takes a percentage from 1 to 100, not '50.5'"
@@ -41,3 +45,18 @@ endforeach()
 run(0 ${capture} --level-a -6 --level-b 6 --pretrigger 100 --rate 17 --trigger either:a3 --timeout 0.5e1)
 run(0 ${capture} --level-a 1.5e0 --pretrigger 1 --rate "800 KS/s")
 run(0 ${decode} --spi A0,a1,2 --bits 16 --mode 3)
+
+# A decimal comma is read as the window reads it: the same levels as with the point.
+foreach(form "1.65|-0.5|0.5e1" "1,65|-0,5|0,5e1")
+    string(REPLACE "|" ";" values "${form}")
+    list(GET values 0 a)
+    list(GET values 1 b)
+    list(GET values 2 seconds)
+    run(0 ${capture} --level-a ${a} --level-b=${b} --timeout ${seconds} --output ${WORK}/levels.kvx)
+    run(0 info ${WORK}/levels.kvx)
+    string(REGEX MATCH "levelVoltsA: [^\n]*" levelA "${out}")
+    string(REGEX MATCH "levelVoltsB: [^\n]*" levelB "${out}")
+    if(NOT levelA STREQUAL "levelVoltsA: 1.64999998" OR NOT levelB STREQUAL "levelVoltsB: -0.5")
+        message(FATAL_ERROR "--level-a ${a} --level-b=${b}: ${levelA}, ${levelB}")
+    endif()
+endforeach()
