@@ -2,7 +2,13 @@
 // The PROBELINK_TRACE log: list, open, close, write, read and the EEPROM operations.
 #include "TracingBackend.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cinttypes>
+#include <cstring>
 
 namespace probelink {
 
@@ -16,6 +22,38 @@ std::string Location(std::uint32_t location) {
     char text[16];
     std::snprintf(text, sizeof text, "%08" PRIx32, location);
     return text;
+}
+
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as fopen creates files
+
+// The trace file opened for appending without waiting: a FIFO without a reader, a terminal
+// or another device named as the trace would otherwise hold the first USB operation (or
+// receive the trace), so only a regular file or a new one is kept; null and reported else.
+std::FILE* OpenTraceFile(const std::string& path) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kNewFileMode);
+    if (fd < 0) {
+        std::fprintf(stderr, "ProbeLink: cannot open the trace file \"%s\": %s; tracing is off\n",
+                     path.c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "ProbeLink: the trace file \"%s\" is not a regular file; tracing is off\n",
+                     path.c_str());
+        ::close(fd);
+        return nullptr;
+    }
+    // A regular file writes the same either way; plain blocking writes from here on.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) {
+        std::fprintf(stderr, "ProbeLink: cannot open the trace file \"%s\": %s; tracing is off\n",
+                     path.c_str(), std::strerror(errno));
+        ::close(fd);
+    }
+    return file;
 }
 
 }  // namespace
@@ -33,9 +71,7 @@ std::string HexBytes(const std::uint8_t* data, std::uint32_t count) {
 }
 
 TracingBackend::TracingBackend(std::unique_ptr<UsbBackend> inner, const std::string& path)
-    : inner_(std::move(inner)), file_(std::fopen(path.c_str(), "a")) {
-    if (!file_) std::fprintf(stderr, "ProbeLink: cannot open the trace file \"%s\"\n", path.c_str());
-}
+    : inner_(std::move(inner)), file_(OpenTraceFile(path)) {}
 
 TracingBackend::~TracingBackend() {
     if (file_) std::fclose(file_);

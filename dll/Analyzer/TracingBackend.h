@@ -12,7 +12,9 @@ namespace probelink {
 
 class TracingBackend : public UsbBackend {
   public:
-    // Appends to `path`; if it cannot be opened the operations pass through untraced.
+    // Appends to `path` when it is a regular file or new (it is created then). A path that
+    // cannot be opened or is no regular file (a FIFO, a device, a folder) is reported on
+    // standard error, never waited on, and the operations pass through untraced.
     TracingBackend(std::unique_ptr<UsbBackend> inner, const std::string& path);
     ~TracingBackend() override;
     TracingBackend(const TracingBackend&) = delete;

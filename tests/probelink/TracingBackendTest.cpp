@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The PROBELINK_TRACE log: one line per USB operation in the documented format.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -103,6 +105,47 @@ TEST_F(TraceTest, AppendsToAnExistingFile) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "earlier");
     EXPECT_EQ(lines[1], "list 2 1 168496141");
+}
+
+// A trace named where no regular file is (a FIFO with or without a reader, a device, a
+// folder) is never waited on nor written: reported, and the operations pass untraced.
+TEST_F(TraceTest, NoRegularFileIsReportedAndLeftAlone) {
+    const std::string fifo = path + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = path + ".d";
+    std::filesystem::create_directory(folder);
+    struct Case {
+        std::string trace;
+        bool reader;
+        const char* said;
+    } cases[] = {
+        {fifo, false, "cannot open the trace file"},
+        {fifo, true, "is not a regular file"},
+        {"/dev/null", false, "is not a regular file"},
+        {folder, false, "cannot open the trace file"},
+    };
+    for (const Case& c : cases) {
+        const int reader = c.reader ? ::open(c.trace.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        ::setenv("PROBELINK_TRACE", c.trace.c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        InstallBackend(std::make_unique<ScriptedBackend>(script));  // opens the trace
+        std::int32_t count = 0;
+        std::uint32_t locations[16];
+        EXPECT_EQ(SearchLA(&count, locations), 1) << c.trace;
+        EXPECT_EQ(count, 2) << c.trace;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.trace << ": " << said;
+        EXPECT_NE(said.find("tracing is off"), std::string::npos) << c.trace << ": " << said;
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "the FIFO received the trace";
+            ::close(reader);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(folder);
 }
 
 TEST(HexBytesTest, LowerCaseSingleSpaced) {
