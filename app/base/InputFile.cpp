@@ -29,6 +29,11 @@ int OpenRegularFile(const std::string& path, std::string& error) {
     return fd;
 }
 
+bool NamesNonRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 std::FILE* OpenRegularStream(const std::string& path, std::string& error) {
     const int fd = OpenRegularFile(path, error);
     if (fd < 0) return nullptr;

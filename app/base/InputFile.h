@@ -20,6 +20,12 @@ int OpenRegularFile(const std::string& path, std::string& error);
 // The same as a stdio stream ("rb"); null with `error`.
 std::FILE* OpenRegularStream(const std::string& path, std::string& error);
 
+// Whether `path` names something other than a regular file (a FIFO, a device, a folder),
+// which a library that opens the file by name itself might wait on; false for a regular
+// file and for a name that leads nowhere (nothing there yet, a link loop), which an open
+// creates or refuses at once.
+bool NamesNonRegularFile(const std::string& path);
+
 // The whole file, or at most `limit` + 1 bytes of it so that a caller can tell it is too
 // long; false with `error`.
 bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& error);

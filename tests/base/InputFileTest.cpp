@@ -74,6 +74,8 @@ TEST_P(InputFileKinds, IsRefusedWithoutWaiting) {
                                  : GetParam().kind == Kind::kFolder ? std::strerror(EISDIR)
                                                                     : std::strerror(ELOOP);
     EXPECT_EQ(error, expected);
+    // What a library opening the name itself could wait on; a loop only fails.
+    EXPECT_EQ(shell::NamesNonRegularFile(folder.File("thing")), GetParam().kind != Kind::kLinkLoop);
     std::string bytes = "kept?";
     EXPECT_FALSE(shell::ReadRegularFile(folder.File("thing"), 16, bytes, error));
     EXPECT_TRUE(bytes.empty());
@@ -93,6 +95,8 @@ TEST(InputFile, ARegularFileIsReadWholeOrOneBytePastTheLimit) {
     EXPECT_EQ(bytes, "01234");
     EXPECT_FALSE(shell::ReadRegularFile(folder.File("missing"), 4, bytes, error));
     EXPECT_EQ(error, std::strerror(ENOENT));
+    EXPECT_FALSE(shell::NamesNonRegularFile(folder.File("f.txt")));
+    EXPECT_FALSE(shell::NamesNonRegularFile(folder.File("missing")));
 }
 
 // Each reader of a file named at start-up or chosen for import, given something that is no

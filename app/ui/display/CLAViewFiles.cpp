@@ -8,7 +8,11 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+#include <cstdio>
+#include <memory>
 
+#include "base/InputFile.h"
 #include "document/CLADoc.h"
 #include "document/ProjectFile.h"
 #include "ui/display/CLAView.h"
@@ -25,6 +29,27 @@ constexpr char kSettingsApplication[] = "Korvix";
 constexpr char kRecentSection[] = "Recent File List";
 constexpr char kRecentKey[] = "File%1";
 
+// The framework's settings file, which Qt opens by name and reads to its end (and whose
+// lock file it reads when another holds it): a FIFO or a device there would hold the
+// window, so the recent list is then neither read nor kept, said once on standard error.
+// The file is the one QSettings(organisation, application) reads and writes.
+std::unique_ptr<QSettings> RecentSettings() {
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
+                         kSettingsOrganisation + "/" + kSettingsApplication + ".conf";
+    for (const QString& name : {path, path + ".lock"}) {
+        if (!shell::NamesNonRegularFile(name.toStdString())) continue;
+        static bool said = false;  // the user-interface thread's own
+        if (!said)
+            std::fprintf(
+                stderr,
+                "korvix: the settings file \"%s\" is not a regular file; the recent projects are not kept\n",
+                name.toLocal8Bit().constData());
+        said = true;
+        return nullptr;
+    }
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
 const char* ExtensionOf(PictureKind kind) {
     switch (kind) {
         case PictureKind::kBmp:
@@ -39,24 +64,26 @@ const char* ExtensionOf(PictureKind kind) {
 }  // namespace
 
 void CLAView::LoadRecent() {
-    QSettings settings(kSettingsOrganisation, kSettingsApplication);
-    settings.beginGroup(kRecentSection);
+    const auto settings = RecentSettings();
+    if (!settings) return;
+    settings->beginGroup(kRecentSection);
     std::vector<std::string> paths;
     for (int i = 1; i <= kRecentProjectCount; ++i)
-        paths.push_back(settings.value(QString(kRecentKey).arg(i)).toString().toStdString());
+        paths.push_back(settings->value(QString(kRecentKey).arg(i)).toString().toStdString());
     recent_.SetPaths(paths);
 }
 
 void CLAView::StoreRecent() {
-    QSettings settings(kSettingsOrganisation, kSettingsApplication);
-    settings.beginGroup(kRecentSection);
-    const auto& paths = recent_.Paths();
-    for (int i = 1; i <= kRecentProjectCount; ++i) {
-        const QString key = QString(kRecentKey).arg(i);
-        if (i <= static_cast<int>(paths.size()))
-            settings.setValue(key, QString::fromStdString(paths[static_cast<std::size_t>(i - 1)]));
-        else
-            settings.remove(key);
+    if (const auto settings = RecentSettings()) {
+        settings->beginGroup(kRecentSection);
+        const auto& paths = recent_.Paths();
+        for (int i = 1; i <= kRecentProjectCount; ++i) {
+            const QString key = QString(kRecentKey).arg(i);
+            if (i <= static_cast<int>(paths.size()))
+                settings->setValue(key, QString::fromStdString(paths[static_cast<std::size_t>(i - 1)]));
+            else
+                settings->remove(key);
+        }
     }
     if (recentChanged) recentChanged();
 }
