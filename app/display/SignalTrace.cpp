@@ -21,24 +21,30 @@ constexpr std::size_t kMaxPointsPerColumn = 4;
 // longer alternation would, ending on the same level.
 class TracePath {
   public:
-    explicit TracePath(bool mergeColumns) : merge_(mergeColumns), points_(Buffer()) { points_.clear(); }
+    // Room for `most` points, written without a check per point.
+    TracePath(bool mergeColumns, std::size_t most) : merge_(mergeColumns) {
+        std::vector<Point>& buffer = Buffer();
+        if (buffer.size() < most) buffer.resize(most);
+        points_ = buffer.data();
+    }
 
     void Add(Point p) {
-        if (!points_.empty()) {
-            const Point& last = points_.back();
+        if (count_ != 0) {
+            const Point last = points_[count_ - 1];
             if (last == p) return;  // a zero-length line draws nothing
             if (last.x != p.x) {
                 inColumn_ = 0;
             } else if (merge_ && inColumn_ >= kMaxPointsPerColumn) {
-                points_.pop_back();  // ... a, b, a, b + a → a, b, a
+                --count_;  // ... a, b, a, b + a → a, b, a
                 --inColumn_;
                 return;
             }
         }
-        points_.push_back(p);
+        points_[count_++] = p;
         ++inColumn_;
     }
-    const std::vector<Point>& Points() const { return points_; }
+    const Point* Points() const { return points_; }
+    std::size_t Count() const { return count_; }
 
   private:
     // One buffer per thread, kept between paints: no allocation per trace.
@@ -48,7 +54,8 @@ class TracePath {
     }
 
     bool merge_;
-    std::vector<Point>& points_;
+    Point* points_ = nullptr;
+    std::size_t count_ = 0;
     std::size_t inColumn_ = 0;  // trailing points in the last point's column
 };
 
@@ -66,7 +73,7 @@ void DrawSignalTrace(Canvas& canvas, const PaintContext& ctx, const DisplayRow& 
     BuildValueRuns(ctx.capture, 0, 0, row.subject, false, runs, count);
 
     const double pps = ctx.pixelsPerSample;
-    TracePath path(ctx.mergeColumns);
+    TracePath path(ctx.mergeColumns, 2 * static_cast<std::size_t>(count));
     double x0 = ctx.x0;
     int px0 = TruncPixel(x0);
     for (int i = 0; i < count; ++i) {
@@ -81,9 +88,8 @@ void DrawSignalTrace(Canvas& canvas, const PaintContext& ctx, const DisplayRow& 
         px0 = px1;
         if (x1 > band.right) break;
     }
-    const auto& pts = path.Points();
-    if (pts.size() == 1) return;  // one zero-length run draws nothing
-    canvas.DrawPolyline(pts.data(), pts.size());
+    if (path.Count() <= 1) return;  // one zero-length run draws nothing
+    canvas.DrawPolyline(path.Points(), path.Count());
 }
 
 }  // namespace display
