@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +27,7 @@
 #include "language/LanguageTable.h"
 #include "shell/LanguageChoiceFile.h"
 #include "ui/display/CLAView.h"
+#include "ui/language/DialogText.h"
 
 using shell::MenuCommand;
 
@@ -191,6 +194,25 @@ TEST(MainFrameStatus, ACompletedCaptureStaysShownUntilTheStateMovesOn) {
         frame.UpdateStatus();
         EXPECT_EQ(frame.StatusPaneText(), step.shown) << step.status;
     }
+}
+
+// While the frame lives, a dialog is wide enough for its title in a title bar, whether
+// the title was set before it was first shown or afterwards.
+TEST(MainFrame, DialogsAreWideEnoughForTheirTitles) {
+    TestApp();
+    CLADoc doc;
+    WiredFrame frame(doc, true);
+    QDialog before(&frame);
+    before.setWindowTitle("Sample Rate of the VCD File");
+    before.show();
+    QApplication::processEvents();
+    EXPECT_GE(before.width(), ui::TitleBarWidth(before));
+    EXPECT_GT(ui::TitleBarWidth(before), QFontMetrics(before.font()).horizontalAdvance(before.windowTitle()));
+    QDialog after(&frame);
+    after.show();
+    after.setWindowTitle("Neue Messung mit einem langen Titel");
+    QApplication::processEvents();
+    EXPECT_GE(after.minimumWidth(), ui::TitleBarWidth(after));
 }
 
 TEST(MainFrameStatus, PanesAreASixthOfTheWidthAndPromptsShowInPaneZero) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDialog;
+class QObject;
 class QWidget;
 class QAbstractButton;
 
@@ -27,6 +28,12 @@ void ApplyDialogTexts(const shell::LanguageTable& table, QDialog& dialog, int di
 // sink restores the message box.
 void ShowDialogMessage(QWidget* parent, const QString& text);
 void SetDialogMessageSink(std::function<void(const QString&)> sink);
+
+// From now on until `owner` goes, every dialog is at least as wide as its title needs in a
+// title bar (the title in bold and room for the icon and the window buttons), so that the
+// window manager does not cut it ("New M… ment").
+void FitDialogTitles(QObject* owner);
+int TitleBarWidth(const QWidget& window);
 
 constexpr int kTextOk = 10045;
 constexpr int kTextCancel = 10046;

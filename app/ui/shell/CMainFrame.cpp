@@ -24,6 +24,7 @@
 #include "ui/display/CLAView.h"
 #include "ui/display/OverviewBar.h"
 #include "ui/display/WaveformWindow.h"
+#include "ui/language/DialogText.h"
 #include "ui/language/QtTranslations.h"
 #include "ui/shell/AboutDialog.h"
 #include "ui/shell/AppIcons.h"
@@ -63,6 +64,7 @@ CMainFrame::CMainFrame(CLADoc& doc, shell::LanguageTable& language, bool unatten
 
     doc_.prompts = prompts_.get();
     prompts_->SetLanguage(&language_);
+    ui::FitDialogTitles(this);
     view_ = new CLAView(doc_, *prompts_, this);
     setCentralWidget(view_);
 
