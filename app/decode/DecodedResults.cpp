@@ -4,6 +4,7 @@
 
 #include <bit>
 
+#include "base/DisplayList.h"
 #include "decode/DecoderSet.h"
 #include "decode/I2CDecode.h"
 #include "decode/RS232Decode.h"
@@ -30,8 +31,20 @@ int RowIndex(int kind, int channel) {
 
 }  // namespace
 
+AnnotationList DecodeRowItems(const CaptureBuffer& capture, const DecoderSet& decoders, int kind, int channel,
+                              double samplePeriod) {
+    if (RowIndex(kind, channel) < 0) return {};
+    if (kind == kDecoderI2C) return DecodeI2CAnnotations(capture, decoders.i2c);
+    if (kind == kDecoderRS232) return DecodeRS232Annotations(capture, decoders.rs232, samplePeriod);
+    return DecodeSPIAnnotations(capture, decoders.spi, channel);
+}
+
+bool DecodedResults::Follows(const CaptureBuffer& capture) const {
+    return followed_ && compressed_ == capture.compressed && words_ == capture.words;
+}
+
 void DecodedResults::Follow(const CaptureBuffer& capture) {
-    if (followed_ && compressed_ == capture.compressed && words_ == capture.words) return;
+    if (Follows(capture)) return;
     words_ = capture.words;
     compressed_ = capture.compressed;
     followed_ = true;
@@ -43,18 +56,15 @@ std::string DecodedResults::SigrokRowName(int channel) const {
     return sigrok_[static_cast<std::size_t>(channel)].name;
 }
 
-const AnnotationList& DecodedResults::Row(const CaptureBuffer& capture, const DecoderSet& decoders, int kind,
-                                          int channel, double samplePeriod) {
-    if (kind == kDecoderSigrok) {
-        if (channel < 0 || static_cast<std::size_t>(channel) >= sigrok_.size() || !sigrokDecoded_ ||
-            sigrokCompressed_ != capture.compressed || sigrokWords_ != capture.words)
-            return none_;
-        return sigrok_[static_cast<std::size_t>(channel)].items;
-    }
-    const int index = RowIndex(kind, channel);
-    if (index < 0) return none_;
-    Follow(capture);
+const AnnotationList& DecodedResults::SigrokItems(const CaptureBuffer& capture, int channel) const {
+    if (channel < 0 || static_cast<std::size_t>(channel) >= sigrok_.size() || !sigrokDecoded_ ||
+        sigrokCompressed_ != capture.compressed || sigrokWords_ != capture.words)
+        return none_;
+    return sigrok_[static_cast<std::size_t>(channel)].items;
+}
 
+DecodedResults::RowKey DecodedResults::KeyOf(const DecoderSet& decoders, int kind, int channel,
+                                             double samplePeriod) {
     RowKey key;
     if (kind == kDecoderI2C) {
         const CI2CDecoder& s = decoders.i2c;
@@ -69,17 +79,39 @@ const AnnotationList& DecodedResults::Row(const CaptureBuffer& capture, const De
                       s.lsbFirst,    s.frameLength, s.mode,
                       s.csActiveLow};
     }
+    return key;
+}
 
+const AnnotationList& DecodedResults::Row(const CaptureBuffer& capture, const DecoderSet& decoders, int kind,
+                                          int channel, double samplePeriod) {
+    if (kind == kDecoderSigrok) return SigrokItems(capture, channel);
+    const int index = RowIndex(kind, channel);
+    if (index < 0) return none_;
+    Follow(capture);
+    const RowKey key = KeyOf(decoders, kind, channel, samplePeriod);
     KeptRow& row = rows_[static_cast<std::size_t>(index)];
     if (row.valid && row.key == key) return row.items;
-    if (kind == kDecoderI2C)
-        row.items = DecodeI2CAnnotations(capture, decoders.i2c);
-    else if (kind == kDecoderRS232)
-        row.items = DecodeRS232Annotations(capture, decoders.rs232, samplePeriod);
-    else
-        row.items = DecodeSPIAnnotations(capture, decoders.spi, channel);
+    row.items = DecodeRowItems(capture, decoders, kind, channel, samplePeriod);
     row.key = key;
     row.valid = true;
     ++decodeCount_;
     return row.items;
+}
+
+void DecodedResults::DecodeRows(const CaptureBuffer& capture, const DecoderSet& decoders,
+                                const DisplayList& rows, double samplePeriod) {
+    for (const DisplayItem& item : rows.items)
+        if (item.kind == kItemDecoder && item.id != kDecoderSigrok)
+            Row(capture, decoders, item.id, item.channel, samplePeriod);
+}
+
+const AnnotationList* DecodedResults::Kept(const CaptureBuffer& capture, const DecoderSet& decoders, int kind,
+                                           int channel, double samplePeriod) const {
+    if (kind == kDecoderSigrok) return &SigrokItems(capture, channel);
+    const int index = RowIndex(kind, channel);
+    if (index < 0) return &none_;
+    const KeptRow& row = rows_[static_cast<std::size_t>(index)];
+    if (!row.valid || !Follows(capture) || !(row.key == KeyOf(decoders, kind, channel, samplePeriod)))
+        return nullptr;
+    return &row.items;
 }

@@ -12,11 +12,18 @@
 #include "decode/DecoderAnnotation.h"
 
 class DecoderSet;
+class DisplayList;
 
 // One decoded row: I2C, RS232, SPI MOSI, SPI MISO.
 constexpr int kDecodedRows = 4;
 
-// Used by one thread at a time: the user-interface thread's paints, or the command line.
+// The items of the built-in decoder `kind`'s row (SPI: its `channel`) decoded from the
+// capture, kept nowhere; an unknown row gives an empty list.
+AnnotationList DecodeRowItems(const CaptureBuffer& capture, const DecoderSet& decoders, int kind, int channel,
+                              double samplePeriod);
+
+// Used by one thread at a time: the user-interface thread (its paints only read), or the
+// command line.
 class DecodedResults {
   public:
     // The items of the row of decoder `kind` (SPI: its `channel`) for this capture, decoded
@@ -26,6 +33,15 @@ class DecodedResults {
     // reference stays valid until the next call for the same row.
     const AnnotationList& Row(const CaptureBuffer& capture, const DecoderSet& decoders, int kind, int channel,
                               double samplePeriod);
+    // Row() for every decoded row of the display list: called when the capture shown, the
+    // decoders or the rows change, so that a paint finds its rows kept.
+    void DecodeRows(const CaptureBuffer& capture, const DecoderSet& decoders, const DisplayList& rows,
+                    double samplePeriod);
+    // The kept items of the row, without decoding: null when the built-in decoder's row was
+    // not decoded from this capture with these settings (the caller decodes it for itself);
+    // a sigrok row's items, or an empty list, otherwise.
+    const AnnotationList* Kept(const CaptureBuffer& capture, const DecoderSet& decoders, int kind,
+                               int channel, double samplePeriod) const;
 
     // The rows of the sigrok stacks (kind kDecoderSigrok, channel = position), decoded
     // elsewhere off the user-interface thread and handed in whole: names first, when the rows
@@ -65,8 +81,11 @@ class DecodedResults {
         AnnotationList items;
     };
 
+    static RowKey KeyOf(const DecoderSet& decoders, int kind, int channel, double samplePeriod);
+    bool Follows(const CaptureBuffer& capture) const;
     // Keeps a copy of the capture's words; a different capture drops every kept row.
     void Follow(const CaptureBuffer& capture);
+    const AnnotationList& SigrokItems(const CaptureBuffer& capture, int channel) const;
 
     std::array<std::uint64_t, kCaptureWords> words_{};
     std::int32_t compressed_ = 0;

@@ -44,7 +44,10 @@ void DecodedRowDrawer::DrawWaveCell(Canvas& canvas, const PaintContext& ctx, int
     const WaveformLayout& layout = ctx.layout;
     geometry.entryDistance = [&layout](int a, int b) { return layout.EntrySpanWidth(a, b); };
     const double period = ctx.timeBase.samplePeriod;
-    const AnnotationList& items = results_.Row(ctx.capture, decoders_, row.subject, row.channel, period);
+    const AnnotationList* kept = results_.Kept(ctx.capture, decoders_, row.subject, row.channel, period);
+    AnnotationList decodedNow;
+    if (!kept) decodedNow = DecodeRowItems(ctx.capture, decoders_, row.subject, row.channel, period);
+    const AnnotationList& items = kept ? *kept : decodedNow;
     switch (row.subject) {
         case kDecoderI2C:
             DrawI2CRow(canvas, band, items, decoders_.i2c, geometry);

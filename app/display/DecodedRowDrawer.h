@@ -13,9 +13,10 @@ constexpr int kDecoderNameLeft = 25;
 
 class DecodedRowDrawer : public DecodedRowHook {
   public:
-    // Rows are drawn from `results`, which decodes only when the capture or the settings
-    // change; both live with the document.
-    DecodedRowDrawer(const DecoderSet& decoders, DecodedResults& results)
+    // Rows are drawn from the items `results` keeps; both live with the document, which
+    // decodes when the capture shown or the settings change. A paint only reads them: a row
+    // not kept for the paint's capture is decoded for that paint alone.
+    DecodedRowDrawer(const DecoderSet& decoders, const DecodedResults& results)
         : decoders_(decoders), results_(results) {}
 
     // The decoder's (or the SPI channel's) name, bold, left-aligned; no expand box.
@@ -26,7 +27,7 @@ class DecodedRowDrawer : public DecodedRowHook {
 
   private:
     const DecoderSet& decoders_;
-    DecodedResults& results_;
+    const DecodedResults& results_;
 };
 
 }  // namespace display

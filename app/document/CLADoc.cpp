@@ -45,6 +45,11 @@ CaptureBuffer CLADoc::ShownCapture() const {
     return older;
 }
 
+void CLADoc::DecodeShownCapture() {
+    const CaptureBuffer shown = ShownCapture();
+    decoded.DecodeRows(shown, decoders, rows, PeriodOf(shown));
+}
+
 void CLADoc::NewDocumentDefaults() {
     ResetDocument();
     signalTable.ClearBuses();

@@ -91,6 +91,10 @@ class CLADoc {
     int IsDecoderEnabled(int kind) const { return decoders.IsDecoderEnabled(kind); }
     // Switches a decoder and adds or removes its decoded rows.
     void SetDecoderEnabled(int kind, int on) { decoders.SetDecoderEnabled(kind, on, rows); }
+    // Decodes the rows of the capture shown that are not kept yet: after a capture, a step
+    // through the history, a change of the decoders or their rows, and a load. User-interface
+    // thread; a paint only reads what this keeps.
+    void DecodeShownCapture();
 
     // "Enable Compress": a compressed capture has no pre-trigger.
     void SetCompressed(int on);

@@ -131,8 +131,9 @@ void PaintWindow(benchmark::State& state, scene::CaptureKind kind, Zoom zoom, bo
 }
 
 // Rows I2C, RS232 and SPI MOSI over a capture dense with their traffic, below one collapsed
-// bus. With `decodeEachPaint` the kept results are dropped before every paint, which is what
-// painting cost while the rows were decoded at every paint.
+// bus. With `decodeEachPaint` the kept results are dropped and the rows decoded again before
+// every paint, which is what a new capture costs, and what painting cost while the rows were
+// decoded at every paint.
 void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
     App();
     scene::Scene s(kWidth, kHeight, scene::CaptureKind::Demo, false);
@@ -154,6 +155,11 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
     s.layout.ZoomAll(s.TimeBase());
 
     auto results = std::make_unique<DecodedResults>();
+    // Decoded after the capture, as the document decodes the capture shown; paints only read.
+    const auto decode = [&] {
+        results->DecodeRows(s.shown, doc.decoders, doc.rows, s.TimeBase().samplePeriod);
+    };
+    decode();
     display::DecodedRowDrawer drawer(doc.decoders, *results);
     display::PaintInputs inputs = s.Inputs();
     inputs.decoded = &drawer;
@@ -161,7 +167,7 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
     display::PaintCache cache;
     {
         display::QPainterCanvas canvas(screen, true, &cache);
-        display::PaintWaveform(canvas, s.layout, inputs);  // the capture's first paint decodes
+        display::PaintWaveform(canvas, s.layout, inputs);
     }
     std::uint64_t decodes = 0, counted = results->DecodeCount();
     std::vector<double> times;
@@ -173,6 +179,7 @@ void PaintDecodedRows(benchmark::State& state, bool decodeEachPaint) {
             counted = 0;
         }
         const double a = Now();
+        if (decodeEachPaint) decode();
         {
             display::QPainterCanvas canvas(screen, true, &cache);
             display::PaintWaveform(canvas, s.layout, inputs);

@@ -45,7 +45,7 @@ class DecodedRows : public ::testing::Test {
     }
     display::TimeBaseInput TimeBase() const { return {doc->hardware.SamplePeriod(), false}; }
     void Paint(RecordingCanvas& canvas) { Paint(canvas, doc->decoded); }
-    void Paint(RecordingCanvas& canvas, DecodedResults& results) {
+    void Paint(RecordingCanvas& canvas, const DecodedResults& results) {
         display::DecodedRowDrawer drawer(doc->decoders, results);
         display::PaintInputs in;
         in.timeBase = TimeBase();
@@ -112,13 +112,20 @@ TEST_F(DecodedRows, TracesUseTheDecodersColour) {
     EXPECT_LE(address[0].r.bottom, i2c.y + i2c.height);
 }
 
-TEST_F(DecodedRows, PaintsDecodeOncePerCaptureAndSettings) {
+TEST_F(DecodedRows, TheDocumentDecodesOncePerCaptureAndSettingsAndPaintsOnlyRead) {
+    // Before the document decodes, a paint decodes for itself and keeps nothing.
+    RecordingCanvas unkept;
+    Paint(unkept);
+    EXPECT_EQ(doc->decoded.DecodeCount(), 0u);
+    doc->DecodeShownCapture();
+    EXPECT_EQ(doc->decoded.DecodeCount(), 3u);  // I2C, MOSI, MISO
     RecordingCanvas first;
     Paint(first);
-    EXPECT_EQ(doc->decoded.DecodeCount(), 3u);  // I2C, MOSI, MISO
+    EXPECT_EQ(first.Calls(), unkept.Calls());
     // The next paints, each from a snapshot of its own, draw the kept items.
     for (int paint = 0; paint < 3; ++paint) {
         shown = doc->Capture().Snapshot();
+        doc->DecodeShownCapture();
         RecordingCanvas again;
         Paint(again);
         EXPECT_EQ(again.Calls(), first.Calls());
@@ -127,6 +134,7 @@ TEST_F(DecodedRows, PaintsDecodeOncePerCaptureAndSettings) {
 
     // A colour is drawing, not decoding: the kept items are drawn in the new colour.
     doc->decoders.i2c.colour = display::Rgb(9, 9, 9);
+    doc->DecodeShownCapture();
     RecordingCanvas recoloured;
     Paint(recoloured);
     EXPECT_EQ(doc->decoded.DecodeCount(), 3u);
@@ -135,10 +143,16 @@ TEST_F(DecodedRows, PaintsDecodeOncePerCaptureAndSettings) {
     doc->decoders.spi.frameLength = 9;
     RecordingCanvas reframed;
     Paint(reframed);
+    EXPECT_EQ(doc->decoded.DecodeCount(), 3u);
+    doc->DecodeShownCapture();
     EXPECT_EQ(doc->decoded.DecodeCount(), 5u);
+    RecordingCanvas reframedKept;
+    Paint(reframedKept);
+    EXPECT_EQ(reframedKept.Calls(), reframed.Calls());
 
     doc->Capture().Edit([](CaptureBuffer& c) { c.words[30] ^= 1u; });
     shown = doc->Capture().Snapshot();
+    doc->DecodeShownCapture();
     RecordingCanvas newCapture;
     Paint(newCapture);
     EXPECT_EQ(doc->decoded.DecodeCount(), 8u);
@@ -146,9 +160,10 @@ TEST_F(DecodedRows, PaintsDecodeOncePerCaptureAndSettings) {
 
 TEST_F(DecodedRows, KeptItemsDrawTheSamePictureAsDecodingAtThePaint) {
     doc->decoders.spi.dataSignal = {2, 0};
+    doc->DecodeShownCapture();
     RecordingCanvas kept;
-    Paint(kept);  // decodes
-    Paint(kept);  // draws what was kept
+    Paint(kept);
+    Paint(kept);
     DecodedResults fresh1, fresh2;
     RecordingCanvas decodedEachTime;
     Paint(decodedEachTime, fresh1);

@@ -19,6 +19,7 @@
 #include "acquisition/AcquisitionCodes.h"
 #include "common/QtTestApp.h"
 #include "common/WiredFrame.h"
+#include "display/DecodedRowDrawer.h"
 #include "document/CLADoc.h"
 #include "ui/display/CLAView.h"
 #include "ui/display/WaveformWindow.h"
@@ -225,17 +226,28 @@ TEST_F(WindowFixture, PaintedPictureShowsTracesOnlyWithData) {
 }
 
 // What only the window needs stays in the window: a paint leaves the document's cursor,
-// marks, rows and display options (zoom levels; the time-base mode follows the capture's
-// clock) as they are; the view moves marks past the end between paints.
+// marks, rows, display options (zoom levels; the time-base mode follows the capture's clock)
+// and decoded rows as they are; the view moves marks past the end between paints, and the
+// document decodes the capture shown.
 TEST_F(WindowFixture, APaintLeavesTheDocumentAsItIs) {
-    doc.Capture().Edit([](CaptureBuffer& c) { c.cursor = 5000; });
+    doc.Capture().Edit([](CaptureBuffer& c) {
+        c.cursor = 5000;
+        for (int i = 0; i < kCaptureWords; ++i) c.words[i] = (i & 4) ? Bit(0) | Bit(1) : Bit(0);
+    });
     doc.marks.AddMark(6000, display::Rgb(1, 1, 1), "Far");
+    doc.SetDecoderEnabled(kDecoderI2C, 1);
+    display::DecodedRowDrawer decodedRows(doc.decoders, doc.decoded);
+    window.SetDecodedRowDrawer(&decodedRows);
     const uint64_t revision = doc.rows.Revision();
     const int zoom = doc.display.zoomSample;
     const DisplaySettings display = doc.display;
     window.Render();
     window.SetFirstVisibleRow(1);
     window.Render();
+    EXPECT_EQ(doc.decoded.DecodeCount(), 0u);
+    EXPECT_EQ(doc.decoded.Kept(window.ShownCapture(), doc.decoders, kDecoderI2C, 0,
+                               doc.PeriodOf(window.ShownCapture())),
+              nullptr);
     EXPECT_EQ(doc.Capture().Read([](const CaptureBuffer& c) { return c.cursor; }), 5000);
     ASSERT_FALSE(doc.marks.marks.empty());
     EXPECT_EQ(doc.marks.marks.back().position, 6000);
@@ -244,6 +256,14 @@ TEST_F(WindowFixture, APaintLeavesTheDocumentAsItIs) {
     EXPECT_EQ(doc.display, display);
     window.KeepMarksInCapture();
     EXPECT_EQ(doc.marks.marks.back().position, 2047);
+    const QImage decodedByThePaint = window.Render();
+    doc.DecodeShownCapture();
+    EXPECT_EQ(window.Render(), decodedByThePaint);  // the kept row draws the same picture
+    EXPECT_EQ(doc.decoded.DecodeCount(), 1u);
+    EXPECT_NE(doc.decoded.Kept(window.ShownCapture(), doc.decoders, kDecoderI2C, 0,
+                               doc.PeriodOf(window.ShownCapture())),
+              nullptr);
+    window.SetDecodedRowDrawer(nullptr);
 }
 
 // The repaint tick draws again only what would look different: each change below alters

@@ -224,5 +224,9 @@ bool RunDecoderSetupDialog(QWidget* parent, CLADoc& doc, int kind) {
 
 bool RunPluginManagerDialog(QWidget* parent, CLADoc& doc) {
     CPluginManagerDlg dialog(doc, parent);
-    return dialog.exec() == QDialog::Accepted;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // A decoder's settings take effect on its own dialog's Ok, also when the manager is then
+    // cancelled: the rows shown are decoded for whatever changed.
+    doc.DecodeShownCapture();
+    return accepted;
 }

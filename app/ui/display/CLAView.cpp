@@ -129,6 +129,7 @@ void CLAView::RebuildFromDocument() {
     StopAndWait();
     window_->SetDocument(&doc_);
     SetUpSigrokRows();
+    doc_.DecodeShownCapture();
     window_->Layout().InvalidateRows();
     TakeProjectSettings();
     panel_->SyncControls();
@@ -149,6 +150,10 @@ void CLAView::Start(const std::string& projectPath) {
         doc_.ExportAfterCapture();
         ++captures_;
         loadedProject_ = false;
+        // Decoded on the user-interface thread, which alone keeps the decoded rows; dropped by
+        // Qt if the view is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this] { doc_.DecodeShownCapture(); }, Qt::QueuedConnection);
     });
     run_.Start();
     window_->SetDocument(&doc_);
@@ -172,6 +177,7 @@ void CLAView::Start(const std::string& projectPath) {
         SetUpSigrokRows();
         TakeProjectSettings();
     }
+    doc_.DecodeShownCapture();
 
     repaintTimer_.start(kRepaintMs);
     dispatchTimer_.start(kDispatchMs);

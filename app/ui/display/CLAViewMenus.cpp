@@ -110,6 +110,7 @@ void CLAView::ToggleCompress() {
     if (flow_.demo.load() || doc_.hardware.demo.load() || !CompressAllowed()) return;
     const int compressed = doc_.Capture().Compressed();
     doc_.SetCompressed(compressed ? 0 : 1);
+    doc_.DecodeShownCapture();
     doc_.hardware.rateIndex =
         display::AllowedRateIndex(doc_.hardware.rateIndex.load(), !compressed, kRateCount);
     flow_.QueueSetting(CMD_SET_RATE);

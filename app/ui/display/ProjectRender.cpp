@@ -21,6 +21,7 @@ bool RenderProjectPicture(CLADoc& doc, const std::string& projectPath, const std
     window.resize(width, height);
     window.SetDecodedRowDrawer(&decoded);
     window.SetDocument(&doc);
+    doc.DecodeShownCapture();
     window.ZoomAll();
     std::string error;
     if (WriteWindowPicture(window, picturePath, kPictureDepth, error, scale)) return true;

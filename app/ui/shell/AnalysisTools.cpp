@@ -430,6 +430,7 @@ bool AnalysisTools::ExportDecodedCsv() {
 bool AnalysisTools::StepHistory(bool back) {
     const bool moved = back ? doc_.history.Previous() : doc_.history.Next();
     if (moved) {
+        doc_.DecodeShownCapture();
         if (CLAView* view = frame_.View()) view->Waveform()->update();
         RefreshHistoryPane();
     }
