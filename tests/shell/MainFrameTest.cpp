@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -213,6 +214,23 @@ TEST(MainFrame, DialogsAreWideEnoughForTheirTitles) {
     after.setWindowTitle("Neue Messung mit einem langen Titel");
     QApplication::processEvents();
     EXPECT_GE(after.minimumWidth(), ui::TitleBarWidth(after));
+}
+
+// At the smallest window a sixth of its width is less than the date and time: the clock
+// pane keeps room for them.
+TEST(MainFrameStatus, TheClockPaneHoldsTheDateAndTimeAtTheSmallestWindow) {
+    TestApp();
+    CLADoc doc;
+    WiredFrame frame(doc, true);
+    frame.resize(kMainFrameMinWidth, kMainFrameMinHeight);
+    frame.show();
+    frame.UpdateStatus();
+    QApplication::processEvents();
+    auto* clock = frame.findChild<QLabel*>("clockPane");
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(frame.width(), kMainFrameMinWidth);
+    EXPECT_GE(clock->contentsRect().width(), clock->fontMetrics().horizontalAdvance(clock->text().trimmed()));
+    EXPECT_GE(clock->width(), kMainFrameMinWidth / 6);
 }
 
 TEST(MainFrameStatus, PanesAreASixthOfTheWidthAndPromptsShowInPaneZero) {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -386,7 +387,15 @@ void CMainFrame::WriteLanguageChoice() {
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     statusPane_->setFixedWidth(width() / kPaneDivisor);
-    clockPane_->setFixedWidth(width() / kPaneDivisor);
+    // A sixth, but never less than the date and time: at the smallest window a sixth would
+    // cut the time off.
+    clockPane_->setFixedWidth(std::max(width() / kPaneDivisor, ClockTextWidth()));
+}
+
+int CMainFrame::ClockTextWidth() const {
+    const QFontMetrics metrics = clockPane_->fontMetrics();
+    const int margins = clockPane_->contentsMargins().left() + clockPane_->contentsMargins().right();
+    return metrics.horizontalAdvance(QStringLiteral("0000-00-00  00:00  ")) + margins;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

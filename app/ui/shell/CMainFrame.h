@@ -132,6 +132,7 @@ class CMainFrame : public QMainWindow, public FrameHost {
     QListWidget* measureList_ = nullptr;
     GuideWindow* guideWindow_ = nullptr;
     QTimer statusTimer_;
+    int ClockTextWidth() const;  // the clock pane's text at its widest
     int dots_ = 1;
     // A finished capture's "New Acquisition Completed" stays in the state pane while the
     // instrument then merely waits ("Connect"), so that a Single capture's end can be read.
