@@ -414,6 +414,38 @@ TEST_F(ToolsFixture, StepsBackThroughTheHistoryAndSavesTheCaptureShown) {
     EXPECT_EQ(doc.history.Count(), 0);
 }
 
+// Whatever changes the capture shown decodes its rows before it is painted, so that a paint
+// only reads them: a step through the history, compression, and a project loaded or imported.
+TEST_F(ToolsFixture, TheRowsOfEveryCaptureShownAreDecodedBeforeItIsPainted) {
+    doc.SetDecoderEnabled(kDecoderI2C, 1);
+    doc.Capture().Publish(Numbered(3));
+    for (uint64_t n = 1; n <= 3; ++n) doc.history.Add(Numbered(n));
+    CLAView* view = frame->View();
+    const auto kept = [&] {
+        const CaptureBuffer shown = doc.ShownCapture();
+        return doc.decoded.Kept(shown, doc.decoders, kDecoderI2C, 0, doc.PeriodOf(shown)) != nullptr;
+    };
+    const std::vector<std::pair<const char*, std::function<bool()>>> changes = {
+        {"a step back", [&] { return tools->StepHistory(true); }},
+        {"a step forward", [&] { return tools->StepHistory(false); }},
+        {"compression",
+         [&] {
+             view->ToggleCompress();
+             return doc.Capture().Compressed() == 1;
+         }},
+        {"a load",
+         [&] {
+             doc.Capture().Publish(Numbered(4));
+             view->RebuildFromDocument();
+             return true;
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        ASSERT_TRUE(change()) << name;
+        EXPECT_TRUE(kept()) << name;
+    }
+}
+
 // A capture of A0 toggling at every sample, taken at 12 MS/s, then a flat one at 200 KS/s.
 CaptureBuffer TakenAt(int rateIndex, bool toggling) {
     CaptureBuffer c;
