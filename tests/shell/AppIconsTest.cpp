@@ -46,4 +46,18 @@ TEST_F(Icons, EachSideAndRatioIsTheArtworkRenderedAtItsDevicePixels) {
     }
 }
 
+// The window's icon holds the application icon's sizes rendered at their own pixels and
+// nothing else; the application icon also has them at twice their pixels.
+TEST_F(Icons, TheWindowIconHoldsEachSideOnceAtItsOwnPixels) {
+    const QIcon window = WindowIcon();
+    const QList<QSize> sides = {QSize(16, 16), QSize(24, 24),   QSize(32, 32),  QSize(48, 48),
+                                QSize(64, 64), QSize(128, 128), QSize(256, 256)};
+    EXPECT_EQ(window.availableSizes(), sides);
+    for (const QSize& side : sides)
+        EXPECT_EQ(window.pixmap(side, 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  Rendered("korvix", side.width()))
+            << side.width();
+    EXPECT_GT(ApplicationIcon().availableSizes().size(), sides.size());
+}
+
 }  // namespace

@@ -13,13 +13,13 @@ namespace {
 
 constexpr int kHiDpiRatio = 2;
 
-QIcon Render(const QString& name, std::initializer_list<int> sizes) {
+QIcon Render(const QString& name, std::initializer_list<int> sizes, int finestRatio = kHiDpiRatio) {
     const QString path = ":/icons/" + name + ".svg";
     if (name.isEmpty() || !QFile::exists(path)) return {};
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) return {};
     QIcon icon;
-    for (int ratio : {1, kHiDpiRatio}) {
+    for (int ratio = 1; ratio <= finestRatio; ratio *= kHiDpiRatio) {
         for (int side : sizes) {
             QPixmap picture(side * ratio, side * ratio);
             picture.fill(Qt::transparent);
@@ -41,4 +41,8 @@ QIcon AppIcon(const QString& name) {
 
 QIcon ApplicationIcon() {
     return Render("korvix", {16, 24, 32, 48, 64, 128, 256});
+}
+
+QIcon WindowIcon() {
+    return Render("korvix", {16, 24, 32, 48, 64, 128, 256}, 1);
 }

@@ -11,3 +11,6 @@
 QIcon AppIcon(const QString& name);
 // The application icon ("korvix") at the sizes window managers ask for.
 QIcon ApplicationIcon();
+// The same sizes for the window's icon, kept while the program runs: the window system takes
+// them in its own pixels, so no copies at twice those pixels (1.4 MB) are made.
+QIcon WindowIcon();

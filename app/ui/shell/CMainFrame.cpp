@@ -59,7 +59,7 @@ CMainFrame::CMainFrame(CLADoc& doc, shell::LanguageTable& language, bool unatten
       paths_(std::move(paths)),
       prompts_(std::make_unique<QtPrompts>(this, unattended)) {
     setWindowTitle(kMainFrameCaption);
-    setWindowIcon(ApplicationIcon());
+    setWindowIcon(WindowIcon());
     setMinimumSize(kMainFrameMinWidth, kMainFrameMinHeight);
     resize(kMainFrameMinWidth, kMainFrameMinHeight);
 
