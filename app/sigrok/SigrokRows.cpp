@@ -102,6 +102,11 @@ std::optional<SigrokRows::Result> SigrokRows::Take() {
     return r;
 }
 
+void SigrokRows::SetOnReady(std::function<void()> onReady) {
+    const std::lock_guard lock(mutex_);
+    onReady_ = std::move(onReady);
+}
+
 void SigrokRows::Wait() {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return finished_ == requested_; });
@@ -141,6 +146,12 @@ void SigrokRows::Run() {
             done_ = std::move(result);
             finished_ = job.generation;
             wake_.notify_all();
+            if (onReady_) {
+                const std::function<void()> ready = onReady_;
+                lock.unlock();
+                ready();
+                lock.lock();
+            }
         }
     }
 }

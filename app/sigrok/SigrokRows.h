@@ -63,6 +63,10 @@ class SigrokRows {
     void Request(const CaptureBuffer& capture, double samplePeriod, const std::vector<SigrokStack>& stacks);
     // The rows of the latest request once decoded, once.
     std::optional<Result> Take();
+    // Called on the decoding thread, without a lock held, whenever rows become ready to
+    // Take, so that they can be taken at once rather than polled for. Set before the first
+    // Request.
+    void SetOnReady(std::function<void()> onReady);
     // Waits until the latest request is decoded (for tests and the command line).
     void Wait();
 
@@ -76,6 +80,7 @@ class SigrokRows {
     void Run();
 
     const SigrokRowsDecoder decoder_;
+    std::function<void()> onReady_;
     std::atomic<bool> cancel_{false};  // set for the decoding under way when it is outdated
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -94,6 +94,8 @@ using Row = std::pair<std::string, std::string>;
 TEST(SigrokRows, DecodesOncePerCaptureAndSettingsOffTheCallingThread) {
     StandIn standIn;
     SigrokRows rows(standIn.Decoder());
+    std::atomic<int> ready{0};
+    rows.SetOnReady([&] { ++ready; });
     const struct {
         std::uint64_t capture;
         double period;
@@ -117,6 +119,7 @@ TEST(SigrokRows, DecodesOncePerCaptureAndSettingsOffTheCallingThread) {
         EXPECT_FALSE(rows.Take());  // once
     }
     for (const auto& id : standIn.Threads()) EXPECT_NE(id, std::this_thread::get_id());
+    while (ready < decodings) std::this_thread::yield();  // each decoding said it was ready
 }
 
 // A stack refused before decoding keeps its rows' places, idle over the whole capture.
@@ -146,6 +149,8 @@ class ChangeDuringDecoding : public ::testing::TestWithParam<Change> {};
 TEST_P(ChangeDuringDecoding, CancelsItAndHandsOutOnlyTheNewRows) {
     StandIn standIn;
     SigrokRows rows(standIn.Decoder());
+    std::atomic<int> ready{0};
+    rows.SetOnReady([&] { ++ready; });
     rows.Request(Capture(1), 1e-6, Stacks("uart"));
     rows.Wait();  // decoded, not taken
     standIn.Hold();
@@ -164,6 +169,10 @@ TEST_P(ChangeDuringDecoding, CancelsItAndHandsOutOnlyTheNewRows) {
     EXPECT_EQ(standIn.Started(), 3);
     EXPECT_EQ(standIn.Cancelled(), 1);
     EXPECT_FALSE(rows.Take());
+    while (ready < 2) std::this_thread::yield();  // the first and the last, not the cancelled one
+    rows.Request(Capture(GetParam().capture), 1e-6, Stacks(GetParam().decoder));  // the same: nothing
+    rows.Wait();
+    EXPECT_EQ(ready, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sigrok, ChangeDuringDecoding,

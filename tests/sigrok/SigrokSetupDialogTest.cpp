@@ -6,8 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 
@@ -103,6 +106,29 @@ TEST_F(SigrokSetup, RowsShownAreCheckedAndTheClearedOnesComeBackHidden) {
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Layer(), (SigrokLayer{"korvix_raise", {{"data", "B0"}}, {"notes"}}));
+}
+
+// A decoder with more settings than the screen is high scrolls them: its buttons stay on it.
+TEST_F(SigrokSetup, ManySettingsScrollAndTheButtonsStayOnTheScreen) {
+    SigrokDecoderInfo d = TestDecoder();
+    for (int k = 0; k < 40; ++k) {
+        d.options.push_back({"o" + std::to_string(k), "Option", SigrokOptionType::kInteger, "0", {}});
+        d.rows.push_back({"r" + std::to_string(k), "Row", {}});
+    }
+    CSigrokSetupDlg dialog(language, d, {"korvix_raise", {}}, {});
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().height();
+    EXPECT_LE(dialog.sizeHint().height(), screen);
+    dialog.show();
+    auto* settings = dialog.findChild<QScrollArea*>("settings");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_GT(settings->widget()->sizeHint().height(), settings->height());
+    EXPECT_LE(dialog.OkButton()->mapTo(&dialog, QPoint(0, dialog.OkButton()->height())).y(), screen);
+
+    CSigrokSetupDlg small(language, TestDecoder(), {"korvix_raise", {}}, {});
+    small.show();
+    auto* all = small.findChild<QScrollArea*>("settings");
+    ASSERT_NE(all, nullptr);
+    EXPECT_GE(all->height(), all->widget()->sizeHint().height());  // nothing to scroll
 }
 
 TEST_F(SigrokSetup, ADecoderOverAnotherChoosesItsStack) {

@@ -6,10 +6,15 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,6 +34,8 @@ constexpr int kTextStackOn = 30802;
 constexpr int kTextNoSignal = 30804;
 constexpr int kTextChannelMissing = 30808;
 constexpr int kTextRowsShown = 31001;
+constexpr int kScreenReserve = 140;  // the title bar, the buttons and the margins
+constexpr int kLeastSettingsHeight = 200;
 constexpr int kRealDecimals = 6;
 constexpr double kRealRange = 1e12;
 
@@ -68,7 +75,10 @@ CSigrokSetupDlg::CSigrokSetupDlg(const shell::LanguageTable& language, SigrokDec
     setWindowTitle(QString::fromStdString(info_.longName + " (" + info_.id + ")"));
     ok_->setText(ui::ControlText(language, 10045, "Ok"));
     cancel_->setText(ui::ControlText(language, 10046, "Cancel"));
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* about = new QLabel(QString::fromStdString(info_.description), this);
     about->setWordWrap(true);
     layout->addWidget(about);
@@ -135,19 +145,37 @@ CSigrokSetupDlg::CSigrokSetupDlg(const shell::LanguageTable& language, SigrokDec
         }
         layout->addWidget(box);
     }
-    // Every row the decoder declares, checked while it is drawn and listed.
+    // Every row the decoder declares, checked while it is drawn and listed; two columns, as
+    // a decoder of two lines declares its rows twice (uart: ten).
     auto* rows = new QGroupBox(QString::fromStdString(language.TextOrEnglish(kTextRowsShown)), this);
-    auto* rowLayout = new QVBoxLayout(rows);
+    auto* rowLayout = new QGridLayout(rows);
+    const int rowsPerColumn = std::max(1, (static_cast<int>(info_.rows.size()) + 1) / 2);
     for (const auto& r : info_.rows) {
         auto* check =
             new QCheckBox(QString::fromStdString(r.description.empty() ? r.id : r.description), rows);
         check->setObjectName(QString::fromStdString("row:" + r.id));
         check->setChecked(SigrokRowShown(current, r.id));
-        rowLayout->addWidget(check);
+        const int k = static_cast<int>(rowFields_.size());
+        rowLayout->addWidget(check, k % rowsPerColumn, k / rowsPerColumn);
         rowFields_.push_back(check);
     }
     layout->addWidget(rows);
-    layout->addLayout(ui::OkCancelRow(this, ok_, cancel_));
+
+    // As tall as the settings, up to what the screen leaves beside the title and the buttons;
+    // a decoder with more settings than that scrolls them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("settings");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    const QSize wanted = body->sizeHint();
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() - kScreenReserve : wanted.height();
+    scroll->setMinimumHeight(std::min(wanted.height(), std::max(kLeastSettingsHeight, room)));
+    scroll->setMinimumWidth(wanted.width() + scroll->verticalScrollBar()->sizeHint().width());
+    outer->addWidget(scroll);
+    outer->addLayout(ui::OkCancelRow(this, ok_, cancel_));
     connect(ok_, &QPushButton::clicked, this, &CSigrokSetupDlg::Confirm);
 }
 

@@ -303,8 +303,27 @@ void CLAView::SetUpSigrokRows() {
 
 void CLAView::FollowSigrokRows() {
     if (doc_.decoders.sigrok.empty() && !sigrokRows_) return;
-    if (!sigrokRows_) sigrokRows_ = std::make_unique<SigrokRows>();
-    sigrokRows_->Request(doc_.Capture().Snapshot(), doc_.hardware.SamplePeriod(), doc_.decoders.sigrok);
+    if (!sigrokRows_) {
+        sigrokRows_ = std::make_unique<SigrokRows>();
+        // Rows decoded are shown at once, not a tick later: in Auto mode the next capture may
+        // replace theirs by then.
+        sigrokRows_->SetOnReady([this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    TakeSigrokRows();
+                    window_->update();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    // The capture the window shows: an older one of the history while it is looked at.
+    sigrokRows_->Request(doc_.ShownCapture(), doc_.hardware.SamplePeriod(), doc_.decoders.sigrok);
+    TakeSigrokRows();
+}
+
+void CLAView::TakeSigrokRows() {
+    if (!sigrokRows_) return;
     auto result = sigrokRows_->Take();
     if (!result) return;
     if (result->rows.size() == doc_.decoded.SigrokRows().size())

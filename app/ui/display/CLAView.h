@@ -181,6 +181,8 @@ class CLAView : public QWidget, public CommandFlowListener {
   private:
     void OnRepaintTick();
     void FollowSigrokRows();
+    // The sigrok rows decoded since, if any, into the document's decoded results.
+    void TakeSigrokRows();
     void OnDispatchTick();
     void SyncHorizontalBar();
     // The name column takes the face colour the view paints around the window.
