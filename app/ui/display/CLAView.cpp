@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,16 +31,17 @@ constexpr int kArrowHeight = 48;
 constexpr int kPanelMargin = 3;  // between the panel and the client's right edge
 constexpr int kPanelTop = 10;
 
-PromptRelay::Poster PosterFor(QObject* context) {
-    QPointer<QObject> guard(context);
-    return [guard](std::function<void()> task) {
-        if (guard) QMetaObject::invokeMethod(guard.data(), std::move(task), Qt::QueuedConnection);
-    };
+PromptRelay::Poster PosterFor(ThreadMailbox& mailbox) {
+    return [&mailbox](std::function<void()> task) { mailbox.Post(std::move(task)); };
 }
 }  // namespace
 
 CLAView::CLAView(CLADoc& doc, DocumentPrompts& prompts, QWidget* parent)
-    : QWidget(parent), doc_(doc), relay_(prompts, PosterFor(this)), run_(doc.hardware), flow_(run_.Flow()) {
+    : QWidget(parent),
+      doc_(doc),
+      relay_(prompts, PosterFor(mailbox_)),
+      run_(doc.hardware),
+      flow_(run_.Flow()) {
     window_ = new WaveformWindow(this);
     // Focus lets the keyboard open the context menus (Menu key, Shift+F10).
     window_->setFocusPolicy(Qt::StrongFocus);
@@ -196,29 +196,23 @@ void CLAView::Start(const std::string& projectPath) {
 
 void CLAView::CommandExecuted(int code) {
     if (code != CMD_AUTOSET && code != CMD_CONFIGURE_ALL) return;
-    // Dropped by Qt if the view is gone by then; the view joins the thread before it goes.
-    QMetaObject::invokeMethod(
-        this,
-        [this, code] {
-            ZoomAll();
-            if (code != CMD_AUTOSET) return;
-            if (progress_) progress_->hide();
-            panel_->AutoSetButton()->setEnabled(true);
-            panel_->ShowClockControls();
-            panel_->RefreshLevelTexts();
-        },
-        Qt::QueuedConnection);
+    // Dropped if the view is gone by then; the view joins the thread before it goes.
+    mailbox_.Post([this, code] {
+        ZoomAll();
+        if (code != CMD_AUTOSET) return;
+        if (progress_) progress_->hide();
+        panel_->AutoSetButton()->setEnabled(true);
+        panel_->ShowClockControls();
+        panel_->RefreshLevelTexts();
+    });
 }
 
 void CLAView::AutoSetDispatched() {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!progress_) progress_ = new AutoSetProgress(this);
-            progress_->ShowCentred();
-            panel_->AutoSetButton()->setEnabled(false);
-        },
-        Qt::QueuedConnection);
+    mailbox_.Post([this] {
+        if (!progress_) progress_ = new AutoSetProgress(this);
+        progress_->ShowCentred();
+        panel_->AutoSetButton()->setEnabled(false);
+    });
 }
 
 void CLAView::SetPanelVisible(bool visible) {

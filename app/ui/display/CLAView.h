@@ -17,6 +17,7 @@
 #include "display/ViewCommands.h"
 #include "document/RecentProjects.h"
 #include "sigrok/SigrokRows.h"
+#include "ui/display/ThreadMailbox.h"
 
 class AutoSetProgress;
 class CLADoc;
@@ -198,6 +199,7 @@ class CLAView : public QWidget, public CommandFlowListener {
     void StoreRecent();
 
     CLADoc& doc_;
+    ThreadMailbox mailbox_;  // before the relay and the run, which post to it
     PromptRelay relay_;
     AcquisitionRun run_;
     CommandFlow& flow_;
