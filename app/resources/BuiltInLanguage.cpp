@@ -262,7 +262,7 @@ constexpr char kBuiltInText[] =
     "30307=No web browser could be started\r\n"
     "30501=Saved %1\r\n"
     "30502=Exported %1\r\n"
-    "30503=AutoSet needs an instrument: the demo captures have no rate or level to set\r\n"
+    "30503=AutoSet needs an instrument (demo captures have nothing to set)\r\n"
     "30601=Show Grid\r\n"
     "30602=Show Trigger\r\n"
     "30603=Show Mark\r\n"
@@ -312,6 +312,11 @@ constexpr char kBuiltInText[] =
     "30906=min\r\n"
     "30907=mean\r\n"
     "30908=max\r\n"
+    // The measurement kinds
+    "30909=Interval\r\n"
+    "30910=Rate\r\n"
+    "30911=Transitions\r\n"
+    "30912=Cycles\r\n"
     // The sigrok decoders
     "30801=Sigrok decoders (libsigrokdecode)\r\n"
     "30802=Stack on\r\n"

@@ -572,6 +572,15 @@ TEST_F(ToolsFixture, ThePointerReadoutAndTheHistoryPaneSpeakGerman) {
     const QString readout = window->PointerText(600, aclk->y + aclk->height / 2);
     EXPECT_TRUE(readout.contains(QRegularExpression("ACLK [HL]-Pegel \\d+\\.\\d+[num]s  Periode ")))
         << readout.toStdString();
+    // The measurement bar names the kinds in German too, and in English again after Default.
+    frame->RefreshMeasurementList();
+    ASSERT_GE(frame->MeasurementList()->count(), 1);
+    EXPECT_TRUE(frame->MeasurementList()->item(0)->text().startsWith("  Intervall  T - M1 = "))
+        << frame->MeasurementList()->item(0)->text().toStdString();
+    frame->Action(MenuCommand::kLanguageDefault)->trigger();
+    frame->RefreshMeasurementList();
+    ASSERT_GE(frame->MeasurementList()->count(), 1);
+    EXPECT_TRUE(frame->MeasurementList()->item(0)->text().startsWith("  Interval  T - M1 = "));
     doc.language = nullptr;
 }
 

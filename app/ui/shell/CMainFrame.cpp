@@ -45,6 +45,7 @@ constexpr int kOverviewGap = 300;
 constexpr int kMeasureBarHeight = 120;
 constexpr char kResourceText[] = "resourceText";
 constexpr char kReady[] = "Ready";
+constexpr int kFirstMeasurementKindText = 30909;  // Interval, Rate, Transitions, Cycles
 
 bool StatusTakesDots(int code) {
     return code == STATUS_CONFIGURE || code == STATUS_SEARCHING || code == STATUS_WAITING;
@@ -246,6 +247,10 @@ void CMainFrame::SetLanguage(int index) {
     language_.ApplyToMenu(texts, 0);
     RefreshLanguageItems();
     RefreshChecks();
+    // The measurement kinds' names in the bar's lines and the Measurement dialog.
+    for (std::size_t kind = 0; kind < doc_.marks.kindNames.size(); ++kind)
+        doc_.marks.kindNames[kind] =
+            language_.TextOrEnglish(kFirstMeasurementKindText + static_cast<int>(kind));
     view_->ApplyLanguage();
     if (guideWindow_) guideWindow_->Retext();
     Q_EMIT LanguageApplied();
