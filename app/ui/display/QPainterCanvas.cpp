@@ -677,7 +677,10 @@ void QPainterCanvas::EndCachedArea() {
     }
     RestoreState(areaStart_);
     Replay(calls_, callsStart_);
-    kept = PaintCache::Area{};
+    // The kept buffers are reused: an area that changes at every capture (the live levels)
+    // is copied into the same memory each time.
+    kept.calls.clear();
+    kept.device = Rect{};
     if (!cacheable) return;
     kept.device = device;
     kept.pixels.resize(width * static_cast<std::size_t>(device.Height()));
