@@ -300,15 +300,13 @@ void CLAView::FollowSigrokRows() {
     if (!sigrokRows_) {
         sigrokRows_ = std::make_unique<SigrokRows>();
         // Rows decoded are shown at once, not a tick later: in Auto mode the next capture may
-        // replace theirs by then.
+        // replace theirs by then. sigrokRows_, declared after the mailbox, joins its thread
+        // before the mailbox goes.
         sigrokRows_->SetOnReady([this] {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    TakeSigrokRows();
-                    window_->update();
-                },
-                Qt::QueuedConnection);
+            mailbox_.Post([this] {
+                TakeSigrokRows();
+                window_->update();
+            });
         });
     }
     // The capture the window shows: an older one of the history while it is looked at.
