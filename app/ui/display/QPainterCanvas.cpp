@@ -192,6 +192,13 @@ void QPainterCanvas::DottedV(int x, int yStart, int yEnd, int step) {
     const int s = scale_;
     int y = yStart;
     if (step > 0 && y < lo) y += ((lo - y + 1) / 2) * 2;  // skip to the first dot inside, same phase
+    if (step > 0 && s == 1) {  // the grid's lines: every second pixel down to the clip's end
+        const int end = std::min(yEnd, hi);
+        const std::ptrdiff_t skip = 2 * static_cast<std::ptrdiff_t>(stride_);
+        std::uint32_t* p = bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + x;
+        for (; y < end; y += 2, p += skip) *p = penPixel_;
+        return;
+    }
     for (; step > 0 ? y < yEnd : y > yEnd; y += 2 * step) {
         if (step > 0 && y >= hi) break;
         if (y >= lo && y < hi) {
@@ -358,9 +365,11 @@ void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
         const std::uint32_t pen = penPixel_;
         if (s == 1) {
             EdgeBlocks edges(pixels, pen);
+            int x2 = points[0].x + ox, y2 = points[0].y + oy;
             for (std::size_t i = 1; i < count; ++i) {
-                const int x1 = points[i - 1].x + ox, y1 = points[i - 1].y + oy;
-                const int x2 = points[i].x + ox, y2 = points[i].y + oy;
+                const int x1 = x2, y1 = y2;
+                x2 = points[i].x + ox;
+                y2 = points[i].y + oy;
                 if (x1 == x2 && y1 == y2) continue;  // draws nothing
                 if (x1 == x2) {
                     const int yEnd = y2 - Sign(y2 - y1);
