@@ -22,5 +22,13 @@ constexpr int kTextMenuColor = 30614;
 constexpr int kTextMenuShowProperty = 30615;
 constexpr int kTextMenuNew = 30616;
 constexpr int kTextMenuShowPropertyDots = 30617;
+// The bus row's Display Format, Display Order and Display Style choices.
+constexpr int kTextMenuBinary = 30913;
+constexpr int kTextMenuDecimal = 30914;
+constexpr int kTextMenuHex = 30915;
+constexpr int kTextMenuMsbOnTop = 30916;
+constexpr int kTextMenuLsbOnTop = 30917;
+constexpr int kTextMenuAnalog = 30918;
+constexpr int kTextMenuDigital = 30919;
 
 }  // namespace display

@@ -317,6 +317,14 @@ constexpr char kBuiltInText[] =
     "30910=Rate\r\n"
     "30911=Transitions\r\n"
     "30912=Cycles\r\n"
+    // The bus row menu's choices
+    "30913=Binary\r\n"
+    "30914=Decimal\r\n"
+    "30915=Hex\r\n"
+    "30916=MSB on Top, LSB on Bottom\r\n"
+    "30917=LSB on Top, MSB on Bottom\r\n"
+    "30918=Analog\r\n"
+    "30919=Digital\r\n"
     // The sigrok decoders
     "30801=Sigrok decoders (libsigrokdecode)\r\n"
     "30802=Stack on\r\n"

@@ -39,8 +39,8 @@ TEST(LanguageTable, BuiltInTexts) {
     EXPECT_EQ(table.CurrentIndex(), -1);
     // and the program's own additions, ids 30001 … 30023, 30101 … 30105, 30201 … 30211,
     // 30301 … 30307, 30401 … 30422, 30501 … 30503, 30601 … 30617, 30801 … 30811 but 30803,
-    // 30901 … 30912, 31001
-    EXPECT_EQ(table.ItemCount(), 193u + 23u + 5u + 11u + 7u + 22u + 3u + 17u + 10u + 12u + 1u);
+    // 30901 … 30919, 31001
+    EXPECT_EQ(table.ItemCount(), 193u + 23u + 5u + 11u + 7u + 22u + 3u + 17u + 10u + 19u + 1u);
 }
 
 TEST(LanguageTable, ControlTextComparesDecimalValues) {

@@ -543,6 +543,31 @@ TEST_F(ToolsFixture, GermanGivesTheAutoSetButtonAndTheAutoModeTextsOfTheirOwn) {
     ASSERT_TRUE(menu);
     ASSERT_FALSE(menu->actions().isEmpty());
     EXPECT_EQ(menu->actions().first()->text(), "Raster anzeigen");
+    // and a bus row's menu, its choices too.
+    doc.signalTable.ClearBuses();
+    SignalTable::AddBus(doc.signalTable.buses, 0x6, kLsbOnTop, kStyleDigital, kFormatHex);
+    doc.rows.Clear();
+    doc.SyncRowsWithBuses();
+    doc.rows.MarkChanged();
+    window->SetDocument(&doc);
+    frame->View()->RecalcLayout();
+    window->Render();
+    const auto& rows = window->Layout().Rows();
+    const auto bus = std::find_if(rows.begin(), rows.end(),
+                                  [](const display::DisplayRow& r) { return r.type == display::kRowBus; });
+    ASSERT_NE(bus, rows.end());
+    const auto rowMenu =
+        frame->View()->CreateContextMenu(window->mapToGlobal(QPoint(20, bus->y + bus->height / 2)), false);
+    ASSERT_TRUE(rowMenu);
+    ASSERT_GE(rowMenu->actions().size(), 3);
+    QStringList choices;
+    for (int i = 0; i < 3; ++i) {
+        QMenu* sub = rowMenu->actions().at(i)->menu();
+        ASSERT_NE(sub, nullptr);
+        for (const QAction* a : sub->actions()) choices << a->text();
+    }
+    EXPECT_EQ(choices, (QStringList{"Binär", "Dezimal", "Hex", "MSB oben, LSB unten", "LSB oben, MSB unten",
+                                    "Analog", "Digital"}));
     doc.language = nullptr;
 }
 

@@ -171,21 +171,25 @@ void CLAView::FillRowMenu(QMenu& menu) {
     };
 
     QMenu* format = menu.addMenu(Tr(doc_, display::kTextMenuDisplayFormat));
-    const char* formats[] = {"Binary", "Decimal", "Hex"};
+    const int formats[] = {display::kTextMenuBinary, display::kTextMenuDecimal, display::kTextMenuHex};
     for (int f = 0; f < kFormatCount; ++f)
-        connect(AddCheck(*format, formats[f], checks.format == f), &QAction::triggered, this,
+        connect(AddCheck(*format, Tr(doc_, formats[f]), checks.format == f), &QAction::triggered, this,
                 [this, target, f, after] { after(SetTargetBusFormat(doc_, target, f)); });
 
     QMenu* order = menu.addMenu(Tr(doc_, display::kTextMenuDisplayOrder));
-    connect(AddCheck(*order, "MSB on Top, LSB on Bottom", checks.order == kMsbOnTop), &QAction::triggered,
-            this, [this, target, after] { after(SetTargetBusOrder(doc_, target, kMsbOnTop)); });
-    connect(AddCheck(*order, "LSB on Top, MSB on Bottom", checks.order == kLsbOnTop), &QAction::triggered,
-            this, [this, target, after] { after(SetTargetBusOrder(doc_, target, kLsbOnTop)); });
+    connect(AddCheck(*order, Tr(doc_, display::kTextMenuMsbOnTop), checks.order == kMsbOnTop),
+            &QAction::triggered, this,
+            [this, target, after] { after(SetTargetBusOrder(doc_, target, kMsbOnTop)); });
+    connect(AddCheck(*order, Tr(doc_, display::kTextMenuLsbOnTop), checks.order == kLsbOnTop),
+            &QAction::triggered, this,
+            [this, target, after] { after(SetTargetBusOrder(doc_, target, kLsbOnTop)); });
 
     QMenu* style = menu.addMenu(Tr(doc_, display::kTextMenuDisplayStyle));
-    connect(AddCheck(*style, "Analog", checks.style == kStyleAnalog), &QAction::triggered, this,
+    connect(AddCheck(*style, Tr(doc_, display::kTextMenuAnalog), checks.style == kStyleAnalog),
+            &QAction::triggered, this,
             [this, target, after] { after(SetTargetBusStyle(doc_, target, kStyleAnalog)); });
-    connect(AddCheck(*style, "Digital", checks.style == kStyleDigital), &QAction::triggered, this,
+    connect(AddCheck(*style, Tr(doc_, display::kTextMenuDigital), checks.style == kStyleDigital),
+            &QAction::triggered, this,
             [this, target, after] { after(SetTargetBusStyle(doc_, target, kStyleDigital)); });
 
     menu.addAction(Tr(doc_, display::kTextMenuColor), this, [this] { ChooseRowColour(); });
