@@ -7,7 +7,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libftdi1-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
           fonts-liberation poppler-utils libzip-dev zlib1g-dev libcli11-dev sigrok-cli iverilog
           help2man lintian desktop-file-utils appstream bash-completion qt6-translations-l10n
-          pybind11-dev python3-dev python3-numpy libsigrokdecode-dev xvfb sysstat xdotool heaptrack)
+          pybind11-dev python3-dev python3-numpy libsigrokdecode-dev xvfb sysstat xdotool heaptrack openbox x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do
