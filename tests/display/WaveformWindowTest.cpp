@@ -272,6 +272,11 @@ TEST_F(WindowFixture, APictureChangesWithTheCaptureTheDocumentAndTheWindowOnly) 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"capture word", [this] { doc.Capture().Edit([](CaptureBuffer& c) { c.words[5] ^= 1; }); }},
         {"cursor", [this] { doc.Capture().SetCursor(1000); }},
+        // The same words taken on the internal clock, then at another rate, have another
+        // ruler, while the session's own settings may have changed long before.
+        {"capture's clock",
+         [this] { doc.Capture().Edit([](CaptureBuffer& c) { c.timing.externalClock = 0; }); }},
+        {"capture's rate", [this] { doc.Capture().Edit([](CaptureBuffer& c) { c.timing.rateIndex += 1; }); }},
         {"live levels", [this] { doc.hardware.liveLevels = 0x15; }},
         {"mark", [this] { doc.marks.AddMark(1010, display::Rgb(1, 2, 3), "M3"); }},
         {"row height", [this] { doc.rows.items[0].height = 50; }},

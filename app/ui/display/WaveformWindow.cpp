@@ -145,6 +145,10 @@ std::uint64_t WaveformWindow::PictureKey() const {
     f.Add(shown.triggerSample);
     f.Add(shown.compressed);
     f.Add(shown.hasData);
+    // The ruler and the zoom follow the clock the capture was taken with.
+    f.Add(shown.timing.rateIndex);
+    f.Add(shown.timing.externalClock);
+    f.Add(shown.timing.externalSource);
     f.Add(doc_->hardware.SamplePeriod());
     f.Add(doc_->hardware.externalClock.load());
     f.Add(doc_->hardware.liveLevels.load());
