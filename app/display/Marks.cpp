@@ -3,6 +3,7 @@
 #include "display/Marks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/CaptureBuffer.h"
 #include "base/DisplaySettings.h"
@@ -90,10 +91,12 @@ double PlacedCentre(const std::vector<PlacedLabel>& placed, int mark, double lin
 }
 
 void DrawMarks(Canvas& canvas, const PaintContext& ctx, const Rect& wave) {
+    ctx.layout.SetMarkLabels({});
     if (!ctx.settings.showMark || !ctx.hasData || !ctx.marks) return;
     const std::int64_t last = ctx.capture.SampleCount() - 1;
     const int count = MarkCount(ctx.marks);
     const std::vector<PlacedLabel> placed = PlaceMarkerLabels(canvas, ctx, wave);
+    std::vector<WaveformLayout::MarkLabel> labels;
     for (int i = 0; i < count; ++i) {
         // A mark past the last sample stands at it (the view moves it there between paints).
         const double x = ctx.layout.SampleToX(std::min(MarkPosition(*ctx.marks, i), last));
@@ -102,11 +105,13 @@ void DrawMarks(Canvas& canvas, const PaintContext& ctx, const Rect& wave) {
         canvas.SetPen(colour);
         const int xi = TruncPixel(x);
         canvas.DrawLine(xi, wave.top, xi, wave.bottom);
-        DrawMarkerLabel(canvas, ctx, PlacedCentre(placed, i, x), MarkName(*ctx.marks, i), colour);
+        labels.push_back(
+            {i, DrawMarkerLabel(canvas, ctx, PlacedCentre(placed, i, x), MarkName(*ctx.marks, i), colour)});
     }
+    ctx.layout.SetMarkLabels(std::move(labels));
 }
 
-void DrawMarkerLabel(Canvas& canvas, const PaintContext& ctx, double x, const std::string& text,
+Rect DrawMarkerLabel(Canvas& canvas, const PaintContext& ctx, double x, const std::string& text,
                      Colour colour) {
     FontScope restore(canvas);
     canvas.SetFont(MarkerFont());
@@ -116,6 +121,7 @@ void DrawMarkerLabel(Canvas& canvas, const PaintContext& ctx, double x, const st
     const Rect r{TruncPixel(x - size.width / 2.0), strip.bottom - size.height,
                  TruncPixel(x + size.width / 2.0), strip.bottom};
     canvas.DrawText(r, text, kAlignHCenter);
+    return r;
 }
 
 }  // namespace display

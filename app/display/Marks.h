@@ -14,8 +14,8 @@ constexpr int kMarkerFontHeight = 16;
 
 // Marks beyond the last sample are moved onto it (and stay there) before they are drawn.
 void DrawMarks(Canvas& canvas, const PaintContext& ctx, const Rect& wave);
-// Bold label centred on x, its bottom on the ruler's label strip bottom.
-void DrawMarkerLabel(Canvas& canvas, const PaintContext& ctx, double x, const std::string& text,
+// Bold label centred on x, its bottom on the ruler's label strip bottom; returns where.
+Rect DrawMarkerLabel(Canvas& canvas, const PaintContext& ctx, double x, const std::string& text,
                      Colour colour);
 
 // Where the labels of the trigger (mark -1) and of the marks in view are centred: on their

@@ -357,6 +357,11 @@ int WaveformLayout::HitTest(int x, int y) {
                 return kHitMark;
             }
         }
+        for (const MarkLabel& label : markLabels_) {
+            if (label.mark < 0 || label.mark >= marks || !label.r.Contains(x, y)) continue;
+            hitMark_ = label.mark;
+            return kHitMark;
+        }
     }
     if (y < client_.top + kRulerHeight) return kHitNothing;
     if (x > columnEdge) return kHitWave;

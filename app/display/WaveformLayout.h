@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/Canvas.h"
@@ -127,6 +128,13 @@ class WaveformLayout {
     // The ruler's label strip, where marker labels go; set by each ruler pass.
     void SetRulerLabelStrip(const Rect& r) { rulerLabelStrip_ = r; }
     const Rect& RulerLabelStrip() const { return rulerLabelStrip_; }
+    // Where each mark's label was drawn (mark index and rectangle; set by each paint of the
+    // marks), so that a label set beside its line still takes the mark by a click or drag.
+    struct MarkLabel {
+        int mark = -1;
+        Rect r;
+    };
+    void SetMarkLabels(std::vector<MarkLabel> labels) { markLabels_ = std::move(labels); }
 
     static double TimePerDivision(int k);
     static double SamplesPerDivision(int k);
@@ -166,6 +174,7 @@ class WaveformLayout {
     int hitMark_ = -1;
     int hitSubject_ = -1;
     Rect rulerLabelStrip_;
+    std::vector<MarkLabel> markLabels_;
     int lastPointerX_ = 0;
     int lastPointerY_ = 0;
 };

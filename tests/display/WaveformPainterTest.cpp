@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "LayoutFixture.h"
 #include "base/RecordingCanvas.h"
@@ -214,6 +215,14 @@ TEST(Paint, MarkerLabelsOfCloseLinesDoNotOverlap) {
     EXPECT_NEAR((t[0].r.left + t[0].r.right) / 2.0, 552.0, 1.0);  // the trigger's label alone, on its line
     for (const auto& label : {m1[0], m2[0], t[0]})
         EXPECT_EQ(label.r.bottom, f.layout.RulerLabelStrip().bottom);
+    // A label set beside its line still takes its mark, M1's beyond the reach of both lines.
+    const int m1x = (m1[0].r.left + m1[0].r.right) / 2;
+    ASSERT_GE(std::abs(m1x - 592), 10);
+    ASSERT_GE(std::abs(m1x - 594), 10);
+    EXPECT_EQ(f.layout.HitTest(m1x, m1[0].r.top + 1), display::kHitMark);
+    EXPECT_EQ(f.layout.HitMark(), 0);
+    EXPECT_EQ(f.layout.HitTest((m2[0].r.left + m2[0].r.right) / 2, m2[0].r.top + 1), display::kHitMark);
+    EXPECT_EQ(f.layout.HitMark(), 1);
 }
 
 TEST(Paint, GridOffAndTriggerOutsideTheView) {
