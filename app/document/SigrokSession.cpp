@@ -4,7 +4,6 @@
 #include "document/SigrokSession.h"
 
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +12,7 @@
 
 #include "base/ExportFile.h"
 #include "base/InputFile.h"
+#include "document/ZipLibrary.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ double WithoutFloatNoise(double v) {
 }
 
 std::string ZipMessage(zip_error_t* e) {
-    return zip_error_strerror(e);
+    return Zip().zip_error_strerror(e);
 }
 
 }  // namespace
@@ -71,12 +71,16 @@ SigrokSession::~SigrokSession() {
 }
 
 void SigrokSession::Close() {
-    if (archive_) zip_discard(archive_);
+    if (archive_) Zip().zip_discard(archive_);
     archive_ = nullptr;
 }
 
 bool SigrokSession::OpenFile(const std::string& path, std::string& error) {
     Close();
+    if (!LoadZip(error)) {
+        error = "This sigrok session file can't be read: " + error;
+        return false;
+    }
     int code = 0;
     // Only a regular file: a FIFO or a device named as the session would hold the program.
     std::string why;
@@ -85,13 +89,13 @@ bool SigrokSession::OpenFile(const std::string& path, std::string& error) {
         error = "This sigrok session file can't be read: " + why;
         return false;
     }
-    archive_ = zip_fdopen(fd, 0, &code);  // read-only, and the archive owns fd from here
+    archive_ = Zip().zip_fdopen(fd, 0, &code);  // read-only, and the archive owns fd from here
     if (!archive_) ::close(fd);
     if (!archive_) {
         zip_error_t e;
-        zip_error_init_with_code(&e, code);
+        Zip().zip_error_init_with_code(&e, code);
         error = "This sigrok session file can't be read: " + ZipMessage(&e);
-        zip_error_fini(&e);
+        Zip().zip_error_fini(&e);
         return false;
     }
     return ReadMetadata(error);
@@ -99,40 +103,44 @@ bool SigrokSession::OpenFile(const std::string& path, std::string& error) {
 
 bool SigrokSession::OpenBytes(std::string_view bytes, std::string& error) {
     Close();
-    zip_error_t e;
-    zip_error_init(&e);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &e);
-    if (source) archive_ = zip_open_from_source(source, ZIP_RDONLY, &e);
-    if (!archive_) {
-        if (source) zip_source_free(source);
-        error = "This sigrok session file can't be read: " + ZipMessage(&e);
-        zip_error_fini(&e);
+    if (!LoadZip(error)) {
+        error = "This sigrok session file can't be read: " + error;
         return false;
     }
-    zip_error_fini(&e);
+    zip_error_t e;
+    Zip().zip_error_init(&e);
+    zip_source_t* source = Zip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &e);
+    if (source) archive_ = Zip().zip_open_from_source(source, ZIP_RDONLY, &e);
+    if (!archive_) {
+        if (source) Zip().zip_source_free(source);
+        error = "This sigrok session file can't be read: " + ZipMessage(&e);
+        Zip().zip_error_fini(&e);
+        return false;
+    }
+    Zip().zip_error_fini(&e);
     return ReadMetadata(error);
 }
 
 bool SigrokSession::ReadEntry(const std::string& name, std::size_t limit, std::string& text,
                               std::string& error) {
     text.clear();
-    zip_file_t* file = zip_fopen(archive_, name.c_str(), 0);
+    zip_file_t* file = Zip().zip_fopen(archive_, name.c_str(), 0);
     if (!file) {
         error = "This sigrok session file can't be read: it has no " + name;
         return false;
     }
     char block[4096];
     zip_int64_t n = 0;
-    while ((n = zip_fread(file, block, sizeof block)) > 0) {
+    while ((n = Zip().zip_fread(file, block, sizeof block)) > 0) {
         if (text.size() + static_cast<std::size_t>(n) > limit) {
-            zip_fclose(file);
+            Zip().zip_fclose(file);
             error = "This sigrok session file can't be read: its " + name + " is larger than " +
                     std::to_string(limit) + " bytes";
             return false;
         }
         text.append(block, static_cast<std::size_t>(n));
     }
-    zip_fclose(file);
+    Zip().zip_fclose(file);
     if (n < 0) {
         error = "This sigrok session file can't be read: its " + name + " is damaged";
         return false;
@@ -230,8 +238,8 @@ uint64_t SigrokSession::SampleCount() const {
     for (int chunk = 1; version_ == 2 || chunk == 1; ++chunk) {
         const std::string name = version_ == 1 ? captureFile_ : captureFile_ + "-" + std::to_string(chunk);
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat(archive_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) break;
+        Zip().zip_stat_init(&st);
+        if (Zip().zip_stat(archive_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) break;
         bytes += st.size;
     }
     return bytes / static_cast<uint64_t>(unitSize_);
@@ -297,10 +305,10 @@ bool SigrokSession::Read(const SigrokImport& how, VcdCapture& out, std::string& 
     for (int chunk = 1; wanted; ++chunk) {
         const std::string name = version_ == 1 ? captureFile_ : captureFile_ + "-" + std::to_string(chunk);
         if (version_ == 1 && chunk > 1) break;
-        zip_file_t* file = zip_fopen(archive_, name.c_str(), 0);
+        zip_file_t* file = Zip().zip_fopen(archive_, name.c_str(), 0);
         if (!file) break;
         zip_int64_t n = 0;
-        while (wanted && (n = zip_fread(file, block.data(), block.size())) > 0) {
+        while (wanted && (n = Zip().zip_fread(file, block.data(), block.size())) > 0) {
             for (zip_int64_t i = 0; i < n && wanted; ++i) {
                 partial.push_back(static_cast<unsigned char>(block[static_cast<std::size_t>(i)]));
                 if (partial.size() < static_cast<std::size_t>(unitSize_)) continue;
@@ -314,7 +322,7 @@ bool SigrokSession::Read(const SigrokImport& how, VcdCapture& out, std::string& 
                 wanted = resampler.Take(word);
             }
         }
-        zip_fclose(file);
+        Zip().zip_fclose(file);
         if (n < 0) {
             error = "This sigrok session file can't be read: its " + name + " is damaged";
             return false;
@@ -351,20 +359,20 @@ std::string ProbeName(const std::string& name, int signal) {
 
 struct ZipDeleter {
     void operator()(zip_t* z) const {
-        if (z) zip_discard(z);
+        if (z) Zip().zip_discard(z);
     }
 };
 struct SourceDeleter {
     void operator()(zip_source_t* s) const {
-        if (s) zip_source_free(s);
+        if (s) Zip().zip_source_free(s);
     }
 };
 
 bool AddEntry(zip_t* archive, const std::string& name, const std::string& data, std::string& error) {
-    zip_source_t* s = zip_source_buffer(archive, data.data(), data.size(), 0);
-    if (!s || zip_file_add(archive, name.c_str(), s, ZIP_FL_OVERWRITE) < 0) {
-        if (s) zip_source_free(s);
-        error = zip_strerror(archive);
+    zip_source_t* s = Zip().zip_source_buffer(archive, data.data(), data.size(), 0);
+    if (!s || Zip().zip_file_add(archive, name.c_str(), s, ZIP_FL_OVERWRITE) < 0) {
+        if (s) Zip().zip_source_free(s);
+        error = Zip().zip_strerror(archive);
         return false;
     }
     return true;
@@ -414,40 +422,41 @@ bool WriteSigrokSession(ExportSink& sink, const VcdSource& source, std::string& 
     }
     if (!chunk.empty() || chunks.empty()) chunks.push_back(std::move(chunk));
 
+    if (!LoadZip(error)) return false;
     zip_error_t e;
-    zip_error_init(&e);
-    std::unique_ptr<zip_source_t, SourceDeleter> memory(zip_source_buffer_create(nullptr, 0, 0, &e));
+    Zip().zip_error_init(&e);
+    std::unique_ptr<zip_source_t, SourceDeleter> memory(Zip().zip_source_buffer_create(nullptr, 0, 0, &e));
     std::unique_ptr<zip_t, ZipDeleter> archive;
-    if (memory) archive.reset(zip_open_from_source(memory.get(), ZIP_TRUNCATE, &e));
+    if (memory) archive.reset(Zip().zip_open_from_source(memory.get(), ZIP_TRUNCATE, &e));
     if (!archive) {
         error = ZipMessage(&e);
-        zip_error_fini(&e);
+        Zip().zip_error_fini(&e);
         return false;
     }
-    zip_error_fini(&e);
-    zip_source_keep(memory.get());  // the archive's close would free it: its bytes are read after
+    Zip().zip_error_fini(&e);
+    Zip().zip_source_keep(memory.get());  // the archive's close would free it: its bytes are read after
     const std::string version = "2";
     bool ok = AddEntry(archive.get(), kVersionEntry, version, error) &&
               AddEntry(archive.get(), kMetadataEntry, metadata, error);
     for (std::size_t c = 0; ok && c < chunks.size(); ++c)
         ok = AddEntry(archive.get(), "logic-1-" + std::to_string(c + 1), chunks[c], error);
     if (!ok) return false;
-    if (zip_close(archive.get()) < 0) {
-        error = zip_strerror(archive.get());
+    if (Zip().zip_close(archive.get()) < 0) {
+        error = Zip().zip_strerror(archive.get());
         return false;
     }
     (void)archive.release();  // the close freed it
-    if (zip_source_open(memory.get()) < 0) {
-        error = zip_error_strerror(zip_source_error(memory.get()));
+    if (Zip().zip_source_open(memory.get()) < 0) {
+        error = Zip().zip_error_strerror(Zip().zip_source_error(memory.get()));
         return false;
     }
     std::vector<char> block(kReadBlock);
     zip_int64_t n = 0;
-    while ((n = zip_source_read(memory.get(), block.data(), block.size())) > 0 && !sink.Failed())
+    while ((n = Zip().zip_source_read(memory.get(), block.data(), block.size())) > 0 && !sink.Failed())
         sink.Write(block.data(), static_cast<std::size_t>(n));
-    zip_source_close(memory.get());
+    Zip().zip_source_close(memory.get());
     if (n < 0) {
-        error = zip_error_strerror(zip_source_error(memory.get()));
+        error = Zip().zip_error_strerror(Zip().zip_source_error(memory.get()));
         return false;
     }
     return true;
