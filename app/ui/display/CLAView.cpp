@@ -309,8 +309,11 @@ void CLAView::FollowSigrokRows() {
             });
         });
     }
-    // The capture the window shows: an older one of the history while it is looked at.
-    sigrokRows_->Request(doc_.ShownCapture(), doc_.hardware.SamplePeriod(), doc_.decoders.sigrok);
+    // The capture the window shows: an older one of the history while it is looked at; at
+    // the rate it was taken at, as the built-in decoders read it, not the rate set for the
+    // next capture.
+    const CaptureBuffer shown = doc_.ShownCapture();
+    sigrokRows_->Request(shown, doc_.PeriodOf(shown), doc_.decoders.sigrok);
     TakeSigrokRows();
 }
 
