@@ -43,52 +43,76 @@ bool ShowsTheByte(const CLADoc& doc) {
     return false;
 }
 
-TEST(SigrokViewRows, DecodedAtTheRateOfTheCaptureShown) {
-    // The library, not the widget tests' stand-in name; the emulator as the instrument.
+// The library, not the widget tests' stand-in name; the emulator as the instrument; a
+// project of the uart capture with a uart stack. False when there is no uart decoder.
+bool WriteUartProject(const std::filesystem::path& folder, std::string& project) {
     ::setenv("KORVIX_SIGROKDECODE_LIBRARY", kSigrokLibraryName, 1);
     ::setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
-    ::setenv("PROBELINK_BACKEND", "emulator", 1);
     TestApp();
-    if (!SigrokLibrary::Instance().Available() || !SigrokLibrary::Instance().Decoder("uart")) {
-        ::unsetenv("PROBELINK_BACKEND");
-        GTEST_SKIP() << "no sigrok uart decoder";
-    }
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "sigrok-view-rows";
+    if (!SigrokLibrary::Instance().Available() || !SigrokLibrary::Instance().Decoder("uart")) return false;
     std::filesystem::create_directories(folder);
-    const std::string project = (folder / "uart.kvx").string();
-    {
-        CLADoc saved;
-        saved.hardware.rateIndex = kCaptureRate;
-        saved.Capture().Edit([&](CaptureBuffer& c) {
-            c = UartCapture();
-            c.timing = saved.hardware.CurrentTiming();
-        });
-        saved.decoders.sigrok = {SigrokStack{{SigrokLayer("uart", {{"rx", "B0"}, {"baudrate", "48828"}})}}};
-        ASSERT_TRUE(WriteProject(saved, project));
-    }
+    project = (folder / "uart.kvx").string();
+    CLADoc saved;
+    saved.hardware.rateIndex = kCaptureRate;
+    saved.Capture().Edit([&](CaptureBuffer& c) {
+        c = UartCapture();
+        c.timing = saved.hardware.CurrentTiming();
+    });
+    saved.decoders.sigrok = {SigrokStack{{SigrokLayer("uart", {{"rx", "B0"}, {"baudrate", "48828"}})}}};
+    return WriteProject(saved, project);
+}
 
+bool WaitForTheByte(const CLADoc& doc) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!ShowsTheByte(doc) && waited.elapsed() < 20000) QTest::qWait(50);
+    return ShowsTheByte(doc);
+}
+
+struct SigrokViewRows : ::testing::Test {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "sigrok-view-rows";
+    std::string project;
+    SigrokViewRows() { ::setenv("PROBELINK_BACKEND", "emulator", 1); }
+    ~SigrokViewRows() override {
+        ::unsetenv("PROBELINK_BACKEND");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+TEST_F(SigrokViewRows, DecodedAtTheRateOfTheCaptureShown) {
+    if (!WriteUartProject(folder, project)) GTEST_SKIP() << "no sigrok uart decoder";
     CLADoc doc;
-    {
-        WiredFrame frame(doc, true);
-        frame.resize(900, 600);
-        frame.show();
-        frame.View()->Start(project);
-        ASSERT_EQ(doc.Capture().Snapshot().timing.rateIndex, kCaptureRate);
-        QElapsedTimer waited;
-        waited.start();
-        while (!ShowsTheByte(doc) && waited.elapsed() < 20000) QTest::qWait(50);
-        EXPECT_TRUE(ShowsTheByte(doc));
+    WiredFrame frame(doc, true);
+    frame.resize(900, 600);
+    frame.show();
+    frame.View()->Start(project);
+    ASSERT_EQ(doc.Capture().Snapshot().timing.rateIndex, kCaptureRate);
+    EXPECT_TRUE(WaitForTheByte(doc));
 
-        // The rate list set for the next capture: the capture shown keeps its own rate, and
-        // its rows stay as they were decoded (a decoding at the new rate reads no byte).
-        doc.hardware.rateIndex = kCaptureRate + 2;
-        waited.restart();
-        while (ShowsTheByte(doc) && waited.elapsed() < 1500) QTest::qWait(50);
-        EXPECT_TRUE(ShowsTheByte(doc));
-        frame.close();
-    }
-    ::unsetenv("PROBELINK_BACKEND");
-    std::filesystem::remove_all(folder);
+    // The rate list set for the next capture: the capture shown keeps its own rate, and its
+    // rows stay as they were decoded (a decoding at the new rate reads no byte).
+    doc.hardware.rateIndex = kCaptureRate + 2;
+    QElapsedTimer waited;
+    waited.start();
+    while (ShowsTheByte(doc) && waited.elapsed() < 1500) QTest::qWait(50);
+    EXPECT_TRUE(ShowsTheByte(doc));
+    frame.close();
+}
+
+// Opening the project shown once more sets its rows up afresh, and they are decoded again,
+// although capture, rate and stacks are those decoded last.
+TEST_F(SigrokViewRows, AProjectOpenedAgainShowsItsRowsAgain) {
+    if (!WriteUartProject(folder, project)) GTEST_SKIP() << "no sigrok uart decoder";
+    CLADoc doc;
+    WiredFrame frame(doc, true);
+    frame.resize(900, 600);
+    frame.show();
+    frame.View()->Start(project);
+    ASSERT_TRUE(WaitForTheByte(doc));
+    frame.View()->LoadRecentProject(project);
+    EXPECT_TRUE(WaitForTheByte(doc));
+    frame.close();
 }
 
 }  // namespace

@@ -291,6 +291,10 @@ void CLAView::SetUpSigrokRows() {
         const std::lock_guard lock(doc_.editMutex);
         ::SetUpSigrokRows(doc_.decoders.sigrok, doc_.rows, doc_.decoded);
     }
+    // The rows are set up without items: the decoding starts afresh, also for the capture,
+    // rate and stacks decoded last (the same project opened again), which would be no new
+    // request to the decoding thread. Its decoding under way is cancelled.
+    sigrokRows_.reset();
     window_->Layout().InvalidateRows();
     sigrokError_.clear();
 }
