@@ -296,6 +296,24 @@ TEST_F(WindowFixture, APictureChangesWithTheCaptureTheDocumentAndTheWindowOnly) 
     }
 }
 
+// A repaint of a part of the window draws the rest no newer: the picture still counts as
+// changed, so that the repaint tick draws all of it.
+TEST_F(WindowFixture, APartRepaintedLeavesThePictureToBeDrawnWhole) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    ASSERT_FALSE(window.PictureChanged());
+    doc.Capture().Edit([](CaptureBuffer& c) { c.words[5] ^= 1; });
+    window.repaint(QRect(300, 30, 400, 200));
+    EXPECT_TRUE(window.PictureChanged());
+    QRegion twoParts(QRect(0, 0, 100, 100));  // drawn through a frame of the window's size
+    twoParts += QRect(500, 300, 100, 100);
+    window.repaint(twoParts);
+    EXPECT_TRUE(window.PictureChanged());
+    window.repaint();
+    EXPECT_FALSE(window.PictureChanged());
+}
+
 // Shown, the window draws straight into the screen's pixels, a whole repaint or a part of
 // one, and keeps no frame of its own.
 TEST_F(WindowFixture, ShownItPaintsOnTheScreensPixelsWithoutAFrameOfItsOwn) {

@@ -248,11 +248,14 @@ void WaveformWindow::paintEvent(QPaintEvent* event) {
     if (g_windowPainting) return;
     g_windowPainting = true;
     QPainter screen(this);
+    // A part repainted leaves the rest of the screen as it was: only a whole picture drawn
+    // takes the key, so that the repaint tick still draws the rest of a changed one.
+    const bool whole = QRegion(rect()).subtracted(event->region()).isEmpty();
     if (PaintOnScreen(screen, event->region())) {
-        paintedKey_ = PictureKey();
+        if (whole) paintedKey_ = PictureKey();
         frame_ = QImage();
     } else {
-        PaintFrame(screen);
+        PaintFrame(screen, whole);
     }
     if (outlineFirst_ >= 0 && doc_) {
         const int left = static_cast<int>(layout_.SampleToX(outlineFirst_));
@@ -264,7 +267,7 @@ void WaveformWindow::paintEvent(QPaintEvent* event) {
     g_windowPainting = false;
 }
 
-void WaveformWindow::PaintFrame(QPainter& screen) {
+void WaveformWindow::PaintFrame(QPainter& screen, bool whole) {
     // On a HiDPI screen the frame has the screen's resolution, so that nothing is scaled up
     // on the way to the screen; a fractional ratio is drawn at the next whole one.
     const int scale = std::max(1, static_cast<int>(std::lround(devicePixelRatioF())));
@@ -275,7 +278,7 @@ void WaveformWindow::PaintFrame(QPainter& screen) {
     }
     if (doc_) {
         PaintInto(frame_, true, &paintCache_);
-        paintedKey_ = PictureKey();
+        if (whole) paintedKey_ = PictureKey();
     } else {
         frame_.fill(Qt::black);
     }

@@ -108,7 +108,8 @@ class WaveformWindow : public QWidget {
   private:
     void PaintInto(QImage& image, bool fastSpans, display::PaintCache* cache = nullptr);
     bool PaintOnScreen(QPainter& screen, const QRegion& region);
-    void PaintFrame(QPainter& screen);  // through frame_, copied to the screen
+    // Through frame_, copied to the screen; `whole`: the paint covers all of the window.
+    void PaintFrame(QPainter& screen, bool whole);
     std::uint64_t PictureKey() const;
     void BindSources();
     std::int64_t SampleCount() const;
