@@ -87,7 +87,7 @@ while [ "$(date +%s)" -lt "$end" ] && kill -0 "$app" 2>/dev/null; do
     x windowactivate --sync "$main" 2>/dev/null; x key ctrl+b; sleep 0.8
     bus=$(window '^Bus$')
     if [ -n "$bus" ]; then
-        if [ $((i % 2)) -eq 1 ]; then   # a new bus of two B signals (the first bus's cells toggle)
+        if [ $((i % 2)) -eq 1 ]; then   # a new bus of one B signal, which the first bus toggles
             click "$bus" 50 198; sleep 0.2; edits=$((edits + 1))
             for row in 53 70; do
                 click "$bus" $((443 + 18 * (i % 8))) $row; sleep 0.1; edits=$((edits + 1))

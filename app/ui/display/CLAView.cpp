@@ -150,10 +150,9 @@ void CLAView::Start(const std::string& projectPath) {
         doc_.ExportAfterCapture();
         ++captures_;
         loadedProject_ = false;
-        // Decoded on the user-interface thread, which alone keeps the decoded rows; dropped by
-        // Qt if the view is gone by then.
-        QMetaObject::invokeMethod(
-            this, [this] { doc_.DecodeShownCapture(); }, Qt::QueuedConnection);
+        // Decoded on the user-interface thread, which alone keeps the decoded rows; dropped if
+        // the view is gone by then.
+        mailbox_.Post([this] { doc_.DecodeShownCapture(); });
     });
     run_.Start();
     window_->SetDocument(&doc_);

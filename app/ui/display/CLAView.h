@@ -199,7 +199,9 @@ class CLAView : public QWidget, public CommandFlowListener {
     void StoreRecent();
 
     CLADoc& doc_;
-    ThreadMailbox mailbox_;  // before the relay and the run, which post to it
+    // Every task of the acquisition thread for the window goes through it; before the relay
+    // and the run, which post to it.
+    ThreadMailbox mailbox_;
     PromptRelay relay_;
     AcquisitionRun run_;
     CommandFlow& flow_;
