@@ -238,9 +238,10 @@ TEST_F(ToolsFixture, SigrokSessionExportThenImportGivesTheSameSamplesAndRate) {
     TempFolder folder;
     doc.NewDocumentDefaults();
     doc.hardware.rateIndex = 12;
-    doc.Capture().Edit([](CaptureBuffer& c) {
+    doc.Capture().Edit([&](CaptureBuffer& c) {
         for (int w = 0; w < kCaptureWords; ++w)
             c.words[w] = (static_cast<uint64_t>(w) * 2654435761u) & 0x3FFFFFFFFull;
+        c.timing = doc.hardware.CurrentTiming();  // taken at that rate
     });
     frame->View()->Waveform()->SetDocument(&doc);
     frame->View()->Waveform()->Render();
@@ -260,6 +261,26 @@ TEST_F(ToolsFixture, SigrokSessionExportThenImportGivesTheSameSamplesAndRate) {
     for (int w = 0; w < kCaptureWords; ++w) ASSERT_EQ(doc.Capture().Snapshot().words[w], before[w] & 2u) << w;
     EXPECT_FALSE(tools->ImportSigrokFile(folder.File("missing.sr"), -1));
     ASSERT_EQ(prompts.messages.size(), 1u);
+}
+
+// The session carries the rate the capture shown was taken at, as a VCD export does, also
+// after the rate list was set to another rate for the next capture.
+TEST_F(ToolsFixture, ASigrokSessionCarriesTheRateOfTheCaptureShown) {
+    TempFolder folder;
+    doc.NewDocumentDefaults();
+    doc.hardware.rateIndex = 12;
+    doc.Capture().Edit([&](CaptureBuffer& c) {
+        c.words[7] = 1;
+        c.timing = doc.hardware.CurrentTiming();
+    });
+    doc.hardware.rateIndex = 5;
+    frame->View()->Waveform()->SetDocument(&doc);
+    frame->View()->Waveform()->Render();
+    const std::string path = folder.File("taken.sr");
+    ASSERT_TRUE(tools->ExportSigrokFile(path));
+    ASSERT_TRUE(tools->ImportSigrokFile(path, -1));  // the session's own rate
+    EXPECT_EQ(doc.hardware.rateIndex.load(), 12);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 // The sample-rate question of the import speaks the chosen language, its buttons too;

@@ -341,8 +341,9 @@ bool AnalysisTools::ExportSigrok() {
 bool AnalysisTools::ExportSigrokFile(const std::string& path) {
     CLAView* view = frame_.View();
     if (!view) return false;
-    const double period = doc_.hardware.externalClock.load() ? 0.0 : doc_.hardware.SamplePeriod();
-    const VcdSource source{view->Waveform()->ShownCapture(), &doc_.signalTable, &doc_.rows, period};
+    // The clock the capture shown was taken with, as the VCD export writes it.
+    const CaptureBuffer shown = view->Waveform()->ShownCapture();
+    const VcdSource source{shown, &doc_.signalTable, &doc_.rows, doc_.TimePeriodOf(shown)};
     std::string error;
     if (ExportSigrokSession(path, source, error)) return true;
     doc_.ShowMessage(SaveFailedMessage(language_, error));
