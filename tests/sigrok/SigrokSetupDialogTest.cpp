@@ -80,6 +80,30 @@ TEST_F(SigrokSetup, EachOptionTypeGetsItsFieldAndTheChosenValuesComeBack) {
     EXPECT_EQ(dialog.Layer(), expected);
 }
 
+// Stored numbers as the decoders file holds them, a hand-edited one among them: a number is
+// read whole (the point or a comma), one that is none shows the decoder's default.
+TEST_F(SigrokSetup, StoredNumbersAreReadWholeOrShowTheDefault) {
+    struct Case {
+        const char* count;
+        const char* ratio;
+        int countShown;
+        double ratioShown;
+    };
+    const Case cases[] = {
+        {"12", "1.5", 12, 1.5}, {"-4", "1,5", -4, 1.5}, {"1,5", "abc", 3, 0.5},
+        {"7x", "2.5V", 3, 0.5}, {"", "", 3, 0.5},       {"9", "1e999", 9, 0.5},
+    };
+    for (const Case& c : cases) {
+        CSigrokSetupDlg dialog(language, TestDecoder(),
+                               {"korvix_raise", {{"count", c.count}, {"ratio", c.ratio}}}, {});
+        auto* count = Field<QSpinBox>(dialog, "option:count");
+        auto* ratio = Field<QDoubleSpinBox>(dialog, "option:ratio");
+        ASSERT_TRUE(count && ratio);
+        EXPECT_EQ(count->value(), c.countShown) << c.count;
+        EXPECT_DOUBLE_EQ(ratio->value(), c.ratioShown) << c.ratio;
+    }
+}
+
 TEST_F(SigrokSetup, DefaultsAreLeftOutAndARequiredChannelIsAskedFor) {
     CSigrokSetupDlg dialog(language, TestDecoder(), {"korvix_raise", {}}, {});
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);

@@ -21,6 +21,7 @@
 #include <charconv>
 #include <climits>
 
+#include "base/NumberText.h"
 #include "base/SignalTable.h"
 #include "language/LanguageTable.h"
 #include "ui/decode/DialogButtons.h"
@@ -45,16 +46,21 @@ std::string RealText(double v) {
     return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
 }
 
-double RealValue(const std::string& text) {
-    double v = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
+// A stored value read whole, the point or a comma alike; one that is no number (a hand-edited
+// "1,5" for a whole number, "abc") shows the decoder's default rather than a part of it.
+double RealValue(const std::string& text, const std::string& fallback) {
+    if (const auto v = shell::ParseDecimalText(text)) return *v;
+    return shell::ParseDecimalText(fallback).value_or(0.0);
 }
 
-long long IntegerValue(const std::string& text) {
-    long long v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
+long long IntegerValue(const std::string& text, const std::string& fallback) {
+    for (const std::string* t : {&text, &fallback}) {
+        long long v = 0;
+        const char* end = t->data() + t->size();
+        const auto [ptr, ec] = std::from_chars(t->data(), end, v);
+        if (ec == std::errc() && ptr == end && !t->empty()) return v;
+    }
+    return 0;
 }
 
 QString Label(const std::string& name, const std::string& description) {
@@ -127,14 +133,14 @@ CSigrokSetupDlg::CSigrokSetupDlg(const shell::LanguageTable& language, SigrokDec
             } else if (o.type == SigrokOptionType::kInteger) {
                 auto* spin = new QSpinBox(box);
                 spin->setRange(INT_MIN, INT_MAX);
-                spin->setValue(
-                    static_cast<int>(std::clamp<long long>(IntegerValue(value), INT_MIN, INT_MAX)));
+                spin->setValue(static_cast<int>(
+                    std::clamp<long long>(IntegerValue(value, o.defaultValue), INT_MIN, INT_MAX)));
                 field = spin;
             } else if (o.type == SigrokOptionType::kReal) {
                 auto* spin = new QDoubleSpinBox(box);
                 spin->setDecimals(kRealDecimals);
                 spin->setRange(-kRealRange, kRealRange);
-                spin->setValue(RealValue(value));
+                spin->setValue(RealValue(value, o.defaultValue));
                 field = spin;
             } else {
                 field = new QLineEdit(QString::fromStdString(value), box);
