@@ -156,6 +156,12 @@ TEST_F(Program, ASingleCapturesCompletionStaysInTheStatePane) {
     QCoreApplication::processEvents();
     frame->UpdateStatus();  // and still after the next tick
     EXPECT_EQ(frame->StatusPaneText(), "New Acquisition Completed");
+    // Another project shown in its place (New, Load and the imports all rebuild the view):
+    // the completion was that of the capture it replaced.
+    view->RebuildFromDocument();
+    ASSERT_TRUE(WaitUntil([&] { return Quiet() && doc.hardware.status.load() == STATUS_CONNECT; }));
+    frame->UpdateStatus();
+    EXPECT_EQ(frame->StatusPaneText(), "Connect");
 }
 
 TEST_F(Program, StartStopsAndStartsAgain) {

@@ -127,6 +127,7 @@ void CLAView::TakeProjectSettings() {
 
 void CLAView::RebuildFromDocument() {
     StopAndWait();
+    ++documentsReplaced_;
     window_->SetDocument(&doc_);
     SetUpSigrokRows();
     doc_.DecodeShownCapture();

@@ -92,6 +92,8 @@ class CLAView : public QWidget, public CommandFlowListener {
     AcquisitionRun& Acquisition() { return run_; }
     // Captures stored since start-up.
     int CapturesArrived() const { return captures_.load(); }
+    // Counts the projects shown in place of another (New, Load, imports): user-interface thread.
+    int DocumentsReplaced() const { return documentsReplaced_; }
     bool Ready() const { return ready_; }
 
     // The View and Analyzer menu commands that move the picture.
@@ -217,6 +219,7 @@ class CLAView : public QWidget, public CommandFlowListener {
     AutoSetProgress* progress_ = nullptr;
     bool panelVisible_ = true;
     std::atomic<bool> loadedProject_{false};
+    int documentsReplaced_ = 0;
     bool firstTick_ = true;
     bool inputSeen_ = false;  // the user did something since the last repaint tick
     QTimer repaintTimer_;

@@ -297,6 +297,13 @@ void CMainFrame::UpdateStatus() {
     // The completed state lasts a few milliseconds before the run ends in "Connect", often
     // between two ticks: a capture that arrived since the last tick counts as seen too.
     const int arrived = view_ ? view_->CapturesArrived() : capturesSeen_;
+    const int replaced = view_ ? view_->DocumentsReplaced() : documentsSeen_;
+    if (replaced != documentsSeen_) {
+        // Another project is shown: the completion was that of the capture it replaced.
+        completedHeld_ = false;
+        capturesSeen_ = arrived;
+        documentsSeen_ = replaced;
+    }
     if (code == STATUS_COMPLETED || (code == STATUS_CONNECT && arrived != capturesSeen_))
         completedHeld_ = true;
     else if (code != STATUS_CONNECT)

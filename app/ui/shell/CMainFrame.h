@@ -138,5 +138,6 @@ class CMainFrame : public QMainWindow, public FrameHost {
     // instrument then merely waits ("Connect"), so that a Single capture's end can be read.
     bool completedHeld_ = false;
     int capturesSeen_ = 0;
+    int documentsSeen_ = 0;
     bool closing_ = false;
 };
