@@ -328,6 +328,71 @@ INSTANTIATE_TEST_SUITE_P(Scenes, RatioTwoWindowTest,
                              return n;
                          });
 
+// Slanted lines written as spans land on QPainter's own pixels: every slope up to 14 pixels
+// each way, longer ones at random, as single lines and as the slants of a value box's
+// outline, from seeded start points inside the image and beyond it, under clips that cut
+// them, at ratios 1 and 2.
+TEST_F(CanvasTest, SlantedLinesMatchQPainterForEverySlopeLengthAndClip) {
+    constexpr int kW = 60, kH = 50;
+    const display::Rect clips[] = {{0, 0, kW, kH},  {20, 15, 40, 35}, {0, 0, 25, kH},        {27, 0, kW, kH},
+                                   {0, 24, kW, 26}, {31, 0, 32, kH},  {3, 2, kW - 1, kH - 3}};
+    std::mt19937 rng(4711);
+    std::uniform_int_distribution<int> start(-3, kW + 2);
+    std::uniform_int_distribution<int> longer(-kW, kW);
+    for (int scale : {1, 2}) {
+        QImage fast = BlankAt(kW, kH, scale), plain = BlankAt(kW, kH, scale);
+        int cases = 0, failed = 0;
+        for (const display::Rect& clip : clips) {
+            for (int dy = -14; dy <= 14; ++dy) {
+                for (int dx = -14; dx <= 14; ++dx) {
+                    for (int variant = 0; variant < 3; ++variant) {
+                        int ex = dx, ey = dy;
+                        if (variant == 2) {
+                            ex = longer(rng);
+                            ey = longer(rng);
+                        }
+                        if (ex == 0 || ey == 0) continue;
+                        const display::Point a{start(rng), start(rng) * kH / kW};
+                        const display::Point b{a.x + ex, a.y + ey};
+                        // A box's outline: a slant up, a level, a slant down.
+                        const display::Point box[] = {a, b, {b.x + 7, b.y}, {b.x + 7 + ex, a.y}};
+                        auto draw = [&](display::Canvas& c) {
+                            c.PushClip(clip);
+                            c.SetPen(display::Rgb(200, 100, 50), display::PenStyle::Solid);
+                            if (variant == 1)
+                                c.DrawPolyline(box, std::size(box));
+                            else
+                                c.DrawLine(a.x, a.y, b.x, b.y);
+                            c.PopClip();
+                        };
+                        fast.fill(Qt::black);
+                        plain.fill(Qt::black);
+                        {
+                            QPainterCanvas c(fast, true);
+                            draw(c);
+                        }
+                        {
+                            QPainterCanvas c(plain, false);
+                            draw(c);
+                        }
+                        ++cases;
+                        if (fast == plain) continue;
+                        const Diff d = Compare(fast, plain);
+                        if (++failed <= 5)
+                            ADD_FAILURE()
+                                << "ratio " << scale << ", line " << a.x << "," << a.y << " to " << b.x << ","
+                                << b.y << (variant == 1 ? " (outline)" : "") << ", clip " << clip.left << ","
+                                << clip.top << "," << clip.right << "," << clip.bottom << ": " << d.count
+                                << " pixels differ, first at " << d.x << "," << d.y;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(failed, 0) << "of " << cases << " cases at ratio " << scale;
+        EXPECT_GT(cases, 12000);
+    }
+}
+
 // The ruler and the name column put back from the last paint draw the pixels a paint
 // without the cache draws, after a change of each thing drawn in them and at ratio 2; and
 // an unchanged paint does put them back.

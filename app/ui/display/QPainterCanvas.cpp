@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A canvas drawing into a QImage: 1-pixel horizontal and vertical lines and fills written
-// straight into the pixels as spans, everything else through QPainter.
+// A canvas drawing into a QImage: 1-pixel lines (slanted ones inside the image too) and
+// fills written straight into the pixels, everything else through QPainter.
 #include "ui/display/QPainterCanvas.h"
 
 #include <QFontMetrics>
@@ -76,6 +76,34 @@ struct Pixels {
         std::uint32_t* p = bits + static_cast<std::ptrdiff_t>(y0) * scale * stride + x * scale;
         for (int n = (y1 - y0 + 1) * scale; n > 0; --n, p += stride) *p = pixel;
     }
+    // A slanted line one pixel wide, both end points drawn, placed as QPainter's aliased
+    // cosmetic pen places it: along the longer axis pixel by pixel, the other coordinate
+    // stepped in 16.16 fixed point from half a pixel before the first end point. Coordinates
+    // are image pixels (scale 1) and lie inside the image, where QPainter clips nothing
+    // before stepping; the clip only drops pixels.
+    void Slant(int x1, int y1, int x2, int y2, std::uint32_t pixel) const {
+        const bool alongY = std::abs(x2 - x1) < std::abs(y2 - y1);
+        int a1 = alongY ? y1 : x1, b1 = alongY ? x1 : y1;
+        int a2 = alongY ? y2 : x2, b2 = alongY ? x2 : y2;
+        if (a1 == a2) return;
+        if (a1 > a2) {
+            std::swap(a1, a2);
+            std::swap(b1, b2);
+        }
+        // 26.6 fixed point deltas divided into a 16.16 step, truncated as integer division does.
+        const auto step = static_cast<int>(static_cast<std::int64_t>(b2 - b1) * 64 * 65536 /
+                                           (static_cast<std::int64_t>(a2 - a1) * 64));
+        int b = b1 * 65536 - (step >> 1);  // the cap: half a pixel before the first end point
+        b += ((32 + (step > 0 ? 32 : 0)) * step) >> 6;
+        const int aLo = alongY ? clip.top : clip.left, aHi = alongY ? clip.bottom : clip.right;
+        const int bLo = alongY ? clip.left : clip.top, bHi = alongY ? clip.right : clip.bottom;
+        for (int a = a1; a <= a2; ++a, b += step) {
+            const int pb = b >> 16;
+            if (a < aLo || a >= aHi || pb < bLo || pb >= bHi) continue;
+            const int x = alongY ? pb : a, y = alongY ? a : pb;
+            bits[static_cast<std::ptrdiff_t>(y) * stride + x] = pixel;
+        }
+    }
     // Whole blocks: a fill covers every device pixel of its canvas pixels.
     void Fill(const Rect& r, std::uint32_t pixel) const {  // r inside the clip
         const std::size_t width = static_cast<std::size_t>(r.Width()) * scale;
@@ -102,6 +130,8 @@ QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans, PaintCache* cache)
     : fast_(fastSpans), scale_(ScaleOf(image)), cache_(cache) {
     bits_ = reinterpret_cast<std::uint32_t*>(image.bits());
     stride_ = static_cast<int>(image.bytesPerLine() / 4);
+    imageWidth_ = image.width();
+    imageHeight_ = image.height();
     Begin(image, Rect{0, 0, image.width() / scale_, image.height() / scale_});
     PainterInDevicePixels();
 }
@@ -261,9 +291,16 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2) {
             painter_.drawLine(x1, y1, ex, ey);
         return;
     }
+    const int s = scale_;
+    if (fast_ && InsideImage(x1 * s, y1 * s) && InsideImage(x2 * s, y2 * s)) {
+        const Pixels device{bits_, stride_,
+                            Rect{clip_.left * s, clip_.top * s, clip_.right * s, clip_.bottom * s}, 1};
+        device.Slant(x1 * s, y1 * s, x2 * s, y2 * s, penPixel_);
+        return;
+    }
     SyncPainterClip();
     SyncPainterPen();
-    painter_.drawLine(x1 * scale_, y1 * scale_, x2 * scale_, y2 * scale_);
+    painter_.drawLine(x1 * s, y1 * s, x2 * s, y2 * s);
 }
 
 void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) {
@@ -412,6 +449,19 @@ void QPainterCanvas::DrawPolyline(const Point* points, std::size_t count) {
                 }
                 lastWasEdge = edge;
             }
+        }
+        if (!slanted.empty()) {
+            // Inside the image the lines are written here; the rest goes to QPainter.
+            const Pixels device{bits_, stride_,
+                                Rect{clip_.left * s, clip_.top * s, clip_.right * s, clip_.bottom * s}, 1};
+            std::size_t left = 0;
+            for (const QLine& l : slanted) {
+                if (InsideImage(l.x1(), l.y1()) && InsideImage(l.x2(), l.y2()))
+                    device.Slant(l.x1(), l.y1(), l.x2(), l.y2(), pen);
+                else
+                    slanted[left++] = l;
+            }
+            slanted.resize(left);
         }
         if (!slanted.empty()) {
             SyncPainterClip();

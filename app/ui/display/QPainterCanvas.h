@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A canvas drawing into a QImage: 1-pixel horizontal and vertical lines and fills written
-// straight into the pixels as spans, everything else through QPainter; or into any other
+// A canvas drawing into a QImage: 1-pixel lines (slanted ones inside the image too) and
+// fills written straight into the pixels, everything else through QPainter; or into any other
 // paint device through QPainter alone. An image with a device pixel ratio of 2 (a HiDPI
 // screen) is drawn at its full resolution: coordinates stay those of the window, a line one
 // pixel wide stays one device pixel wide, and text is drawn at the finer resolution.
@@ -122,8 +122,10 @@ class QPainterCanvas : public Canvas {
     QPainter painter_;
     bool fast_;
     std::uint32_t* bits_ = nullptr;
-    int stride_ = 0;  // pixels per line
-    int scale_ = 1;   // device pixels per canvas pixel, each way
+    int stride_ = 0;                        // pixels per line
+    int scale_ = 1;                         // device pixels per canvas pixel, each way
+    int imageWidth_ = 0, imageHeight_ = 0;  // device pixels
+    bool InsideImage(int x, int y) const { return x >= 0 && y >= 0 && x < imageWidth_ && y < imageHeight_; }
     bool painterInDevicePixels_ = false;
     Rect clip_;
     std::vector<Rect> clipStack_;
