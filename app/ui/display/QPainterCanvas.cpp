@@ -132,6 +132,7 @@ QPainterCanvas::QPainterCanvas(QImage& image, bool fastSpans, PaintCache* cache)
     stride_ = static_cast<int>(image.bytesPerLine() / 4);
     imageWidth_ = image.width();
     imageHeight_ = image.height();
+    if (cache_) calls_.swap(cache_->recording_);
     Begin(image, Rect{0, 0, image.width() / scale_, image.height() / scale_});
     PainterInDevicePixels();
 }
@@ -153,6 +154,7 @@ void QPainterCanvas::Begin(QPaintDevice& device, const Rect& area) {
 
 QPainterCanvas::~QPainterCanvas() {
     painter_.end();
+    if (cache_) cache_->recording_.swap(calls_);
 }
 
 void QPainterCanvas::SetPen(Colour colour, PenStyle style) {

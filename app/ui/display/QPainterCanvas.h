@@ -35,6 +35,7 @@ class PaintCache {
         std::vector<std::uint32_t> pixels;
     };
     std::vector<Area> areas_;
+    std::vector<std::uint32_t> recording_;  // lent to each paint for its calls: no new block per paint
     std::uint64_t hits_ = 0;
 };
 
