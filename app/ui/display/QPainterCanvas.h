@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -126,7 +127,13 @@ class QPainterCanvas : public Canvas {
     int stride_ = 0;                        // pixels per line
     int scale_ = 1;                         // device pixels per canvas pixel, each way
     int imageWidth_ = 0, imageHeight_ = 0;  // device pixels
-    bool InsideImage(int x, int y) const { return x >= 0 && y >= 0 && x < imageWidth_ && y < imageHeight_; }
+    // Where slanted lines are written as spans: inside the image, and within what their 16.16
+    // fixed point steps hold.
+    bool InsideImage(int x, int y) const {
+        constexpr int kFixedPointLimit = 1 << 15;
+        return x >= 0 && y >= 0 && x < std::min(imageWidth_, kFixedPointLimit) &&
+               y < std::min(imageHeight_, kFixedPointLimit);
+    }
     bool painterInDevicePixels_ = false;
     Rect clip_;
     std::vector<Rect> clipStack_;
