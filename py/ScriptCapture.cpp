@@ -18,22 +18,13 @@ constexpr auto kTick = std::chrono::milliseconds(10);  // the dispatch tick, as 
 }
 
 // Messages kept for the script; no questions are asked.
-class ScriptCapture::Prompts : public DocumentPrompts {
+class ScriptCapture::Prompts : public UnattendedPrompts {
   public:
     void ShowMessage(const std::string& text) override {
         std::lock_guard lock(mutex);
         messages.push_back(text);
     }
     int ChooseInstrument(const std::vector<std::uint32_t>&) override { return 0; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::kNo; }
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
     int Shown() const {
         std::lock_guard lock(mutex);
         return static_cast<int>(messages.size());

@@ -93,7 +93,7 @@ struct Options : CaptureSettings {
     std::string output;
 };
 
-class StderrPrompts : public DocumentPrompts {
+class StderrPrompts : public UnattendedPrompts {
   public:
     void ShowMessage(const std::string& text) override {
         ++shown;
@@ -105,15 +105,6 @@ class StderrPrompts : public DocumentPrompts {
         std::fprintf(stderr, "%zu instruments attached; using the first (USB location %XH)\n",
                      locations.size(), locations.empty() ? 0u : locations[0]);
         return 0;
-    }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::kNo; }
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
     }
 };
 

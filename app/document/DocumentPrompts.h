@@ -36,3 +36,18 @@ class DocumentPrompts : public UserPrompts {
         return nullptr;
     }
 };
+
+// The answers of a capture without the window (korvix-cli capture, the Python module): No to
+// every question, no file chosen. Messages and the choice of instrument are left to it.
+class UnattendedPrompts : public DocumentPrompts {
+  public:
+    Answer AskYesNoCancel(const std::string&) override { return Answer::kNo; }
+    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
+                                              const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
+                                              const std::string&) override {
+        return std::nullopt;
+    }
+};
