@@ -152,22 +152,20 @@ Request ParseArgs(const std::vector<std::string>& args) {
         throw UsageError{error};
     if (parsed.operands.size() > 1) throw UsageError{"one project file only"};
     if (!parsed.operands.empty()) r.path = parsed.operands[0];
-    for (const auto& option : parsed.options) {
-        const std::string a = "--" + option.first;
-        auto value = [&option]() -> const std::string& { return option.second; };
+    for (const auto& [name, v] : parsed.options) {
+        const std::string a = "--" + name;
         if (a == "--json") {
             r.json = true;
         } else if (a == "--trigger") {
-            r.a = ParseCondition(value());
+            r.a = ParseCondition(v);
         } else if (a == "--trigger-b") {
-            r.b = ParseCondition(value());
+            r.b = ParseCondition(v);
         } else if (a == "--combine") {
-            const std::string& c = value();
-            if (c != "either" && c != "both")
-                throw UsageError{"--combine takes either or both, not '" + c + "'"};
-            r.combination = c == "both" ? kBothAAndB : kEitherAOrB;
+            if (v != "either" && v != "both")
+                throw UsageError{"--combine takes either or both, not '" + v + "'"};
+            r.combination = v == "both" ? kBothAAndB : kEitherAOrB;
         } else if (a == "--duration") {
-            r.duration = value();
+            r.duration = v;
         }
     }
     if (r.path.empty()) throw UsageError{"no project file"};

@@ -95,22 +95,20 @@ Request ParseArgs(const std::vector<std::string>& args) {
         throw UsageError{error};
     if (parsed.operands.size() > 1) throw UsageError{"one project file only"};
     if (!parsed.operands.empty()) r.path = parsed.operands[0];
-    for (const auto& option : parsed.options) {
-        const std::string a = "--" + option.first;
-        auto value = [&option]() -> const std::string& { return option.second; };
+    for (const auto& [name, v] : parsed.options) {
+        const std::string a = "--" + name;
         if (a == "--json") {
             r.json = true;
         } else if (a == "--signal") {
-            const std::string& s = value();
-            r.signal = cli::SignalNamed(s);
+            r.signal = cli::SignalNamed(v);
             if (!r.signal)
-                throw UsageError{cli::Refusal("--signal", "ACLK, BCLK, A0-A15, B0-B15 or 0-33", s)};
+                throw UsageError{cli::Refusal("--signal", "ACLK, BCLK, A0-A15, B0-B15 or 0-33", v)};
         } else if (a == "--bus") {
-            r.bus = value();
+            r.bus = v;
         } else if (a == "--from") {
-            r.from = value();
+            r.from = v;
         } else if (a == "--to") {
-            r.to = value();
+            r.to = v;
         }
     }
     if (r.path.empty()) throw UsageError{"no project file"};
