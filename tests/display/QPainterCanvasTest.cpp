@@ -145,6 +145,14 @@ struct SceneCase {
     int zoomShift;  // levels in from Zoom All
 };
 
+// The case's name with its spaces as underscores, as test names take it.
+std::string SceneTestName(const ::testing::TestParamInfo<SceneCase>& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == ' ') ch = '_';
+    return n;
+}
+
 class WholeWindowTest : public CanvasTest, public ::testing::WithParamInterface<SceneCase> {};
 
 TEST_P(WholeWindowTest, FastSpansAndColumnMergingDrawTheReferencePicture) {
@@ -172,12 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, WholeWindowTest,
                                            SceneCase{"busy zoomed", scene::CaptureKind::Busy, 2},
                                            SceneCase{"compressed", scene::CaptureKind::CompressedLongRuns,
                                                      0}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ') ch = '_';
-                             return n;
-                         });
+                         SceneTestName);
 
 // At a device pixel ratio of 2 the spans and the plain QPainter drawing still agree, device
 // pixel by device pixel, slanted lines and text included.
@@ -321,12 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, RatioTwoWindowTest,
                                            SceneCase{"busy zoomed", scene::CaptureKind::Busy, 2},
                                            SceneCase{"compressed", scene::CaptureKind::CompressedLongRuns,
                                                      0}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ') ch = '_';
-                             return n;
-                         });
+                         SceneTestName);
 
 // Slanted lines written as spans land on QPainter's own pixels: every slope up to 14 pixels
 // each way, longer ones at random, as single lines and as the slants of a value box's
