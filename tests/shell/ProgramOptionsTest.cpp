@@ -6,6 +6,13 @@
 
 namespace {
 
+// The command line as the failure messages show it.
+std::string Joined(const std::vector<std::string>& args) {
+    std::string joined;
+    for (const auto& a : args) joined += a + " ";
+    return joined;
+}
+
 struct Case {
     std::vector<std::string> args;
     bool ok = false;
@@ -74,8 +81,7 @@ TEST(ParseProgramOptions, AcceptedAndRefusedCommandLines) {
     for (const Case& c : cases) {
         ProgramOptions o;
         std::string error;
-        std::string joined;
-        for (const auto& a : c.args) joined += a + " ";
+        const std::string joined = Joined(c.args);
         const bool ok = ParseProgramOptions(c.args, o, error);
         ASSERT_EQ(ok, c.ok) << joined << error;
         if (!ok) {
@@ -116,8 +122,7 @@ TEST(ParseProgramOptions, ScaleOfScreenshotsAndPictures) {
     for (const ScaleCase& c : cases) {
         ProgramOptions o;
         std::string error;
-        std::string joined;
-        for (const auto& a : c.args) joined += a + " ";
+        const std::string joined = Joined(c.args);
         const bool ok = ParseProgramOptions(c.args, o, error);
         ASSERT_EQ(ok, c.ok) << joined << error;
         if (ok)
