@@ -65,13 +65,7 @@ void ScriptCapture::ApplySettings() {
 }
 
 void ScriptCapture::StartRun() {
-    if (o_.mode == RUN_MODE_FORCE) {
-        run_.Flow().ForceTrigger();
-    } else {
-        run_.Flow().triggerModeSelection = o_.mode;
-        doc_.hardware.runMode = o_.mode;
-        run_.Flow().Run();
-    }
+    StartCaptureRun(o_.mode, run_.Flow(), doc_.hardware);
 }
 
 ScriptCapture::Outcome ScriptCapture::Start() {

@@ -378,15 +378,7 @@ int RunCapture(const std::vector<std::string>& args) {
     flow.QueueSetting(CMD_CONFIGURE_ALL);
     if (o.autoSet) flow.AutoSet();
     const bool oneShot = o.mode == RUN_MODE_SINGLE || o.mode == RUN_MODE_FORCE;
-    auto startRun = [&] {
-        if (o.mode == RUN_MODE_FORCE) {
-            flow.ForceTrigger();
-        } else {
-            flow.triggerModeSelection = o.mode;
-            hw.runMode = o.mode;
-            flow.Run();
-        }
-    };
+    auto startRun = [&] { StartCaptureRun(o.mode, flow, hw); };
     startRun();
 
     bool timedOut = false;

@@ -2,6 +2,7 @@
 // Capture settings written into the document.
 #include "document/CaptureSettings.h"
 
+#include "acquisition/CommandFlow.h"
 #include "document/CLADoc.h"
 
 void ApplyCaptureSettings(const CaptureSettings& s, CLADoc& doc) {
@@ -20,5 +21,15 @@ void ApplyCaptureSettings(const CaptureSettings& s, CLADoc& doc) {
         page.edgeSignal = s.trigger->second;
         page.preTriggerPercent = hw.preTriggerPercent;
         doc.ConfirmTriggerType(s.trigger->first, page);
+    }
+}
+
+void StartCaptureRun(int mode, CommandFlow& flow, HardwareSession& hw) {
+    if (mode == RUN_MODE_FORCE) {
+        flow.ForceTrigger();
+    } else {
+        flow.triggerModeSelection = mode;
+        hw.runMode = mode;
+        flow.Run();
     }
 }

@@ -9,6 +9,7 @@
 #include "acquisition/HardwareSession.h"
 
 class CLADoc;
+class CommandFlow;
 
 struct CaptureSettings {
     std::optional<int> rate;      // rate index
@@ -21,3 +22,6 @@ struct CaptureSettings {
 
 // Only the settings given change; a trigger is applied as the trigger setup's Ok does.
 void ApplyCaptureSettings(const CaptureSettings& s, CLADoc& doc);
+// Starts capturing in `mode` (RUN_MODE_*): force takes one capture that triggers at once,
+// the others run in that trigger mode.
+void StartCaptureRun(int mode, CommandFlow& flow, HardwareSession& hw);
