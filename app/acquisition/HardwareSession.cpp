@@ -129,8 +129,6 @@ float HardwareSession::SamplePeriod() const {
     return samplePeriods[std::clamp(rateIndex.load(), 0, kRateCount - 1)];
 }
 
-// The period is turned into nanoseconds in single precision (80 ns at "12 MS/s", not the
-// 79.99… that its float holds), then the count is scaled in double precision.
 float HardwareSession::PeriodOfRate(int index) const {
     return samplePeriods[std::clamp(index, 0, kRateCount - 1)];
 }
@@ -140,8 +138,14 @@ CaptureTiming HardwareSession::CurrentTiming() const {
                          externalSource.load()};
 }
 
+// The period is turned into nanoseconds in single precision (80 ns at "12 MS/s", not the
+// 79.99… that its float holds), then the count is scaled in double precision.
 int64_t HardwareSession::NsToSamples(double ns) const {
-    const double periodNs = SamplePeriod() * kNsPerSecond;
+    return NsToSamples(ns, SamplePeriod());
+}
+
+int64_t HardwareSession::NsToSamples(double ns, float samplePeriod) {
+    const double periodNs = samplePeriod * kNsPerSecond;
     return static_cast<int64_t>(std::trunc(ns / periodNs));
 }
 

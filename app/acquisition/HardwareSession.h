@@ -128,6 +128,9 @@ class HardwareSession {
     // Rate and clock as set now: what a capture taken now is stamped with.
     CaptureTiming CurrentTiming() const;
     int64_t NsToSamples(double ns) const;
+    // Nanoseconds to whole samples of `samplePeriod` seconds, truncated, as the instrument's
+    // duration limits are programmed.
+    static int64_t NsToSamples(double ns, float samplePeriod);
     int64_t SamplesToNs(int64_t n) const;
     static const char* StatusText(int code);
 

@@ -3,22 +3,20 @@
 #include "document/TriggerSearch.h"
 
 #include <array>
-#include <cmath>
 
+#include "acquisition/HardwareSession.h"
 #include "document/CLADoc.h"
 
 namespace {
-
-constexpr double kNsPerSecond = 1e9;
 
 // Buses to masks and the duration limits to samples, as the configuration sends them.
 TriggerCondition Programmed(TriggerSetup f, const CLADoc& doc, const CaptureBuffer& capture) {
     ResolveTriggerBuses(f, doc.signalTable, kTriggerUnitA);
     ResolveTriggerBuses(f, doc.signalTable, kTriggerUnitB);
-    const double periodNs = doc.PeriodOf(capture) * kNsPerSecond;
+    const float period = doc.PeriodOf(capture);
     auto samples = [&](int u, int32_t limit) -> int64_t {
         if (f.durationUnit[static_cast<std::size_t>(u)] != kDurationNs) return limit;
-        return periodNs > 0 ? static_cast<int64_t>(std::trunc(limit / periodNs)) : limit;
+        return period > 0 ? HardwareSession::NsToSamples(limit, period) : limit;
     };
     TriggerSetting* units[2] = {&f.triggerA, &f.triggerB};
     for (int u = 0; u < 2; ++u) {
