@@ -8,6 +8,7 @@
 #include "ModuleObjects.h"
 #include "decode/PulseStatistics.h"
 #include "document/CLADoc.h"
+#include "document/TriggerSearch.h"
 #include "trigger/TriggerFind.h"
 #include "trigger/TriggerModel.h"
 
@@ -88,15 +89,11 @@ std::vector<std::pair<std::int64_t, std::int64_t>> Find(const CaptureHandle& c, 
     TriggerSetting b{};
     int combination = kOnlyA;
     if (trigger.is_none()) {
-        // The project's own trigger, its bus ids turned into masks of its buses.
-        const TriggerSetup t = doc.hardware.EditTrigger([&](TriggerSetup& s) {
-            ResolveTriggerBuses(s, doc.signalTable, kTriggerUnitA);
-            ResolveTriggerBuses(s, doc.signalTable, kTriggerUnitB);
-            return s;
-        });
-        a = t.triggerA;
-        b = t.triggerB;
-        combination = t.combination;
+        // The project's own trigger, as the instrument is programmed with it.
+        const TriggerCondition own = DocumentTrigger(doc, capture);
+        a = own.a;
+        b = own.b;
+        combination = own.combination;
     } else {
         const auto [type, signal] = TriggerArgument(trigger, &doc.signalTable);
         static constexpr int kEdges[] = {kEdgeRising, kEdgeFalling, kEdgeRisingOrFalling};
