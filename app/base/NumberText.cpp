@@ -46,6 +46,14 @@ std::optional<double> ParseDecimalText(std::string_view text) {
     return value;
 }
 
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (text.empty() || error != std::errc() || end != last) return std::nullopt;
+    return value;
+}
+
 std::string FormatFixed(double value, int decimals) {
     std::array<char, kFixedRoom> text{};
     const int precision = std::clamp(decimals, 0, kMaxDecimals);

@@ -12,6 +12,7 @@
 
 #include "base/ExportFile.h"
 #include "base/InputFile.h"
+#include "base/NumberText.h"
 #include "document/ZipLibrary.h"
 
 namespace {
@@ -34,8 +35,9 @@ std::string Trim(std::string_view s) {
 }
 
 bool WholeNumber(const std::string& s, long long& v) {
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+    const auto n = shell::ParseWholeNumber(s);
+    if (n) v = *n;
+    return n.has_value();
 }
 
 // "200 kHz", "1.5 MHz", "781250": hertz; 0 when it is none of these.

@@ -19,6 +19,8 @@
 #include <libsigrokdecode/libsigrokdecode.h>
 #endif
 
+#include "base/NumberText.h"
+
 bool SigrokDecoderInfo::Takes(const SigrokDecoderInfo& below) const {
     for (const auto& in : inputs)
         if (std::find(below.outputs.begin(), below.outputs.end(), in) != below.outputs.end()) return true;
@@ -48,14 +50,6 @@ std::string TakeLog() {
     s.swap(logText);
     while (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
-}
-
-std::optional<std::int64_t> Integer(const std::string& text) {
-    std::int64_t v = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-    return v;
 }
 
 std::optional<double> Real(std::string text) {
@@ -470,7 +464,7 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer& capture, double sa
             }
             GVariant* v = nullptr;
             if (option->type == SigrokOptionType::kInteger) {
-                if (const auto i = Integer(value)) v = api.g_variant_new_int64(*i);
+                if (const auto i = shell::ParseWholeNumber(value)) v = api.g_variant_new_int64(*i);
             } else if (option->type == SigrokOptionType::kReal) {
                 if (const auto d = Real(value)) v = api.g_variant_new_double(*d);
             } else {

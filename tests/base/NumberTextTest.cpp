@@ -3,6 +3,7 @@
 // the C library itself reads and writes a decimal comma.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -85,3 +86,19 @@ TEST(NumberText, TheSameUnderAGermanLocale) {
 }
 
 }  // namespace
+
+TEST(NumberText, WholeNumbersAreTheWholeText) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> value;
+    } cases[] = {{"0", 0},
+                 {"781250", 781250},
+                 {"-3", -3},
+                 {"", std::nullopt},
+                 {" 1", std::nullopt},
+                 {"+1", std::nullopt},
+                 {"12a", std::nullopt},
+                 {"1.0", std::nullopt},
+                 {"99999999999999999999", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(shell::ParseWholeNumber(c.text), c.value) << '"' << c.text << '"';
+}
