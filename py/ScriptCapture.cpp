@@ -13,10 +13,6 @@
 
 namespace korvix_py {
 
-namespace {
-constexpr auto kTick = std::chrono::milliseconds(10);  // the dispatch tick, as korvix-cli capture's
-}
-
 // Messages kept for the script; no questions are asked.
 class ScriptCapture::Prompts : public UnattendedPrompts {
   public:
@@ -148,7 +144,7 @@ ScriptCapture::Outcome ScriptCapture::Next(ArrivedCapture& capture,
             Stop();
             return wasLost ? Outcome::kLost : Outcome::kTimedOut;
         }
-        std::this_thread::sleep_for(kTick);
+        std::this_thread::sleep_for(kCaptureDispatchTick);
     }
 }
 

@@ -34,7 +34,6 @@ constexpr int kExitInstrument = 3;    // a setting refused, or the instrument lo
 constexpr int kExitNoInstrument = 4;  // no instrument found (and no --demo)
 constexpr int kMaxCount = 1000000;
 constexpr double kMaxTimeoutSeconds = 1e6;
-constexpr auto kTick = std::chrono::milliseconds(10);  // the dispatch tick of this tool
 // What the acquisition gets to end its command when the program leaves.
 constexpr auto kExitGrace = std::chrono::milliseconds(500);
 
@@ -427,7 +426,7 @@ int RunCapture(const std::vector<std::string>& args) {
             timedOut = true;
             break;
         }
-        std::this_thread::sleep_for(kTick);
+        std::this_thread::sleep_for(kCaptureDispatchTick);
     }
     // The acquisition may be waiting for a reply the instrument never sends (a read waits
     // out its 10 s timeout): it gets a short grace, then the program leaves without it, so

@@ -3,6 +3,7 @@
 // module) writes into the document, as the control panel writes them.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -10,6 +11,9 @@
 
 class CLADoc;
 class CommandFlow;
+
+// How often a capture without the window dispatches the session's news.
+constexpr auto kCaptureDispatchTick = std::chrono::milliseconds(10);
 
 struct CaptureSettings {
     std::optional<int> rate;      // rate index
