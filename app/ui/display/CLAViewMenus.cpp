@@ -177,20 +177,22 @@ void CLAView::FillRowMenu(QMenu& menu) {
                 [this, target, f, after] { after(SetTargetBusFormat(doc_, target, f)); });
 
     QMenu* order = menu.addMenu(Tr(doc_, display::kTextMenuDisplayOrder));
-    connect(AddCheck(*order, Tr(doc_, display::kTextMenuMsbOnTop), checks.order == kMsbOnTop),
-            &QAction::triggered, this,
-            [this, target, after] { after(SetTargetBusOrder(doc_, target, kMsbOnTop)); });
-    connect(AddCheck(*order, Tr(doc_, display::kTextMenuLsbOnTop), checks.order == kLsbOnTop),
-            &QAction::triggered, this,
-            [this, target, after] { after(SetTargetBusOrder(doc_, target, kLsbOnTop)); });
+    const int orders[][2] = {{display::kTextMenuMsbOnTop, kMsbOnTop},
+                             {display::kTextMenuLsbOnTop, kLsbOnTop}};
+    for (const auto& entry : orders) {
+        const int o = entry[1];
+        connect(AddCheck(*order, Tr(doc_, entry[0]), checks.order == o), &QAction::triggered, this,
+                [this, target, o, after] { after(SetTargetBusOrder(doc_, target, o)); });
+    }
 
     QMenu* style = menu.addMenu(Tr(doc_, display::kTextMenuDisplayStyle));
-    connect(AddCheck(*style, Tr(doc_, display::kTextMenuAnalog), checks.style == kStyleAnalog),
-            &QAction::triggered, this,
-            [this, target, after] { after(SetTargetBusStyle(doc_, target, kStyleAnalog)); });
-    connect(AddCheck(*style, Tr(doc_, display::kTextMenuDigital), checks.style == kStyleDigital),
-            &QAction::triggered, this,
-            [this, target, after] { after(SetTargetBusStyle(doc_, target, kStyleDigital)); });
+    const int styles[][2] = {{display::kTextMenuAnalog, kStyleAnalog},
+                             {display::kTextMenuDigital, kStyleDigital}};
+    for (const auto& entry : styles) {
+        const int st = entry[1];
+        connect(AddCheck(*style, Tr(doc_, entry[0]), checks.style == st), &QAction::triggered, this,
+                [this, target, st, after] { after(SetTargetBusStyle(doc_, target, st)); });
+    }
 
     menu.addAction(Tr(doc_, display::kTextMenuColor), this, [this] { ChooseRowColour(); });
     QAction* property = menu.addAction(Tr(doc_, display::kTextMenuShowProperty), this, [this, target] {
