@@ -70,7 +70,7 @@ const QColor kBar(0, 160, 230);
 const QColor kBarHighlight(255, 200, 0);
 
 QString Tr(const CLADoc& doc, int id) {
-    return QString::fromStdString(doc.Language().TextOrEnglish(id));
+    return QString::fromStdString(doc.AdditionText(id));
 }
 
 void Append(QMenu* menu, QAction* added) {
