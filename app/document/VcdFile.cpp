@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +17,7 @@
 
 #include "base/DisplayList.h"
 #include "base/InputFile.h"
+#include "base/NumberText.h"
 #include "base/SignalTable.h"
 
 namespace {
@@ -274,9 +274,9 @@ class Tokens {
 };
 
 bool ParseInt(std::string_view s, int64_t& v) {
-    if (s.empty()) return false;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
+    const auto n = shell::ParseWholeNumber(s);
+    if (n) v = *n;
+    return n && *n >= 0;
 }
 
 // "1ns", "10 ps", "100us": seconds per time unit.

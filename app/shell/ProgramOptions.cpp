@@ -2,8 +2,7 @@
 // The program's command line: a project path, the emulator backend and the screenshot mode.
 #include "shell/ProgramOptions.h"
 
-#include <charconv>
-
+#include "base/NumberText.h"
 #include "base/PathText.h"
 #include "shell/OptionParser.h"
 
@@ -14,11 +13,9 @@ using shell::ParseArgs;
 using shell::ParsedArgs;
 
 bool ParseSide(const std::string& text, int low, int& out) {
-    int v = 0;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || p != end || text.empty() || v < low || v > kMaxScreenshotSide) return false;
-    out = v;
+    const auto v = shell::ParseWholeNumber(text);
+    if (!v || *v < low || *v > kMaxScreenshotSide) return false;
+    out = static_cast<int>(*v);
     return true;
 }
 
@@ -44,11 +41,9 @@ const std::vector<OptionSpec>& ProgramOptionSpecs() {
 }  // namespace
 
 bool ParseProgramScale(const std::string& text, int& scale) {
-    int v = 0;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || p != end || text.empty() || v < 1 || v > kMaxScreenshotScale) return false;
-    scale = v;
+    const auto v = shell::ParseWholeNumber(text);
+    if (!v || *v < 1 || *v > kMaxScreenshotScale) return false;
+    scale = static_cast<int>(*v);
     return true;
 }
 
