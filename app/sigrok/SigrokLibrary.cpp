@@ -419,6 +419,7 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer& capture, double sa
     // Every key checked and converted before the session exists.
     std::vector<std::unique_ptr<VariantTable>> options;
     std::unique_ptr<VariantTable> channels;
+    bool anySignal = false;
     for (std::size_t k = 0; k < layers.size(); ++k) {
         const SigrokDecoderInfo& info = layers[k].info;
         const SigrokLayer& given = stack.layers[k];
@@ -445,6 +446,7 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer& capture, double sa
                     return result;
                 }
                 channels->Insert(key, api.g_variant_new_int32(signal));
+                anySignal = true;
                 continue;
             }
             const auto option = std::find_if(info.options.begin(), info.options.end(),
@@ -506,6 +508,10 @@ SigrokDecodeResult SigrokLibrary::Decode(const CaptureBuffer& capture, double sa
             result.rows.push_back({layer.info.id, row.id, row.description, {}});
         }
     }
+
+    // Given no channels at all, libsigrokdecode reads signals 0, 1, ... in their place: a
+    // decoder whose channels all stay without a signal reads none, and its rows stay empty.
+    if (!anySignal && !layers[0].info.channels.empty()) return result;
 
     // The samples: one 8-byte word per entry, bit n is signal n.
     const bool packed = capture.compressed != 0;

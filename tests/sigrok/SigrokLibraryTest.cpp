@@ -105,6 +105,37 @@ TEST(SigrokLibrary, OutputBeyondTheBoundIsDroppedWithAMessage) {
     EXPECT_NE(r.error.find("korvix test failure"), std::string::npos) << r.error;
 }
 
+// uart frames of 0x55 at 100000 baud on signal 0, sampled at 1 MHz: ten samples a bit.
+CaptureBuffer UartOnSignal0() {
+    CaptureBuffer c;
+    for (int i = 0; i < kCaptureWords; ++i) {
+        const int bit = (i % 200) / 10;  // idle, start, eight data bits, stop, then idle
+        const bool level = bit == 0 ? false : bit <= 8 ? ((0x55 >> (bit - 1)) & 1) != 0 : true;
+        const bool frame = i >= 1000 && i < 3000;
+        c.words[static_cast<std::size_t>(i)] = (!frame || level) ? 1u : 0u;
+    }
+    c.hasData = 1;
+    return c;
+}
+
+// A decoder whose channels are all optional and none given a signal reads no signal: left to
+// itself the library would read signal 0, 1, ... in their place.
+TEST(SigrokLibrary, DecoderWithNoSignalsGivenDecodesNothing) {
+    REQUIRE_LIBRARY();
+    const std::pair<std::vector<std::pair<std::string, std::string>>, bool> cases[] = {
+        {{{"rx", "0"}, {"baudrate", "100000"}}, true},
+        {{{"baudrate", "100000"}}, false},
+    };
+    for (const auto& [given, decoded] : cases) {
+        SigrokStack stack{{{"uart", given}}};
+        const SigrokDecodeResult r = Library().Decode(UartOnSignal0(), 1e-6, stack);
+        ASSERT_FALSE(r.rows.empty()) << r.error;
+        std::size_t items = 0;
+        for (const auto& row : r.rows) items += row.items.size();
+        EXPECT_EQ(items > 0, decoded) << given.size() << " " << r.error;
+    }
+}
+
 struct Refusal {
     const char* name;
     SigrokStack stack;
