@@ -45,6 +45,11 @@ CaptureBuffer CLADoc::ShownCapture() const {
     return older;
 }
 
+int64_t CLADoc::ShownSampleCount() const {
+    CaptureBuffer older;
+    return history.CopyOlderShown(older) ? older.SampleCount() : Capture().SampleCount();
+}
+
 void CLADoc::DecodeShownCapture() {
     const CaptureBuffer shown = ShownCapture();
     decoded.DecodeRows(shown, decoders, rows, PeriodOf(shown));

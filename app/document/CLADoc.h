@@ -53,6 +53,8 @@ class CLADoc {
     // The capture the user looks at: an older one of the history while one is chosen, else
     // the newest; either way with the window's cursor. Save and the exports write it.
     CaptureBuffer ShownCapture() const;
+    // Its sample count, without copying the newest capture for it.
+    int64_t ShownSampleCount() const;
     // A capture's sample period by its own rate (seconds), and the period its times are
     // given in: 0 for an external clock, whose samples have no time.
     float PeriodOf(const CaptureBuffer& c) const { return hardware.PeriodOfRate(c.timing.rateIndex); }

@@ -110,7 +110,7 @@ display::TimeBaseInput WaveformWindow::TimeBase() const {
 
 void WaveformWindow::KeepMarksInCapture() {
     if (!doc_) return;
-    const std::int64_t last = doc_->ShownCapture().SampleCount() - 1;
+    const std::int64_t last = doc_->ShownSampleCount() - 1;
     for (int i = 0; i < display::MarkCount(&doc_->marks); ++i)
         if (display::MarkPosition(doc_->marks, i) > last) display::SetMarkPosition(doc_->marks, i, last);
 }
